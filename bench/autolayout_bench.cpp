@@ -78,7 +78,7 @@ struct RecordedSong {
 };
 
 void BM_AutoLayout(benchmark::State& state) {
-  const qv::dlg::AutoLayoutArgs args;
+  const qv::records::AutoLayoutArgs args;
   for (auto _ : state) {
     state.PauseTiming();
     auto setup = std::make_unique<RecordedSong>(state.range(0));

@@ -194,7 +194,7 @@ void RunWholeSong(benchmark::State& state, const char* name, Command command) {
 }
 
 void BM_AutoLayoutWholeSong(benchmark::State& state) {
-  const qv::dlg::AutoLayoutArgs args;
+  const qv::records::AutoLayoutArgs args;
   RunWholeSong(state, "Auto Layout", [&args](SongOfNotes& s) {
     qv::AutoLayout job(
         s.song, 240, 4, 4, nullptr, &args, true,

@@ -169,7 +169,7 @@ TEST_F(LastResortTest, ALogThatTakesNoLineDoesNotHoldTheEnd) {
     SCOPED_TRACE(edited ? "edited" : "nothing to keep");
     Again();
     log_->Stall();
-    Serve({50ms, 300ms, 100ms, LastResort::kLastWords}, edited);
+    Serve(kShortBounds, edited);
     EXPECT_EQ(EndedWith(kNoEnd), kEndedBySigterm) << "the log held the end";
     EXPECT_EQ(Notices().size(), edited ? 1U : 0U);
     log_->Resume();

@@ -160,7 +160,7 @@ class PrintedScore {
     const auto started = Clock::now();
     const auto song = context_.GetSong();
     SongSelector::SelectAll(*song);
-    const dlg::AutoLayoutArgs defaults;
+    const records::AutoLayoutArgs defaults;
     const auto meter = bl::TimeSigUtils::DefaultMeter(&context_);
     const bool doubleDotted = context_.GetDisplaySettings().allowDoubleDottedNotes == 1;
     auto addRest = [this, song](const std::shared_ptr<Track>& track,

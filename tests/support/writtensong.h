@@ -2,13 +2,14 @@
 // A song written in code as a user writes it: tracks, staves (each opened by a clef and a key
 // signature), key and time signatures, notes with their accidentals and ties, each added to
 // the song through its own list. Works on any context that gives a notifier and an undo
-// manager.
+// manager. OneStaveSong is the tune the page tests print: one track on one treble stave.
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <tuple>
 #include <utility>
 
 #include "qvcore/foundation/objectcodes.h"
@@ -33,6 +34,23 @@ inline std::shared_ptr<Note> AddNoteOf(IQVContext& context, const std::shared_pt
       MakeNote(&context, song, context.GetNotifier(), context.GetUndoManager(), std::move(fields));
   song->AddToList(note);
   return note;
+}
+
+// The fields of a note of a step (35 = middle C) on a track and stave with its written
+// accidental; a test may set more before it adds the note.
+inline NoteFields NoteFieldsOf(const std::shared_ptr<Track>& track,
+                               const std::shared_ptr<Stave>& stave, Tick tick, int step,
+                               Tick length, std::uint16_t velocity,
+                               AccidentalCode accidental = accidental::kFromKey) {
+  NoteFields fields;
+  fields.track = track;
+  fields.stave = stave;
+  fields.tick = tick;
+  fields.pitch = step;
+  fields.duration = length;
+  fields.velocity = velocity;
+  fields.attributes.accidental = accidental;
+  return fields;
 }
 
 class WrittenSong {
@@ -79,15 +97,8 @@ class WrittenSong {
                                 const std::shared_ptr<Stave>& stave, Tick tick, int step,
                                 Tick length, AccidentalCode accidental = accidental::kFromKey,
                                 bool shown = true) {
-    NoteFields fields;
-    fields.track = track;
-    fields.stave = stave;
-    fields.tick = tick;
-    fields.pitch = step;
-    fields.duration = length;
-    fields.velocity = 90;
+    NoteFields fields = NoteFieldsOf(track, stave, tick, step, length, 90, accidental);
     fields.showAccidental = shown;
-    fields.attributes.accidental = accidental;
     return AddNoteOf(context_, song_, std::move(fields));
   }
 
@@ -101,6 +112,62 @@ class WrittenSong {
 
   IQVContext& context_;
   std::shared_ptr<ISong> song_;
+};
+
+// One track, the current one, on one treble stave opened by its clef at the start: the song a
+// page test writes its tune on. The track and stave join the song's lists as they are; each
+// note goes through the song's list at one velocity.
+class OneStaveSong {
+ public:
+  static constexpr std::uint16_t kVelocity = 96;
+
+  OneStaveSong(IQVContext& context, std::shared_ptr<ISong> song, const std::string& trackName)
+      : context_(context),
+        song_(std::move(song)),
+        track_(
+            MakeTrack(&context_, song_, Notifier(), Undo(), trackName, 1, 0, "", 0, 0, 100, {}, 0)),
+        stave_(std::get<0>(MakeStave(&context_, song_, Notifier(), Undo(), 0, 2, 2, "Treble", false,
+                                     false, 0, 0, true, true, false, false))) {
+    song_->GetTracks().push_back(track_);
+    song_->GetStaves().push_back(stave_);
+    song_->SetCurrentTrack(track_);
+    song_->AddToList(MakeClef(&context_, song_, Notifier(), Undo(), stave_, 0, 0, 100));
+  }
+
+  [[nodiscard]] const std::shared_ptr<Track>& GetTrack() const { return track_; }
+  [[nodiscard]] const std::shared_ptr<Stave>& GetStave() const { return stave_; }
+
+  void AddTimeSig(std::int32_t numerator, std::int32_t denominator) {
+    song_->AddToList(std::make_shared<TimeSig>(&context_, song_, Notifier(), Undo(), 0, numerator,
+                                               denominator, false));
+  }
+
+  void AddKeySig(std::int32_t keyIndex) {
+    song_->AddToList(MakeKeySig(&context_, song_, Notifier(), Undo(), stave_, 0, {keyIndex, 0}, 0));
+  }
+
+  [[nodiscard]] NoteFields FieldsOf(Tick tick, int step, Tick length,
+                                    AccidentalCode accidental = accidental::kFromKey) const {
+    return NoteFieldsOf(track_, stave_, tick, step, length, kVelocity, accidental);
+  }
+
+  std::shared_ptr<Note> Add(NoteFields fields) {
+    return AddNoteOf(context_, song_, std::move(fields));
+  }
+
+  std::shared_ptr<Note> AddNote(Tick tick, int step, Tick length,
+                                AccidentalCode accidental = accidental::kFromKey) {
+    return Add(FieldsOf(tick, step, length, accidental));
+  }
+
+ private:
+  INotifier* Notifier() const { return context_.GetNotifier(); }
+  IUndoManager* Undo() const { return context_.GetUndoManager(); }
+
+  IQVContext& context_;
+  std::shared_ptr<ISong> song_;
+  std::shared_ptr<Track> track_;
+  std::shared_ptr<Stave> stave_;
 };
 
 }  // namespace qv::test

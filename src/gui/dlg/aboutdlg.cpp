@@ -38,7 +38,7 @@ void DrawBanner(wxDC& dc, const wxSize& client, int height) {
 
 }  // namespace
 
-AboutDlg::AboutDlg(wxWindow* parent, AboutArgs& args)
+AboutDlg::AboutDlg(wxWindow* parent, records::AboutArgs& args)
     : FormDialog(parent, std::make_unique<AboutForm>(args)) {
   SetBackgroundColour(*wxWHITE);
   GetSizer()->PrependSpacer(FromDIP(kBannerHeight));

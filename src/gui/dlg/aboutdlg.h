@@ -10,7 +10,7 @@ namespace qv::dlg {
 
 class AboutDlg final : public gui::FormDialog {
  public:
-  AboutDlg(wxWindow* parent, AboutArgs& args);
+  AboutDlg(wxWindow* parent, records::AboutArgs& args);
 
   static constexpr int kBannerHeight = 56;
 

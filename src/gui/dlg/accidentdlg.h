@@ -7,6 +7,6 @@
 
 namespace qv::dlg {
 
-using AccidentDlg = gui::TransferDialog<AccidentForm, AccidentArgs>;
+using AccidentDlg = gui::TransferDialog<AccidentForm, records::AccidentArgs>;
 
 }  // namespace qv::dlg

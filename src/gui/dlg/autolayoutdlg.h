@@ -7,6 +7,6 @@
 
 namespace qv::dlg {
 
-using AutoLayoutDlg = gui::TransferDialog<AutoLayoutForm, AutoLayoutArgs>;
+using AutoLayoutDlg = gui::TransferDialog<AutoLayoutForm, records::AutoLayoutArgs>;
 
 }  // namespace qv::dlg

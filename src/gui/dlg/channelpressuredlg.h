@@ -7,6 +7,6 @@
 
 namespace qv::dlg {
 
-using ChannelPressureDlg = gui::TransferDialog<ChannelPressureForm, ChannelPressureArgs>;
+using ChannelPressureDlg = gui::TransferDialog<ChannelPressureForm, records::ChannelPressureArgs>;
 
 }  // namespace qv::dlg

@@ -7,6 +7,6 @@
 
 namespace qv::dlg {
 
-using ChooseTrackDlg = gui::TransferDialog<ChooseTrackForm, ChooseTrackArgs>;
+using ChooseTrackDlg = gui::TransferDialog<ChooseTrackForm, records::ChooseTrackArgs>;
 
 }  // namespace qv::dlg

@@ -7,6 +7,6 @@
 
 namespace qv::dlg {
 
-using ClefDlg = gui::TransferDialog<ClefForm, ClefArgs>;
+using ClefDlg = gui::TransferDialog<ClefForm, records::ClefArgs>;
 
 }  // namespace qv::dlg

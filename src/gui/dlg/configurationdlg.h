@@ -11,7 +11,7 @@ namespace qv::dlg {
 
 class ConfigurationDlg final : public gui::FormDialog {
  public:
-  ConfigurationDlg(wxWindow* parent, const ListBoxArgs& args)
+  ConfigurationDlg(wxWindow* parent, const records::ListBoxArgs& args)
       : FormDialog(parent, std::make_unique<ListBoxForm>(ListBoxForm::ConfigurationTable(), args)) {
   }
 };

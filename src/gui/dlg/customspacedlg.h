@@ -7,6 +7,6 @@
 
 namespace qv::dlg {
 
-using CustomSpaceDlg = gui::TransferDialog<CustomSpaceForm, CustomSpaceArgs>;
+using CustomSpaceDlg = gui::TransferDialog<CustomSpaceForm, records::CustomSpaceArgs>;
 
 }  // namespace qv::dlg

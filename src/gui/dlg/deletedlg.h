@@ -11,7 +11,7 @@ namespace qv::dlg {
 
 class DeleteDlg final : public gui::FormDialog {
  public:
-  DeleteDlg(wxWindow* parent, DeleteArgs& args)
+  DeleteDlg(wxWindow* parent, records::DeleteArgs& args)
       : FormDialog(parent, std::make_unique<RegionForm>(args, RegionForm::Kind::Delete)) {}
 };
 

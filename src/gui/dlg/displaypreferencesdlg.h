@@ -7,6 +7,7 @@
 
 namespace qv::dlg {
 
-using DisplayPreferencesDlg = gui::TransferDialog<DisplayPreferencesForm, DisplayPreferencesArgs>;
+using DisplayPreferencesDlg =
+    gui::TransferDialog<DisplayPreferencesForm, records::DisplayPreferencesArgs>;
 
 }  // namespace qv::dlg

@@ -8,8 +8,8 @@
 
 namespace qv::dlg {
 
-EditNoteDlg::EditNoteDlg(wxWindow* parent, EditNoteArgs& args, gsl::not_null<IQVContext*> context,
-                         int key, bool hasLink, bool hasBeam)
+EditNoteDlg::EditNoteDlg(wxWindow* parent, records::EditNoteArgs& args,
+                         gsl::not_null<IQVContext*> context, int key, bool hasLink, bool hasBeam)
     : FormDialog(parent, std::make_unique<EditNoteForm>(
                              args, key, context->GetCrotchetDuration(), hasLink, hasBeam,
                              ScorePitchLimits::Of(*context->GetConfig()))) {}

@@ -16,8 +16,8 @@ namespace qv::dlg {
 
 class EditNoteDlg final : public gui::FormDialog {
  public:
-  EditNoteDlg(wxWindow* parent, EditNoteArgs& args, gsl::not_null<IQVContext*> context, int key,
-              bool hasLink, bool hasBeam);
+  EditNoteDlg(wxWindow* parent, records::EditNoteArgs& args, gsl::not_null<IQVContext*> context,
+              int key, bool hasLink, bool hasBeam);
 };
 
 }  // namespace qv::dlg

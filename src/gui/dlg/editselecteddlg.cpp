@@ -7,7 +7,7 @@
 
 namespace qv::dlg {
 
-EditSelectedDlg::EditSelectedDlg(wxWindow* parent, EditSelectedDlgArgs& args,
+EditSelectedDlg::EditSelectedDlg(wxWindow* parent, records::EditSelectedDlgArgs& args,
                                  gsl::not_null<IQVContext*> context, int key)
     : FormDialog(parent,
                  std::make_unique<EditSelectedForm>(args, key, context->GetCrotchetDuration())) {}

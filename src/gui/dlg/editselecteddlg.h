@@ -16,8 +16,8 @@ namespace qv::dlg {
 
 class EditSelectedDlg final : public gui::FormDialog {
  public:
-  EditSelectedDlg(wxWindow* parent, EditSelectedDlgArgs& args, gsl::not_null<IQVContext*> context,
-                  int key);
+  EditSelectedDlg(wxWindow* parent, records::EditSelectedDlgArgs& args,
+                  gsl::not_null<IQVContext*> context, int key);
 };
 
 }  // namespace qv::dlg

@@ -31,7 +31,7 @@ std::uint32_t ArgbOf(const wxColour& colour) {
 
 }  // namespace
 
-EditTrackDlg::EditTrackDlg(wxWindow* parent, EditTrackArgs& args,
+EditTrackDlg::EditTrackDlg(wxWindow* parent, records::EditTrackArgs& args,
                            gsl::not_null<IQVContext*> context, std::shared_ptr<Track> track,
                            TrackFinder finder, gsl::not_null<std::uint32_t*> colour)
     : FormDialog(parent, std::make_unique<EditTrackForm>(

@@ -25,7 +25,7 @@ using TrackFinder = std::function<std::shared_ptr<Track>(const std::string& titl
 
 class EditTrackDlg final : public gui::FormDialog {
  public:
-  EditTrackDlg(wxWindow* parent, EditTrackArgs& args, gsl::not_null<IQVContext*> context,
+  EditTrackDlg(wxWindow* parent, records::EditTrackArgs& args, gsl::not_null<IQVContext*> context,
                std::shared_ptr<Track> track, TrackFinder finder,
                gsl::not_null<std::uint32_t*> colour);
 

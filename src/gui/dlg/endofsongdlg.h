@@ -7,6 +7,6 @@
 
 namespace qv::dlg {
 
-using EndOfSongDlg = gui::TransferDialog<EndOfSongForm, EndOfSongArgs>;
+using EndOfSongDlg = gui::TransferDialog<EndOfSongForm, records::EndOfSongArgs>;
 
 }  // namespace qv::dlg

@@ -5,7 +5,7 @@
 // OK the close check and the transfer into the record; Cancel transfers nothing. Tests drive
 // the same steps without the modal loop: Prepare(), set controls, Accept().
 //
-//   dlg::ClefArgs args{.displaySize = 100};
+//   records::ClefArgs args{.displaySize = 100};
 //   gui::ClefDlg dialog(frame, args);
 //   if (dialog.Run() == gui::kDialogOk) ApplyClef(args);
 

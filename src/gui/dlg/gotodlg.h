@@ -7,6 +7,6 @@
 
 namespace qv::dlg {
 
-using GotoDlg = gui::TransferDialog<GotoForm, GotoArgs>;
+using GotoDlg = gui::TransferDialog<GotoForm, records::GotoArgs>;
 
 }  // namespace qv::dlg

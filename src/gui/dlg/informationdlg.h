@@ -7,6 +7,6 @@
 
 namespace qv::dlg {
 
-using InformationDlg = gui::TransferDialog<InformationForm, InformationArgs>;
+using InformationDlg = gui::TransferDialog<InformationForm, records::InformationArgs>;
 
 }  // namespace qv::dlg

@@ -11,7 +11,7 @@ namespace qv::dlg {
 
 class InsertDlg final : public gui::FormDialog {
  public:
-  InsertDlg(wxWindow* parent, InsertArgs& args)
+  InsertDlg(wxWindow* parent, records::InsertArgs& args)
       : FormDialog(parent, std::make_unique<RegionForm>(args, RegionForm::Kind::Insert)) {}
 };
 

@@ -7,6 +7,6 @@
 
 namespace qv::dlg {
 
-using KeySigDlg = gui::TransferDialog<KeySigForm, KeySigArgs>;
+using KeySigDlg = gui::TransferDialog<KeySigForm, records::KeySigArgs>;
 
 }  // namespace qv::dlg

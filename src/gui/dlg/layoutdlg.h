@@ -7,6 +7,6 @@
 
 namespace qv::dlg {
 
-using LayoutDlg = gui::TransferDialog<LayoutForm, LayoutArgs>;
+using LayoutDlg = gui::TransferDialog<LayoutForm, records::LayoutArgs>;
 
 }  // namespace qv::dlg

@@ -11,7 +11,7 @@ constexpr int kLyricFontButton = 3153;
 
 }  // namespace
 
-LyricDlg::LyricDlg(wxWindow* parent, LyricArgs& args, gsl::not_null<IQVContext*> context,
+LyricDlg::LyricDlg(wxWindow* parent, records::LyricArgs& args, gsl::not_null<IQVContext*> context,
                    gsl::not_null<LogFont*> font)
     : FormDialog(parent, std::make_unique<LyricForm>(args, context->GetActiveUnitName())),
       font_(font) {}

@@ -17,7 +17,7 @@ namespace qv::dlg {
 
 class LyricDlg final : public gui::FormDialog {
  public:
-  LyricDlg(wxWindow* parent, LyricArgs& args, gsl::not_null<IQVContext*> context,
+  LyricDlg(wxWindow* parent, records::LyricArgs& args, gsl::not_null<IQVContext*> context,
            gsl::not_null<LogFont*> font);
 
  protected:

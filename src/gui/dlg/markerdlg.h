@@ -7,6 +7,6 @@
 
 namespace qv::dlg {
 
-using MarkerDlg = gui::TransferDialog<MarkerForm, MarkerArgs>;
+using MarkerDlg = gui::TransferDialog<MarkerForm, records::MarkerArgs>;
 
 }  // namespace qv::dlg

@@ -17,8 +17,9 @@ std::unique_ptr<IMetronomeSounds> RealUnlessGiven(std::unique_ptr<IMetronomeSoun
 
 }  // namespace
 
-MetronomeDlg::MetronomeDlg(wxWindow* parent, MetronomeArgs& args, IQVContext* context,
-                           std::vector<play::MidiDeviceInfo> devices, DeviceChoices& choices,
+MetronomeDlg::MetronomeDlg(wxWindow* parent, records::MetronomeArgs& args, IQVContext* context,
+                           std::vector<play::MidiDeviceInfo> devices,
+                           records::DeviceChoices& choices,
                            std::unique_ptr<IMetronomeSounds> sounds)
     : FormDialog(parent, std::make_unique<MetronomeForm>(args, context, std::move(devices), choices,
                                                          RealUnlessGiven(std::move(sounds)))),

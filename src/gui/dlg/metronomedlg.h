@@ -22,8 +22,8 @@ namespace qv::dlg {
 class MetronomeDlg final : public gui::FormDialog {
  public:
   // sounds: the test notes and clicks; the real ones when empty.
-  MetronomeDlg(wxWindow* parent, MetronomeArgs& args, IQVContext* context,
-               std::vector<play::MidiDeviceInfo> devices, DeviceChoices& choices,
+  MetronomeDlg(wxWindow* parent, records::MetronomeArgs& args, IQVContext* context,
+               std::vector<play::MidiDeviceInfo> devices, records::DeviceChoices& choices,
                std::unique_ptr<IMetronomeSounds> sounds = nullptr);
   ~MetronomeDlg() override;
 

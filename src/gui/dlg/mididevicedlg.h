@@ -13,7 +13,7 @@ namespace qv::dlg {
 class MidiDeviceDlg final : public gui::FormDialog {
  public:
   // The system is not owned and outlives the dialog.
-  MidiDeviceDlg(wxWindow* parent, MidiDeviceArgs& args, const midi::IMidiSystem& system);
+  MidiDeviceDlg(wxWindow* parent, records::MidiDeviceArgs& args, const midi::IMidiSystem& system);
 
  private:
   ui::MessageBoxService messageBox_;

@@ -7,6 +7,6 @@
 
 namespace qv::dlg {
 
-using MidiEventDlg = gui::TransferDialog<MidiEventForm, MidiEventArgs>;
+using MidiEventDlg = gui::TransferDialog<MidiEventForm, records::MidiEventArgs>;
 
 }  // namespace qv::dlg

@@ -8,6 +8,6 @@
 namespace qv::dlg {
 
 using MidiFilePreferencesDlg =
-    gui::TransferDialog<MidiFilePreferencesForm, MidiFilePreferencesArgs>;
+    gui::TransferDialog<MidiFilePreferencesForm, records::MidiFilePreferencesArgs>;
 
 }  // namespace qv::dlg

@@ -7,6 +7,6 @@
 
 namespace qv::dlg {
 
-using MultiBarRestDlg = gui::TransferDialog<MultiBarRestForm, MultiBarRestArgs>;
+using MultiBarRestDlg = gui::TransferDialog<MultiBarRestForm, records::MultiBarRestArgs>;
 
 }  // namespace qv::dlg

@@ -6,7 +6,7 @@
 
 namespace qv::dlg {
 
-OrnamentDlg::OrnamentDlg(wxWindow* parent, OrnamentArgs& args, const std::string& caption)
+OrnamentDlg::OrnamentDlg(wxWindow* parent, records::OrnamentArgs& args, const std::string& caption)
     : FormDialog(parent, std::make_unique<OrnamentForm>(args)) {
   GetForm().SetCaption(caption);
 }

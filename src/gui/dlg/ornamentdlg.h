@@ -12,7 +12,7 @@ namespace qv::dlg {
 
 class OrnamentDlg final : public gui::FormDialog {
  public:
-  OrnamentDlg(wxWindow* parent, OrnamentArgs& args, const std::string& caption);
+  OrnamentDlg(wxWindow* parent, records::OrnamentArgs& args, const std::string& caption);
 };
 
 }  // namespace qv::dlg

@@ -7,6 +7,6 @@
 
 namespace qv::dlg {
 
-using PitchWheelDlg = gui::TransferDialog<PitchWheelForm, PitchWheelArgs>;
+using PitchWheelDlg = gui::TransferDialog<PitchWheelForm, records::PitchWheelArgs>;
 
 }  // namespace qv::dlg

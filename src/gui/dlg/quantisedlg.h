@@ -7,6 +7,6 @@
 
 namespace qv::dlg {
 
-using QuantiseDlg = gui::TransferDialog<QuantiseForm, QuantiseArgs>;
+using QuantiseDlg = gui::TransferDialog<QuantiseForm, records::QuantiseArgs>;
 
 }  // namespace qv::dlg

@@ -7,6 +7,6 @@
 
 namespace qv::dlg {
 
-using RegionDlg = gui::TransferDialog<RepeatRegionForm, RepeatRegionArgs>;
+using RegionDlg = gui::TransferDialog<RepeatRegionForm, records::RepeatRegionArgs>;
 
 }  // namespace qv::dlg

@@ -7,6 +7,6 @@
 
 namespace qv::dlg {
 
-using ReplicateDlg = gui::TransferDialog<ReplicateForm, ReplicateArgs>;
+using ReplicateDlg = gui::TransferDialog<ReplicateForm, records::ReplicateArgs>;
 
 }  // namespace qv::dlg

@@ -6,7 +6,7 @@
 
 namespace qv::dlg {
 
-SelectDlg::SelectDlg(wxWindow* parent, SelectArgs& args, gsl::not_null<IQVContext*>)
+SelectDlg::SelectDlg(wxWindow* parent, records::SelectArgs& args, gsl::not_null<IQVContext*>)
     : FormDialog(parent, std::make_unique<SelectForm>(args)) {}
 
 }  // namespace qv::dlg

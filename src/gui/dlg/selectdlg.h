@@ -15,7 +15,7 @@ namespace qv::dlg {
 
 class SelectDlg final : public gui::FormDialog {
  public:
-  SelectDlg(wxWindow* parent, SelectArgs& args, gsl::not_null<IQVContext*> context);
+  SelectDlg(wxWindow* parent, records::SelectArgs& args, gsl::not_null<IQVContext*> context);
 };
 
 }  // namespace qv::dlg

@@ -8,7 +8,7 @@
 
 namespace qv::dlg {
 
-SelectedLyricsDlg::SelectedLyricsDlg(wxWindow* parent, SelectedLyricsArgs& args,
+SelectedLyricsDlg::SelectedLyricsDlg(wxWindow* parent, records::SelectedLyricsArgs& args,
                                      gsl::not_null<IQVContext*> context)
     : FormDialog(parent, std::make_unique<SelectedLyricsForm>(args, context->GetActiveUnitName())),
       args_(args) {}

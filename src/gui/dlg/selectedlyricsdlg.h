@@ -16,13 +16,14 @@ namespace qv::dlg {
 
 class SelectedLyricsDlg final : public gui::FormDialog {
  public:
-  SelectedLyricsDlg(wxWindow* parent, SelectedLyricsArgs& args, gsl::not_null<IQVContext*> context);
+  SelectedLyricsDlg(wxWindow* parent, records::SelectedLyricsArgs& args,
+                    gsl::not_null<IQVContext*> context);
 
  protected:
   void OnButton(int id) override;
 
  private:
-  SelectedLyricsArgs& args_;
+  records::SelectedLyricsArgs& args_;
 };
 
 }  // namespace qv::dlg

@@ -7,6 +7,6 @@
 
 namespace qv::dlg {
 
-using ShiftDlg = gui::TransferDialog<ShiftForm, ShiftArgs>;
+using ShiftDlg = gui::TransferDialog<ShiftForm, records::ShiftArgs>;
 
 }  // namespace qv::dlg

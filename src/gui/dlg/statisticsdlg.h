@@ -11,7 +11,7 @@ namespace qv::dlg {
 
 class StatisticsDlg final : public gui::FormDialog {
  public:
-  StatisticsDlg(wxWindow* parent, const ListBoxArgs& args)
+  StatisticsDlg(wxWindow* parent, const records::ListBoxArgs& args)
       : FormDialog(parent, std::make_unique<ListBoxForm>(ListBoxForm::StatisticsTable(), args)) {}
 };
 

@@ -10,8 +10,9 @@ constexpr int kStaveTitleFontButton = 3115;
 
 }  // namespace
 
-StaveTitleDlg::StaveTitleDlg(wxWindow* parent, StaveTitleArgs& args, gsl::not_null<IQVContext*>,
-                             std::shared_ptr<Stave> stave, StaveFinder finder)
+StaveTitleDlg::StaveTitleDlg(wxWindow* parent, records::StaveTitleArgs& args,
+                             gsl::not_null<IQVContext*>, std::shared_ptr<Stave> stave,
+                             StaveFinder finder)
     : FormDialog(parent, std::make_unique<StaveTitleForm>(
                              args, OtherStaveHas(std::move(stave), std::move(finder)))) {}
 

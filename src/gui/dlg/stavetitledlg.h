@@ -16,7 +16,7 @@ class StaveTitleForm;
 
 class StaveTitleDlg final : public gui::FormDialog {
  public:
-  StaveTitleDlg(wxWindow* parent, StaveTitleArgs& args, gsl::not_null<IQVContext*> context,
+  StaveTitleDlg(wxWindow* parent, records::StaveTitleArgs& args, gsl::not_null<IQVContext*> context,
                 std::shared_ptr<Stave> stave, StaveFinder finder);
 
  protected:

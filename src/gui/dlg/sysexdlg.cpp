@@ -22,7 +22,7 @@ const io::FileFilterList kFilters = {{"SysEx(*.SYX)", "*.syx"}, {"All Files (*.*
 
 }  // namespace
 
-SysExDlg::SysExDlg(wxWindow* parent, SysExArgs& args, gsl::not_null<IQVContext*> context,
+SysExDlg::SysExDlg(wxWindow* parent, records::SysExArgs& args, gsl::not_null<IQVContext*> context,
                    std::string title)
     : FormDialog(parent, std::make_unique<SysExForm>(args)),
       context_(context),

@@ -27,7 +27,7 @@ class SysExDlg final : public gui::FormDialog {
   static constexpr int kChecksum = 3213;
 
   // title: the parent window's, for the boxes the dialog shows.
-  SysExDlg(wxWindow* parent, SysExArgs& args, gsl::not_null<IQVContext*> context,
+  SysExDlg(wxWindow* parent, records::SysExArgs& args, gsl::not_null<IQVContext*> context,
            std::string title);
 
   void AppendChecksum();

@@ -10,7 +10,7 @@ constexpr int kTabFontButton = 3032;
 
 }  // namespace
 
-TabDlg::TabDlg(wxWindow* parent, TabArgs& args, gsl::not_null<IQVContext*>)
+TabDlg::TabDlg(wxWindow* parent, records::TabArgs& args, gsl::not_null<IQVContext*>)
     : FormDialog(parent, std::make_unique<TabForm>(args)), font_(args.fontRef) {}
 
 void TabDlg::OnButton(int id) {

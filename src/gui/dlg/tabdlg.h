@@ -16,7 +16,7 @@ namespace qv::dlg {
 
 class TabDlg final : public gui::FormDialog {
  public:
-  TabDlg(wxWindow* parent, TabArgs& args, gsl::not_null<IQVContext*> context);
+  TabDlg(wxWindow* parent, records::TabArgs& args, gsl::not_null<IQVContext*> context);
 
  protected:
   void OnButton(int id) override;

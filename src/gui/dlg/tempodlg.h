@@ -7,6 +7,6 @@
 
 namespace qv::dlg {
 
-using TempoDlg = gui::TransferDialog<TempoForm, TempoArgs>;
+using TempoDlg = gui::TransferDialog<TempoForm, records::TempoArgs>;
 
 }  // namespace qv::dlg

@@ -11,7 +11,7 @@ constexpr int kTextFontButton = 3173;
 
 }  // namespace
 
-TextDlg::TextDlg(wxWindow* parent, TextArgs& args, gsl::not_null<IQVContext*> context,
+TextDlg::TextDlg(wxWindow* parent, records::TextArgs& args, gsl::not_null<IQVContext*> context,
                  gsl::not_null<LogFont*> font)
     : FormDialog(parent, std::make_unique<TextForm>(args, context->GetActiveUnitName())),
       font_(font) {}

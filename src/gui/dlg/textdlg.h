@@ -17,7 +17,7 @@ namespace qv::dlg {
 
 class TextDlg final : public gui::FormDialog {
  public:
-  TextDlg(wxWindow* parent, TextArgs& args, gsl::not_null<IQVContext*> context,
+  TextDlg(wxWindow* parent, records::TextArgs& args, gsl::not_null<IQVContext*> context,
           gsl::not_null<LogFont*> font);
 
  protected:

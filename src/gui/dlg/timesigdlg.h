@@ -7,6 +7,6 @@
 
 namespace qv::dlg {
 
-using TimeSigDlg = gui::TransferDialog<TimeSigForm, TimeSigArgs>;
+using TimeSigDlg = gui::TransferDialog<TimeSigForm, records::TimeSigArgs>;
 
 }  // namespace qv::dlg

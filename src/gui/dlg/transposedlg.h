@@ -12,8 +12,8 @@ namespace qv::dlg {
 
 class TransposeDlg final : public gui::FormDialog {
  public:
-  TransposeDlg(wxWindow* parent, TransposeArgs& args, int currentKey,
-               const TransposeCheck& check = {})
+  TransposeDlg(wxWindow* parent, records::TransposeArgs& args, int currentKey,
+               const records::TransposeCheck& check = {})
       : FormDialog(parent, std::make_unique<TransposeForm>(args, currentKey, check)) {}
 };
 

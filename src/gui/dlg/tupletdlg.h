@@ -7,6 +7,6 @@
 
 namespace qv::dlg {
 
-using TupletDlg = gui::TransferDialog<TupletForm, TupletArgs>;
+using TupletDlg = gui::TransferDialog<TupletForm, records::TupletArgs>;
 
 }  // namespace qv::dlg

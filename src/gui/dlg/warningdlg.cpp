@@ -6,7 +6,7 @@
 
 namespace qv::dlg {
 
-WarningDlg::WarningDlg(wxWindow* parent, WarningArgs& args, const std::string& caption)
+WarningDlg::WarningDlg(wxWindow* parent, records::WarningArgs& args, const std::string& caption)
     : FormDialog(parent, std::make_unique<WarningForm>(args)) {
   GetForm().SetCaption(caption);
 }
@@ -15,7 +15,7 @@ bool ShowWarningDialog(wxWindow* parent, const std::string& caption, const std::
                        const std::function<bool()>& isEnabled,
                        const std::function<void(bool)>& setEnabled) {
   if (!isEnabled()) return true;
-  WarningArgs args{text, false};
+  records::WarningArgs args{text, false};
   WarningDlg dialog(parent, args, caption);
   if (dialog.Run() != gui::kDialogOk) return false;
   if (args.dontShowAgain) setEnabled(false);

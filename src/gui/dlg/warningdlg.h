@@ -12,7 +12,7 @@ namespace qv::dlg {
 
 class WarningDlg final : public gui::FormDialog {
  public:
-  WarningDlg(wxWindow* parent, WarningArgs& args, const std::string& caption);
+  WarningDlg(wxWindow* parent, records::WarningArgs& args, const std::string& caption);
 };
 
 // Shows the warning unless isEnabled answers false (then true at once, nothing shown).

@@ -8,13 +8,13 @@
 
 namespace qv::gui {
 
-bool DeviceDialogs::RunMetronome(dlg::MetronomeArgs& args, int, dlg::DeviceChoices& choices,
+bool DeviceDialogs::RunMetronome(records::MetronomeArgs& args, int, records::DeviceChoices& choices,
                                  const std::vector<play::MidiDeviceInfo>& outputs) {
   dlg::MetronomeDlg dialog(parent_, args, context_, outputs, choices);
   return dialog.Run() == kDialogOk;
 }
 
-bool DeviceDialogs::RunMidiDevices(dlg::MidiDeviceArgs& args) {
+bool DeviceDialogs::RunMidiDevices(records::MidiDeviceArgs& args) {
   dlg::MidiDeviceDlg dialog(parent_, args, play::MidiDeviceManager::Global()->System());
   return dialog.Run() == kDialogOk;
 }

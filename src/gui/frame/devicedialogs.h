@@ -18,9 +18,9 @@ class DeviceDialogs final : public IDeviceDialogs {
   // flags. Neither is owned.
   DeviceDialogs(wxWindow* parent, IQVContext* context) : parent_(parent), context_(context) {}
 
-  bool RunMetronome(dlg::MetronomeArgs& args, int beatsPerBar, dlg::DeviceChoices& choices,
+  bool RunMetronome(records::MetronomeArgs& args, int beatsPerBar, records::DeviceChoices& choices,
                     const std::vector<play::MidiDeviceInfo>& outputs) override;
-  bool RunMidiDevices(dlg::MidiDeviceArgs& args) override;
+  bool RunMidiDevices(records::MidiDeviceArgs& args) override;
   void ShowBusy(bool busy) override;
 
  private:

@@ -25,34 +25,36 @@ bool RunDialog(wxWindow* parent, Args&&... args) {
 }
 }  // namespace
 
-bool EditDialogs::RunSelect(dlg::SelectArgs& args) {
+bool EditDialogs::RunSelect(records::SelectArgs& args) {
   return context_ && RunDialog<dlg::SelectDlg>(parent_, args, context_);
 }
-bool EditDialogs::RunEditSelected(dlg::EditSelectedDlgArgs& args, int keyType) {
+bool EditDialogs::RunEditSelected(records::EditSelectedDlgArgs& args, int keyType) {
   return context_ && RunDialog<dlg::EditSelectedDlg>(parent_, args, context_, keyType);
 }
-bool EditDialogs::RunEditSelectedLyrics(dlg::SelectedLyricsArgs& args) {
+bool EditDialogs::RunEditSelectedLyrics(records::SelectedLyricsArgs& args) {
   return context_ && RunDialog<dlg::SelectedLyricsDlg>(parent_, args, context_);
 }
-bool EditDialogs::RunChooseTrack(dlg::ChooseTrackArgs& args) {
+bool EditDialogs::RunChooseTrack(records::ChooseTrackArgs& args) {
   return RunDialog<dlg::ChooseTrackDlg>(parent_, args);
 }
-bool EditDialogs::RunQuantise(dlg::QuantiseArgs& args) {
+bool EditDialogs::RunQuantise(records::QuantiseArgs& args) {
   return RunDialog<dlg::QuantiseDlg>(parent_, args);
 }
-bool EditDialogs::RunShift(dlg::ShiftArgs& args) { return RunDialog<dlg::ShiftDlg>(parent_, args); }
+bool EditDialogs::RunShift(records::ShiftArgs& args) {
+  return RunDialog<dlg::ShiftDlg>(parent_, args);
+}
 bool EditDialogs::RunCompress(data::CompressArgs& args, const data::CompressCheck& check) {
   FormDialog dialog(parent_, std::make_unique<dlg::CompressForm>(args, check));
   return dialog.Run() == gui::kDialogOk;
 }
-bool EditDialogs::RunTranspose(dlg::TransposeArgs& args, int keyIndex,
-                               const dlg::TransposeCheck& check) {
+bool EditDialogs::RunTranspose(records::TransposeArgs& args, int keyIndex,
+                               const records::TransposeCheck& check) {
   return RunDialog<dlg::TransposeDlg>(parent_, args, keyIndex, check);
 }
-bool EditDialogs::RunInsertRegion(dlg::InsertArgs& args) {
+bool EditDialogs::RunInsertRegion(records::InsertArgs& args) {
   return RunDialog<dlg::InsertDlg>(parent_, args);
 }
-bool EditDialogs::RunDeleteRegion(dlg::DeleteArgs& args) {
+bool EditDialogs::RunDeleteRegion(records::DeleteArgs& args) {
   return RunDialog<dlg::DeleteDlg>(parent_, args);
 }
 

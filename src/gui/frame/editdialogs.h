@@ -19,17 +19,17 @@ class EditDialogs final : public IEditDialogs {
   // The dialogs open over parent and read the context; neither is owned.
   EditDialogs(wxWindow* parent, IQVContext* context) : parent_(parent), context_(context) {}
 
-  bool RunSelect(dlg::SelectArgs& args) override;
-  bool RunEditSelected(dlg::EditSelectedDlgArgs& args, int keyType) override;
-  bool RunEditSelectedLyrics(dlg::SelectedLyricsArgs& args) override;
-  bool RunChooseTrack(dlg::ChooseTrackArgs& args) override;
-  bool RunQuantise(dlg::QuantiseArgs& args) override;
-  bool RunShift(dlg::ShiftArgs& args) override;
+  bool RunSelect(records::SelectArgs& args) override;
+  bool RunEditSelected(records::EditSelectedDlgArgs& args, int keyType) override;
+  bool RunEditSelectedLyrics(records::SelectedLyricsArgs& args) override;
+  bool RunChooseTrack(records::ChooseTrackArgs& args) override;
+  bool RunQuantise(records::QuantiseArgs& args) override;
+  bool RunShift(records::ShiftArgs& args) override;
   bool RunCompress(data::CompressArgs& args, const data::CompressCheck& check) override;
-  bool RunTranspose(dlg::TransposeArgs& args, int keyIndex,
-                    const dlg::TransposeCheck& check) override;
-  bool RunInsertRegion(dlg::InsertArgs& args) override;
-  bool RunDeleteRegion(dlg::DeleteArgs& args) override;
+  bool RunTranspose(records::TransposeArgs& args, int keyIndex,
+                    const records::TransposeCheck& check) override;
+  bool RunInsertRegion(records::InsertArgs& args) override;
+  bool RunDeleteRegion(records::DeleteArgs& args) override;
   void ShowBusy(bool busy) override;
 
  private:

@@ -27,33 +27,35 @@ bool RunModal(wxWindow* parent, Args& args) {
 
 std::string EditorDialogs::Title() const { return frame_->GetLabel().utf8_string(); }
 
-bool EditorDialogs::RunChannelPressure(dlg::ChannelPressureArgs& args) {
+bool EditorDialogs::RunChannelPressure(records::ChannelPressureArgs& args) {
   return RunModal<dlg::ChannelPressureDlg>(frame_, args);
 }
-bool EditorDialogs::RunMidiEvent(dlg::MidiEventArgs& args) {
+bool EditorDialogs::RunMidiEvent(records::MidiEventArgs& args) {
   return RunModal<dlg::MidiEventDlg>(frame_, args);
 }
-bool EditorDialogs::RunPitchWheel(dlg::PitchWheelArgs& args) {
+bool EditorDialogs::RunPitchWheel(records::PitchWheelArgs& args) {
   return RunModal<dlg::PitchWheelDlg>(frame_, args);
 }
-bool EditorDialogs::RunSysEx(dlg::SysExArgs& args) {
+bool EditorDialogs::RunSysEx(records::SysExArgs& args) {
   dlg::SysExDlg dialog(frame_, args, context_, Title());
   return dialog.Run() == kDialogOk;
 }
-bool EditorDialogs::RunMultiBarRest(dlg::MultiBarRestArgs& args) {
+bool EditorDialogs::RunMultiBarRest(records::MultiBarRestArgs& args) {
   return RunModal<dlg::MultiBarRestDlg>(frame_, args);
 }
-bool EditorDialogs::RunRepeatRegion(dlg::RepeatRegionArgs& args) {
+bool EditorDialogs::RunRepeatRegion(records::RepeatRegionArgs& args) {
   return RunModal<dlg::RegionDlg>(frame_, args);
 }
-bool EditorDialogs::RunTempo(dlg::TempoArgs& args) { return RunModal<dlg::TempoDlg>(frame_, args); }
-bool EditorDialogs::RunTimeSig(dlg::TimeSigArgs& args) {
+bool EditorDialogs::RunTempo(records::TempoArgs& args) {
+  return RunModal<dlg::TempoDlg>(frame_, args);
+}
+bool EditorDialogs::RunTimeSig(records::TimeSigArgs& args) {
   return RunModal<dlg::TimeSigDlg>(frame_, args);
 }
-bool EditorDialogs::RunTuplet(dlg::TupletArgs& args) {
+bool EditorDialogs::RunTuplet(records::TupletArgs& args) {
   return RunModal<dlg::TupletDlg>(frame_, args);
 }
-bool EditorDialogs::RunCustomSpace(dlg::CustomSpaceArgs& args) {
+bool EditorDialogs::RunCustomSpace(records::CustomSpaceArgs& args) {
   return RunModal<dlg::CustomSpaceDlg>(frame_, args);
 }
 

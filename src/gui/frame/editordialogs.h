@@ -21,16 +21,16 @@ class EditorDialogs final : public dlg::IEditorDialogs {
   EditorDialogs(gsl::not_null<wxWindow*> frame, gsl::not_null<IQVContext*> context)
       : frame_(frame), context_(context) {}
 
-  bool RunChannelPressure(dlg::ChannelPressureArgs& args) override;
-  bool RunMidiEvent(dlg::MidiEventArgs& args) override;
-  bool RunPitchWheel(dlg::PitchWheelArgs& args) override;
-  bool RunSysEx(dlg::SysExArgs& args) override;
-  bool RunMultiBarRest(dlg::MultiBarRestArgs& args) override;
-  bool RunRepeatRegion(dlg::RepeatRegionArgs& args) override;
-  bool RunTempo(dlg::TempoArgs& args) override;
-  bool RunTimeSig(dlg::TimeSigArgs& args) override;
-  bool RunTuplet(dlg::TupletArgs& args) override;
-  bool RunCustomSpace(dlg::CustomSpaceArgs& args) override;
+  bool RunChannelPressure(records::ChannelPressureArgs& args) override;
+  bool RunMidiEvent(records::MidiEventArgs& args) override;
+  bool RunPitchWheel(records::PitchWheelArgs& args) override;
+  bool RunSysEx(records::SysExArgs& args) override;
+  bool RunMultiBarRest(records::MultiBarRestArgs& args) override;
+  bool RunRepeatRegion(records::RepeatRegionArgs& args) override;
+  bool RunTempo(records::TempoArgs& args) override;
+  bool RunTimeSig(records::TimeSigArgs& args) override;
+  bool RunTuplet(records::TupletArgs& args) override;
+  bool RunCustomSpace(records::CustomSpaceArgs& args) override;
   void ShowWarning(const std::string& text, const std::function<bool()>& isOn,
                    const std::function<void(bool)>& setOn) override;
   void ShowRefusal(const std::string& text) override;

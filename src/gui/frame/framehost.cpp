@@ -82,15 +82,15 @@ void FrameHost::Close() { frame_->Close(); }
 
 bool FrameHost::RunWarningDialog(const std::string& caption, const std::string& text,
                                  bool& dontShowAgain) {
-  dlg::WarningArgs args{text, false};
+  records::WarningArgs args{text, false};
   dlg::WarningDlg dialog(frame_, args, caption);
   const bool ok = dialog.Run() == gui::kDialogOk;
   dontShowAgain = args.dontShowAgain;
   return ok;
 }
 
-void FrameHost::ShowAbout(const dlg::AboutArgs& args) {
-  dlg::AboutArgs shown = args;
+void FrameHost::ShowAbout(const records::AboutArgs& args) {
+  records::AboutArgs shown = args;
   dlg::AboutDlg(frame_, shown).Run();
 }
 

@@ -56,7 +56,7 @@ class FrameHost final : public IFrameHost {
   void Close() override;
   bool RunWarningDialog(const std::string& caption, const std::string& text,
                         bool& dontShowAgain) override;
-  void ShowAbout(const dlg::AboutArgs& args) override;
+  void ShowAbout(const records::AboutArgs& args) override;
   void RunPrinterSetup() override;
   [[nodiscard]] std::optional<std::string> AskText(const std::string& title,
                                                    const std::string& prompt,

@@ -52,7 +52,7 @@ bool FrameObjectEditors::EditSymbol(const std::shared_ptr<Symbol>& symbol) {
 bool FrameObjectEditors::EditGuitarTab(const std::shared_ptr<GuitarTab>& tab) {
   return edits_.EditGuitarTab(tab);
 }
-int FrameObjectEditors::RunEndOfSongDlg(dlg::EndOfSongArgs& args) {
+int FrameObjectEditors::RunEndOfSongDlg(records::EndOfSongArgs& args) {
   dlg::EndOfSongDlg dialog(frame_, args);
   return dialog.Run();
 }

@@ -34,7 +34,7 @@ class FrameObjectEditors final : public IObjectEditors {
   bool EditPlayMarker(const std::shared_ptr<PlayMarker>& marker) override;
   bool EditSymbol(const std::shared_ptr<Symbol>& symbol) override;
   bool EditGuitarTab(const std::shared_ptr<GuitarTab>& tab) override;
-  int RunEndOfSongDlg(dlg::EndOfSongArgs& args) override;
+  int RunEndOfSongDlg(records::EndOfSongArgs& args) override;
   bool EditLyric(const std::shared_ptr<Lyric>& lyric) override;
   bool EditText(const std::shared_ptr<Text>& text) override;
   bool EditNote(const std::shared_ptr<Note>& note) override;

@@ -38,7 +38,7 @@ dlg::TrackFinder TracksOf(IQVContext* context) {
 
 }  // namespace
 
-bool ObjectEditDialogs::RunClef(dlg::ClefArgs& args) {
+bool ObjectEditDialogs::RunClef(records::ClefArgs& args) {
   dlg::ClefDlg dialog(frame_, args);
   return Ok(dialog);
 }
@@ -47,46 +47,46 @@ bool ObjectEditDialogs::RunEditStave(data::AddStaveArgs& args,
   dlg::AddStaveDlg dialog(frame_, args, context_, stave, StavesOf(context_));
   return Ok(dialog);
 }
-bool ObjectEditDialogs::RunEditNote(dlg::EditNoteArgs& args, int keyType, bool linked,
+bool ObjectEditDialogs::RunEditNote(records::EditNoteArgs& args, int keyType, bool linked,
                                     bool beamed) {
   dlg::EditNoteDlg dialog(frame_, args, context_, keyType, linked, beamed);
   return Ok(dialog);
 }
-bool ObjectEditDialogs::RunAccidental(dlg::AccidentArgs& args) {
+bool ObjectEditDialogs::RunAccidental(records::AccidentArgs& args) {
   dlg::AccidentDlg dialog(frame_, args);
   return Ok(dialog);
 }
-bool ObjectEditDialogs::RunKeySig(dlg::KeySigArgs& args) {
+bool ObjectEditDialogs::RunKeySig(records::KeySigArgs& args) {
   dlg::KeySigDlg dialog(frame_, args);
   return Ok(dialog);
 }
-bool ObjectEditDialogs::RunLyric(dlg::LyricArgs& args, LogFont& font) {
+bool ObjectEditDialogs::RunLyric(records::LyricArgs& args, LogFont& font) {
   dlg::LyricDlg dialog(frame_, args, context_, &font);
   return Ok(dialog);
 }
-bool ObjectEditDialogs::RunMarker(dlg::MarkerArgs& args) {
+bool ObjectEditDialogs::RunMarker(records::MarkerArgs& args) {
   dlg::MarkerDlg dialog(frame_, args);
   return Ok(dialog);
 }
-bool ObjectEditDialogs::RunOrnament(dlg::OrnamentArgs& args, const std::string& caption) {
+bool ObjectEditDialogs::RunOrnament(records::OrnamentArgs& args, const std::string& caption) {
   dlg::OrnamentDlg dialog(frame_, args, caption);
   return Ok(dialog);
 }
-bool ObjectEditDialogs::RunTab(dlg::TabArgs& args) {
+bool ObjectEditDialogs::RunTab(records::TabArgs& args) {
   dlg::TabDlg dialog(frame_, args, context_);
   return Ok(dialog);
 }
-bool ObjectEditDialogs::RunText(dlg::TextArgs& args, LogFont& font) {
+bool ObjectEditDialogs::RunText(records::TextArgs& args, LogFont& font) {
   dlg::TextDlg dialog(frame_, args, context_, &font);
   return Ok(dialog);
 }
-bool ObjectEditDialogs::RunStaveTitles(dlg::StaveTitleArgs& args,
+bool ObjectEditDialogs::RunStaveTitles(records::StaveTitleArgs& args,
                                        const std::shared_ptr<Stave>& stave) {
   dlg::StaveTitleDlg dialog(frame_, args, context_, stave, StavesOf(context_));
   return Ok(dialog);
 }
-bool ObjectEditDialogs::RunEditTrack(dlg::EditTrackArgs& args, const std::shared_ptr<Track>& track,
-                                     std::uint32_t& colour) {
+bool ObjectEditDialogs::RunEditTrack(records::EditTrackArgs& args,
+                                     const std::shared_ptr<Track>& track, std::uint32_t& colour) {
   dlg::EditTrackDlg dialog(frame_, args, context_, track, TracksOf(context_), &colour);
   return Ok(dialog);
 }

@@ -21,18 +21,18 @@ class ObjectEditDialogs final : public ObjectEditCommands::IDialogs {
   ObjectEditDialogs(gsl::not_null<wxWindow*> frame, gsl::not_null<IQVContext*> context)
       : frame_(frame), context_(context) {}
 
-  bool RunClef(dlg::ClefArgs& args) override;
+  bool RunClef(records::ClefArgs& args) override;
   bool RunEditStave(data::AddStaveArgs& args, const std::shared_ptr<Stave>& stave) override;
-  bool RunEditNote(dlg::EditNoteArgs& args, int keyType, bool linked, bool beamed) override;
-  bool RunAccidental(dlg::AccidentArgs& args) override;
-  bool RunKeySig(dlg::KeySigArgs& args) override;
-  bool RunLyric(dlg::LyricArgs& args, LogFont& font) override;
-  bool RunMarker(dlg::MarkerArgs& args) override;
-  bool RunOrnament(dlg::OrnamentArgs& args, const std::string& caption) override;
-  bool RunTab(dlg::TabArgs& args) override;
-  bool RunText(dlg::TextArgs& args, LogFont& font) override;
-  bool RunStaveTitles(dlg::StaveTitleArgs& args, const std::shared_ptr<Stave>& stave) override;
-  bool RunEditTrack(dlg::EditTrackArgs& args, const std::shared_ptr<Track>& track,
+  bool RunEditNote(records::EditNoteArgs& args, int keyType, bool linked, bool beamed) override;
+  bool RunAccidental(records::AccidentArgs& args) override;
+  bool RunKeySig(records::KeySigArgs& args) override;
+  bool RunLyric(records::LyricArgs& args, LogFont& font) override;
+  bool RunMarker(records::MarkerArgs& args) override;
+  bool RunOrnament(records::OrnamentArgs& args, const std::string& caption) override;
+  bool RunTab(records::TabArgs& args) override;
+  bool RunText(records::TextArgs& args, LogFont& font) override;
+  bool RunStaveTitles(records::StaveTitleArgs& args, const std::shared_ptr<Stave>& stave) override;
+  bool RunEditTrack(records::EditTrackArgs& args, const std::shared_ptr<Track>& track,
                     std::uint32_t& colour) override;
 
  private:

@@ -48,7 +48,7 @@ OutputDialogs::OutputDialogs(gsl::not_null<wxFrame*> frame) : frame_(frame) {}
 
 OutputDialogs::~OutputDialogs() { HideCopyingBox(); }
 
-bool OutputDialogs::RunReplicate(dlg::ReplicateArgs& args) {
+bool OutputDialogs::RunReplicate(records::ReplicateArgs& args) {
   return dlg::ReplicateDlg(frame_, args).Run() == kDialogOk;
 }
 
@@ -59,7 +59,7 @@ bool OutputDialogs::RunPasteSpecial(const std::vector<std::string>& controlChang
          kDialogOk;
 }
 
-bool OutputDialogs::RunAutoLayout(dlg::AutoLayoutArgs& args) {
+bool OutputDialogs::RunAutoLayout(records::AutoLayoutArgs& args) {
   return dlg::AutoLayoutDlg(frame_, args).Run() == kDialogOk;
 }
 
@@ -86,7 +86,7 @@ bool OutputDialogs::RunPrint(Printout& printout, const std::string& title) {
 
 bool OutputDialogs::ChooseFont(LogFont& font) { return gui::ChooseFont(frame_, font); }
 
-std::unique_ptr<dlg::IProcessDlg> OutputDialogs::OpenProgressBox() {
+std::unique_ptr<records::IProcessDlg> OutputDialogs::OpenProgressBox() {
   return std::make_unique<ProgressBox>(frame_);
 }
 

@@ -25,15 +25,15 @@ class OutputDialogs final : public ClipboardCommands::IDialogs,
   OutputDialogs(const OutputDialogs&) = delete;
   OutputDialogs& operator=(const OutputDialogs&) = delete;
 
-  bool RunReplicate(dlg::ReplicateArgs& args) override;
+  bool RunReplicate(records::ReplicateArgs& args) override;
   bool RunPasteSpecial(const std::vector<std::string>& controlChanges, FilterList& filters,
                        FilterList::Type startSet, const std::string& caption) override;
   void ShowCopyingBox(const std::string& songName) override;
   void HideCopyingBox() override;
   bool RunPrint(Printout& printout, const std::string& title) override;
   bool ChooseFont(LogFont& font) override;
-  bool RunAutoLayout(dlg::AutoLayoutArgs& args) override;
-  std::unique_ptr<dlg::IProcessDlg> OpenProgressBox() override;
+  bool RunAutoLayout(records::AutoLayoutArgs& args) override;
+  std::unique_ptr<records::IProcessDlg> OpenProgressBox() override;
 
   // Prints every page to this PDF file without the print dialog (tests, benchmarks); an
   // empty value brings the dialog back.

@@ -13,7 +13,7 @@ class ProcessDlg;
 
 namespace qv::gui {
 
-class ProgressBox final : public dlg::IProcessDlg {
+class ProgressBox final : public records::IProcessDlg {
  public:
   explicit ProgressBox(wxWindow* parent);
   ~ProgressBox() override;

@@ -27,7 +27,7 @@ bool RunDialog(wxWindow* parent, Args& args) {
 
 }  // namespace
 
-bool SettingsDialogs::RunGoto(dlg::GotoArgs& args) {
+bool SettingsDialogs::RunGoto(records::GotoArgs& args) {
   return RunDialog<dlg::GotoDlg>(parent_, args);
 }
 
@@ -35,26 +35,26 @@ void SettingsDialogs::ShowNavigationWarning(const std::string& text) {
   ui::ShowMessageBox(parent_, text, std::string(constants::kProductName), kNavigationWarningStyle);
 }
 
-bool SettingsDialogs::RunMidiFilePreferences(dlg::MidiFilePreferencesArgs& args) {
+bool SettingsDialogs::RunMidiFilePreferences(records::MidiFilePreferencesArgs& args) {
   return RunDialog<dlg::MidiFilePreferencesDlg>(parent_, args);
 }
 
-bool SettingsDialogs::RunDisplayPreferences(dlg::DisplayPreferencesArgs& args) {
+bool SettingsDialogs::RunDisplayPreferences(records::DisplayPreferencesArgs& args) {
   return RunDialog<dlg::DisplayPreferencesDlg>(parent_, args);
 }
 
-bool SettingsDialogs::RunLayout(dlg::LayoutArgs& args) {
+bool SettingsDialogs::RunLayout(records::LayoutArgs& args) {
   return RunDialog<dlg::LayoutDlg>(parent_, args);
 }
 
-bool SettingsDialogs::RunPageSetup(dlg::PageSetupArgs& args) {
+bool SettingsDialogs::RunPageSetup(records::PageSetupArgs& args) {
   wxPageSetupDialogData data;
   data.SetPaperSize(
-      wxSize(dlg::ToMillimetres(args.paperWidth), dlg::ToMillimetres(args.paperHeight)));
+      wxSize(records::ToMillimetres(args.paperWidth), records::ToMillimetres(args.paperHeight)));
   data.SetMarginTopLeft(
-      wxPoint(dlg::ToMillimetres(args.marginLeft), dlg::ToMillimetres(args.marginTop)));
+      wxPoint(records::ToMillimetres(args.marginLeft), records::ToMillimetres(args.marginTop)));
   data.SetMarginBottomRight(
-      wxPoint(dlg::ToMillimetres(args.marginRight), dlg::ToMillimetres(args.marginBottom)));
+      wxPoint(records::ToMillimetres(args.marginRight), records::ToMillimetres(args.marginBottom)));
   data.EnableMargins(true);
   wxPageSetupDialog dialog(parent_, &data);
   if (dialog.ShowModal() != wxID_OK) return false;
@@ -62,24 +62,24 @@ bool SettingsDialogs::RunPageSetup(dlg::PageSetupArgs& args) {
   const wxSize paper = chosen.GetPaperSize();
   const wxPoint topLeft = chosen.GetMarginTopLeft();
   const wxPoint bottomRight = chosen.GetMarginBottomRight();
-  args = {dlg::FromMillimetres(paper.x, args.paperWidth),
-          dlg::FromMillimetres(paper.y, args.paperHeight),
-          dlg::FromMillimetres(topLeft.x, args.marginLeft),
-          dlg::FromMillimetres(topLeft.y, args.marginTop),
-          dlg::FromMillimetres(bottomRight.x, args.marginRight),
-          dlg::FromMillimetres(bottomRight.y, args.marginBottom)};
+  args = {records::FromMillimetres(paper.x, args.paperWidth),
+          records::FromMillimetres(paper.y, args.paperHeight),
+          records::FromMillimetres(topLeft.x, args.marginLeft),
+          records::FromMillimetres(topLeft.y, args.marginTop),
+          records::FromMillimetres(bottomRight.x, args.marginRight),
+          records::FromMillimetres(bottomRight.y, args.marginBottom)};
   return true;
 }
 
-bool SettingsDialogs::RunInformation(dlg::InformationArgs& args) {
+bool SettingsDialogs::RunInformation(records::InformationArgs& args) {
   return RunDialog<dlg::InformationDlg>(parent_, args);
 }
 
-void SettingsDialogs::ShowConfiguration(const dlg::ListBoxArgs& args) {
+void SettingsDialogs::ShowConfiguration(const records::ListBoxArgs& args) {
   RunDialog<dlg::ConfigurationDlg>(parent_, args);
 }
 
-void SettingsDialogs::ShowStatistics(const dlg::ListBoxArgs& args) {
+void SettingsDialogs::ShowStatistics(const records::ListBoxArgs& args) {
   RunDialog<dlg::StatisticsDlg>(parent_, args);
 }
 

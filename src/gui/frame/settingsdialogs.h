@@ -22,15 +22,15 @@ class SettingsDialogs final : public INavigationDialogs,
   // The parent of the dialogs is not owned.
   explicit SettingsDialogs(wxWindow* parent) : parent_(parent) {}
 
-  bool RunGoto(dlg::GotoArgs& args) override;
+  bool RunGoto(records::GotoArgs& args) override;
   void ShowNavigationWarning(const std::string& text) override;
-  bool RunMidiFilePreferences(dlg::MidiFilePreferencesArgs& args) override;
-  bool RunDisplayPreferences(dlg::DisplayPreferencesArgs& args) override;
-  bool RunLayout(dlg::LayoutArgs& args) override;
-  bool RunPageSetup(dlg::PageSetupArgs& args) override;
-  bool RunInformation(dlg::InformationArgs& args) override;
-  void ShowConfiguration(const dlg::ListBoxArgs& args) override;
-  void ShowStatistics(const dlg::ListBoxArgs& args) override;
+  bool RunMidiFilePreferences(records::MidiFilePreferencesArgs& args) override;
+  bool RunDisplayPreferences(records::DisplayPreferencesArgs& args) override;
+  bool RunLayout(records::LayoutArgs& args) override;
+  bool RunPageSetup(records::PageSetupArgs& args) override;
+  bool RunInformation(records::InformationArgs& args) override;
+  void ShowConfiguration(const records::ListBoxArgs& args) override;
+  void ShowStatistics(const records::ListBoxArgs& args) override;
   bool RunPreferences(data::PreferencesArgs& args) override;
 
  private:

@@ -18,7 +18,7 @@ constexpr DialogTable kAboutFormTable{4009, "About Quavermint Solo", kAboutFormR
 
 }  // namespace
 
-AboutForm::AboutForm(AboutArgs& args) : Form(kAboutFormTable), args_(args) {}
+AboutForm::AboutForm(records::AboutArgs& args) : Form(kAboutFormTable), args_(args) {}
 
 const DialogTable& AboutForm::Controls() { return kAboutFormTable; }
 

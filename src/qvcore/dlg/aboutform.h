@@ -8,14 +8,14 @@ namespace qv::dlg {
 
 class AboutForm final : public Form {
  public:
-  explicit AboutForm(AboutArgs& args);
+  explicit AboutForm(records::AboutArgs& args);
   [[nodiscard]] static const DialogTable& Controls();
 
  protected:
   void Transfer(Direction direction) override;
 
  private:
-  AboutArgs& args_;
+  records::AboutArgs& args_;
 };
 
 }  // namespace qv::dlg

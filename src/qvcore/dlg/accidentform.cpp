@@ -18,7 +18,7 @@ constexpr DialogTable kAccidentFormTable{4045, "Edit Accidental", kAccidentFormR
 
 }  // namespace
 
-AccidentForm::AccidentForm(AccidentArgs& args) : Form(kAccidentFormTable), args_(args) {}
+AccidentForm::AccidentForm(records::AccidentArgs& args) : Form(kAccidentFormTable), args_(args) {}
 
 const DialogTable& AccidentForm::Controls() { return kAccidentFormTable; }
 

@@ -8,14 +8,14 @@ namespace qv::dlg {
 
 class AccidentForm final : public Form {
  public:
-  explicit AccidentForm(AccidentArgs& args);
+  explicit AccidentForm(records::AccidentArgs& args);
   [[nodiscard]] static const DialogTable& Controls();
 
  protected:
   void Transfer(Direction direction) override;
 
  private:
-  AccidentArgs& args_;
+  records::AccidentArgs& args_;
 };
 
 }  // namespace qv::dlg

@@ -27,7 +27,8 @@ constexpr DialogTable kAutoLayoutFormTable{4002, "Auto Layout", kAutoLayoutFormR
 
 }  // namespace
 
-AutoLayoutForm::AutoLayoutForm(AutoLayoutArgs& args) : Form(kAutoLayoutFormTable), args_(args) {}
+AutoLayoutForm::AutoLayoutForm(records::AutoLayoutArgs& args)
+    : Form(kAutoLayoutFormTable), args_(args) {}
 
 const DialogTable& AutoLayoutForm::Controls() { return kAutoLayoutFormTable; }
 

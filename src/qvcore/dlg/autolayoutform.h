@@ -9,14 +9,14 @@ namespace qv::dlg {
 
 class AutoLayoutForm final : public Form {
  public:
-  explicit AutoLayoutForm(AutoLayoutArgs& args);
+  explicit AutoLayoutForm(records::AutoLayoutArgs& args);
   [[nodiscard]] static const DialogTable& Controls();
 
  protected:
   void Transfer(Direction direction) override;
 
  private:
-  AutoLayoutArgs& args_;
+  records::AutoLayoutArgs& args_;
 };
 
 }  // namespace qv::dlg

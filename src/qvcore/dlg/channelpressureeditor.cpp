@@ -9,8 +9,8 @@ bool ChannelPressureEditor::Edit(const std::shared_ptr<MusicObjectImpl>& object)
   const auto event = std::dynamic_pointer_cast<ChannelPressure>(object);
   if (!event || IsPlaying()) return false;
   EventData data = TwoBytes(event->GetData());
-  ChannelPressureArgs args{PositionText(event->GetTick()), ByteText(data[0]), TrackList(*event),
-                           NumberBase()};
+  records::ChannelPressureArgs args{PositionText(event->GetTick()), ByteText(data[0]),
+                                    TrackList(*event), NumberBase()};
   const Answer answer = Ask(&IEditorDialogs::RunChannelPressure, args);
   if (answer != Answer::Changed) return answer == Answer::Unchanged;
   const auto tick = PositionTick(args.position);

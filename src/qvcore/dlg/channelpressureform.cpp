@@ -18,7 +18,7 @@ constexpr DialogTable kChannelPressureFormTable{4010, "Channel Pressure", kChann
 
 }  // namespace
 
-ChannelPressureForm::ChannelPressureForm(ChannelPressureArgs& args)
+ChannelPressureForm::ChannelPressureForm(records::ChannelPressureArgs& args)
     : Form(kChannelPressureFormTable), args_(args) {
   SetValidator(3850, DataByteInBase(args.numberBase));
 }

@@ -8,14 +8,14 @@ namespace qv::dlg {
 
 class ChannelPressureForm final : public Form {
  public:
-  explicit ChannelPressureForm(ChannelPressureArgs& args);
+  explicit ChannelPressureForm(records::ChannelPressureArgs& args);
   [[nodiscard]] static const DialogTable& Controls();
 
  protected:
   void Transfer(Direction direction) override;
 
  private:
-  ChannelPressureArgs& args_;
+  records::ChannelPressureArgs& args_;
 };
 
 }  // namespace qv::dlg

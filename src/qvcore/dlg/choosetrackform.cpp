@@ -12,7 +12,7 @@ constexpr DialogTable kChooseTrackFormTable{4006, "Select Track", kChooseTrackFo
 
 }  // namespace
 
-ChooseTrackForm::ChooseTrackForm(ChooseTrackArgs& args)
+ChooseTrackForm::ChooseTrackForm(records::ChooseTrackArgs& args)
     : Form(kChooseTrackFormTable), args_(args) {}
 
 const DialogTable& ChooseTrackForm::Controls() { return kChooseTrackFormTable; }

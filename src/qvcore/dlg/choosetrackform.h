@@ -8,14 +8,14 @@ namespace qv::dlg {
 
 class ChooseTrackForm final : public Form {
  public:
-  explicit ChooseTrackForm(ChooseTrackArgs& args);
+  explicit ChooseTrackForm(records::ChooseTrackArgs& args);
   [[nodiscard]] static const DialogTable& Controls();
 
  protected:
   void Transfer(Direction direction) override;
 
  private:
-  ChooseTrackArgs& args_;
+  records::ChooseTrackArgs& args_;
 };
 
 }  // namespace qv::dlg

@@ -17,7 +17,7 @@ constexpr DialogTable kClefFormTable{4003, "Clef", kClefFormRows};
 
 }  // namespace
 
-ClefForm::ClefForm(ClefArgs& args) : Form(kClefFormTable), args_(args) {
+ClefForm::ClefForm(records::ClefArgs& args) : Form(kClefFormTable), args_(args) {
   SetValidator(3000, std::make_shared<DigitsOnlyValidator>());
 }
 

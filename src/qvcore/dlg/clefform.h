@@ -8,14 +8,14 @@ namespace qv::dlg {
 
 class ClefForm final : public Form {
  public:
-  explicit ClefForm(ClefArgs& args);
+  explicit ClefForm(records::ClefArgs& args);
   [[nodiscard]] static const DialogTable& Controls();
 
  protected:
   void Transfer(Direction direction) override;
 
  private:
-  ClefArgs& args_;
+  records::ClefArgs& args_;
 };
 
 }  // namespace qv::dlg

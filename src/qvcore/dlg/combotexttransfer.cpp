@@ -12,7 +12,7 @@ bool SelectItem(FormState& state, int id, const std::string& text) {
   return true;
 }
 
-void SetComboByText(FormState& state, int id, const ComboData& box) {
+void SetComboByText(FormState& state, int id, const records::ComboData& box) {
   ControlState& control = state[id];
   control.items = box.strings;
   control.selection = -1;
@@ -20,7 +20,7 @@ void SetComboByText(FormState& state, int id, const ComboData& box) {
   if (!SelectItem(state, id, box.selectionText)) state.SetText(id, box.selectionText);
 }
 
-void GetComboByText(const FormState& state, int id, ComboData& box) {
+void GetComboByText(const FormState& state, int id, records::ComboData& box) {
   const ControlState& control = state.Get(id);
   box.strings = control.items;
   box.itemData.resize(box.strings.size());

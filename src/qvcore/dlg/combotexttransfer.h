@@ -8,9 +8,9 @@
 
 namespace qv::dlg {
 
-void SetComboByText(FormState& state, int id, const ComboData& box);
+void SetComboByText(FormState& state, int id, const records::ComboData& box);
 // A list reads its selected item (empty for none), a combo box its edit field.
-void GetComboByText(const FormState& state, int id, ComboData& box);
+void GetComboByText(const FormState& state, int id, records::ComboData& box);
 // Selects the first item equal to the text; answers false when there is none.
 bool SelectItem(FormState& state, int id, const std::string& text);
 

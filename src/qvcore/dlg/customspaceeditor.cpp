@@ -26,11 +26,11 @@ bool CustomSpaceEditor::Edit(const std::shared_ptr<MusicObjectImpl>& object) {
   if (!space || IsPlaying()) return false;
   const auto song = Song();
   const auto own = space->GetStave();
-  CustomSpaceArgs args{space->GetFactor(),
-                       space->IsRelative(),
-                       AppliesTo(space->GetAppliesTo()),
-                       PositionText(space->GetTick()),
-                       {}};
+  records::CustomSpaceArgs args{space->GetFactor(),
+                                space->IsRelative(),
+                                AppliesTo(space->GetAppliesTo()),
+                                PositionText(space->GetTick()),
+                                {}};
   for (const auto& stave : song->GetStaves()) args.staves.Add(stave->GetName(), stave == own);
   args.staves.Add(std::string(constants::kAll), !own);
   const Answer answer = Ask(&IEditorDialogs::RunCustomSpace, args);

@@ -32,7 +32,8 @@ constexpr DialogTable kCustomSpaceFormTable{4005, "Custom Space", kCustomSpaceFo
 
 }  // namespace
 
-CustomSpaceForm::CustomSpaceForm(CustomSpaceArgs& args) : Form(kCustomSpaceFormTable), args_(args) {
+CustomSpaceForm::CustomSpaceForm(records::CustomSpaceArgs& args)
+    : Form(kCustomSpaceFormTable), args_(args) {
   SetValidator(kFactor, std::make_shared<DigitsOnlyValidator>());
   SetValidator(3052, std::make_shared<DigitsOnlyValidator>());
 }

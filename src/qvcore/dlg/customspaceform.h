@@ -9,7 +9,7 @@ namespace qv::dlg {
 
 class CustomSpaceForm final : public Form {
  public:
-  explicit CustomSpaceForm(CustomSpaceArgs& args);
+  explicit CustomSpaceForm(records::CustomSpaceArgs& args);
   [[nodiscard]] static const DialogTable& Controls();
 
  protected:
@@ -17,7 +17,7 @@ class CustomSpaceForm final : public Form {
   [[nodiscard]] std::optional<Refusal> CheckClose() override;
 
  private:
-  CustomSpaceArgs& args_;
+  records::CustomSpaceArgs& args_;
 };
 
 }  // namespace qv::dlg

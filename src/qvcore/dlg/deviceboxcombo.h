@@ -7,13 +7,13 @@
 
 namespace qv::dlg {
 
-[[nodiscard]] inline ComboData ToComboData(const DeviceBox& box) {
-  ComboData data{box.names, {}, box.selection, box.text};
+[[nodiscard]] inline records::ComboData ToComboData(const records::DeviceBox& box) {
+  records::ComboData data{box.names, {}, box.selection, box.text};
   data.itemData.resize(box.names.size());
   return data;
 }
 
-inline void FromComboData(const ComboData& data, DeviceBox& box) {
+inline void FromComboData(const records::ComboData& data, records::DeviceBox& box) {
   box.names = data.strings;
   box.selection = data.selection;
   box.text = data.selectionText;

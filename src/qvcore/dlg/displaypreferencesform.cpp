@@ -50,23 +50,23 @@ constexpr DialogTable kDisplayPreferencesFormTable{4007, "Display Preferences",
 // The number edits in window order with their fields.
 struct NumberField {
   int id;
-  int DisplayPreferencesArgs::*field;
+  int records::DisplayPreferencesArgs::*field;
 };
 constexpr NumberField kNumbers[] = {
-    {3634, &DisplayPreferencesArgs::barLineThickness},
-    {3633, &DisplayPreferencesArgs::staveLineThickness},
-    {3632, &DisplayPreferencesArgs::ledgerLineThickness},
-    {3631, &DisplayPreferencesArgs::stemLineThickness},
-    {3630, &DisplayPreferencesArgs::barStartBufferSpace},
-    {3629, &DisplayPreferencesArgs::barEndBufferSpace},
-    {3628, &DisplayPreferencesArgs::defaultBeamExtension},
-    {3627, &DisplayPreferencesArgs::minBeamExtension},
-    {3626, &DisplayPreferencesArgs::maxBeamExtension},
-    {3625, &DisplayPreferencesArgs::curvePrecision},
-    {3624, &DisplayPreferencesArgs::minimumRegionSpan},
-    {3610, &DisplayPreferencesArgs::startBarNumber},
-    {3611, &DisplayPreferencesArgs::numberFromBar},
-    {DisplayPreferencesForm::kInterval, &DisplayPreferencesArgs::barNumberInterval},
+    {3634, &records::DisplayPreferencesArgs::barLineThickness},
+    {3633, &records::DisplayPreferencesArgs::staveLineThickness},
+    {3632, &records::DisplayPreferencesArgs::ledgerLineThickness},
+    {3631, &records::DisplayPreferencesArgs::stemLineThickness},
+    {3630, &records::DisplayPreferencesArgs::barStartBufferSpace},
+    {3629, &records::DisplayPreferencesArgs::barEndBufferSpace},
+    {3628, &records::DisplayPreferencesArgs::defaultBeamExtension},
+    {3627, &records::DisplayPreferencesArgs::minBeamExtension},
+    {3626, &records::DisplayPreferencesArgs::maxBeamExtension},
+    {3625, &records::DisplayPreferencesArgs::curvePrecision},
+    {3624, &records::DisplayPreferencesArgs::minimumRegionSpan},
+    {3610, &records::DisplayPreferencesArgs::startBarNumber},
+    {3611, &records::DisplayPreferencesArgs::numberFromBar},
+    {DisplayPreferencesForm::kInterval, &records::DisplayPreferencesArgs::barNumberInterval},
 };
 
 struct Tip {
@@ -96,7 +96,7 @@ constexpr int kTabMatrixIndeterminate = 35;
 
 }  // namespace
 
-DisplayPreferencesForm::DisplayPreferencesForm(DisplayPreferencesArgs& args)
+DisplayPreferencesForm::DisplayPreferencesForm(records::DisplayPreferencesArgs& args)
     : Form(kDisplayPreferencesFormTable), args_(args) {}
 
 const DialogTable& DisplayPreferencesForm::Controls() { return kDisplayPreferencesFormTable; }

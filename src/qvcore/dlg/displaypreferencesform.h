@@ -21,7 +21,7 @@ class DisplayPreferencesForm final : public Form {
   static constexpr int kCustomText = 3636;
   static constexpr int kTabMatrix = 3270;
 
-  explicit DisplayPreferencesForm(DisplayPreferencesArgs& args);
+  explicit DisplayPreferencesForm(records::DisplayPreferencesArgs& args);
   [[nodiscard]] static const DialogTable& Controls();
 
   void OnControl(int id, ControlEvent event) override;
@@ -34,7 +34,7 @@ class DisplayPreferencesForm final : public Form {
   void UpdateEnabling();
   void TabMatrixTip();
 
-  DisplayPreferencesArgs& args_;
+  records::DisplayPreferencesArgs& args_;
   bool tipsAdded_ = false;
 };
 

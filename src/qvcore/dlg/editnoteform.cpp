@@ -81,8 +81,8 @@ std::optional<std::int64_t> StepOfTexts(std::string_view octaveText, int letter)
 
 }  // namespace
 
-EditNoteForm::EditNoteForm(EditNoteArgs& args, int key, Tick crotchet, bool hasLink, bool hasBeam,
-                           ScorePitchLimits limits)
+EditNoteForm::EditNoteForm(records::EditNoteArgs& args, int key, Tick crotchet, bool hasLink,
+                           bool hasBeam, ScorePitchLimits limits)
     : Form(kEditNoteFormTable),
       args_(args),
       key_(key),

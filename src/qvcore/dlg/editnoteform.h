@@ -27,7 +27,7 @@ class EditNoteForm final : public Form {
   static constexpr int kFirstAccidental = 3353;
 
   // crotchet: the song's crotchet duration, for the typed-duration range.
-  EditNoteForm(EditNoteArgs& args, int key, Tick crotchet, bool hasLink, bool hasBeam,
+  EditNoteForm(records::EditNoteArgs& args, int key, Tick crotchet, bool hasLink, bool hasBeam,
                ScorePitchLimits limits = {});
   [[nodiscard]] static const DialogTable& Controls();
 
@@ -58,7 +58,7 @@ class EditNoteForm final : public Form {
   // show; none while neither names a pitch.
   [[nodiscard]] std::optional<std::int64_t> ChosenStep() const;
 
-  EditNoteArgs& args_;
+  records::EditNoteArgs& args_;
   int key_;
   Tick crotchet_;
   bool hasLink_;

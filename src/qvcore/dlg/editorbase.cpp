@@ -33,7 +33,7 @@ EditorBase::EditorBase(gsl::not_null<IEditorDialogs*> dialogs, gsl::not_null<IQV
                        gsl::not_null<INotifier*> notifier)
     : dialogs_(dialogs), context_(context), notifier_(notifier) {}
 
-std::string EditorBase::SelectedText(const ComboData& list) {
+std::string EditorBase::SelectedText(const records::ComboData& list) {
   if (list.selection >= 0 && static_cast<std::size_t>(list.selection) < list.strings.size()) {
     return list.strings[static_cast<std::size_t>(list.selection)];
   }
@@ -80,10 +80,10 @@ Expected<Tick> EditorBase::PositionTick(std::string_view text) const {
   return *tick;
 }
 
-ComboData EditorBase::TrackList(const MusicObjectImpl& object) const {
+records::ComboData EditorBase::TrackList(const MusicObjectImpl& object) const {
   const auto own = object.GetTrack();
   const std::string ownName = own ? own->GetName() : std::string();
-  ComboData list;
+  records::ComboData list;
   for (const auto& track : Song()->GetTracks()) {
     list.Add(track->GetName(), own && track->GetName() == ownName);
   }

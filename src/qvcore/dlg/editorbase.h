@@ -32,7 +32,7 @@ class EditorBase : public IEditor {
              gsl::not_null<INotifier*> notifier);
 
   // The selected entry of a list, or its typed text.
-  [[nodiscard]] static std::string SelectedText(const ComboData& list);
+  [[nodiscard]] static std::string SelectedText(const records::ComboData& list);
   // A whole decimal int: an error when the text does not start with a number or the number
   // lies beyond the int range.
   [[nodiscard]] static Expected<int> ReadInt(std::string_view text, int base);
@@ -50,7 +50,7 @@ class EditorBase : public IEditor {
   // the tick range.
   [[nodiscard]] Expected<Tick> PositionTick(std::string_view text) const;
   // Every track of the song, the object's own selected.
-  [[nodiscard]] ComboData TrackList(const MusicObjectImpl& object) const;
+  [[nodiscard]] records::ComboData TrackList(const MusicObjectImpl& object) const;
   [[nodiscard]] bool UseHex() const;
   // The base typed values are read in: 16 when the settings ask for hexadecimal, else 0 (as
   // strtol reads it, from the text's own prefix).

@@ -19,7 +19,7 @@
 namespace qv::dlg {
 namespace {
 
-using Box = EditSelectedDlgArgs::Box;
+using Box = records::EditSelectedDlgArgs::Box;
 using Self = EditSelectedForm;
 
 constexpr int kRadioCount = 6;
@@ -93,7 +93,7 @@ std::shared_ptr<Validator> NumberOrEntry(int minimum, int maximum,
 
 }  // namespace
 
-EditSelectedForm::EditSelectedForm(EditSelectedDlgArgs& args, int key, Tick crotchet)
+EditSelectedForm::EditSelectedForm(records::EditSelectedDlgArgs& args, int key, Tick crotchet)
     : Form(kEditSelectedFormTable), args_(args), key_(key), crotchet_(crotchet) {}
 
 const DialogTable& EditSelectedForm::Controls() { return kEditSelectedFormTable; }
@@ -191,8 +191,8 @@ void EditSelectedForm::RecomputeMidi() {
   const PitchEntry pitch = PitchFromTexts(key_, octave, note, AccidentalCode());
   if (pitch.kind == PitchEntry::Kind::Offset) {
     SetComboText(kMidi, fmt::format("{:+}", pitch.value));
-  } else if (octave == kMultipleValues || note == kMultipleValues) {
-    SetComboText(kMidi, kMultipleValues);
+  } else if (octave == records::kMultipleValues || note == records::kMultipleValues) {
+    SetComboText(kMidi, records::kMultipleValues);
   } else if (pitch.kind == PitchEntry::Kind::Absolute) {
     SetComboText(kMidi, fmt::format("{}", pitch.value));
   }
@@ -201,9 +201,9 @@ void EditSelectedForm::RecomputeMidi() {
 void EditSelectedForm::PitchFromMidi() {
   const std::string text = state_.Text(kMidi);
   if (text.empty()) return;
-  if (text == kMultipleValues) {
-    SetComboText(kOctave, kMultipleValues);
-    SetComboText(kNote, kMultipleValues);
+  if (text == records::kMultipleValues) {
+    SetComboText(kOctave, records::kMultipleValues);
+    SetComboText(kNote, records::kMultipleValues);
     return;
   }
   const PitchTexts spelt = PitchTextsFromText(key_, text);
@@ -232,17 +232,17 @@ void EditSelectedForm::DrumFromMidi() {
     state_.Select(kDrum, *number);
     return;
   }
-  if (std::ranges::find(items, kMultipleValues) == items.end())
-    state_[kDrum].items.emplace_back(kMultipleValues);
-  SelectItem(state_, kDrum, kMultipleValues);
+  if (std::ranges::find(items, records::kMultipleValues) == items.end())
+    state_[kDrum].items.emplace_back(records::kMultipleValues);
+  SelectItem(state_, kDrum, records::kMultipleValues);
 }
 
 void EditSelectedForm::PitchFromDrum() {
   const ControlState& drum = state_.Get(kDrum);
-  if (drum.text == kMultipleValues) {
-    SetComboText(kMidi, kMultipleValues);
-    SetComboText(kOctave, kMultipleValues);
-    SetComboText(kNote, kMultipleValues);
+  if (drum.text == records::kMultipleValues) {
+    SetComboText(kMidi, records::kMultipleValues);
+    SetComboText(kOctave, records::kMultipleValues);
+    SetComboText(kNote, records::kMultipleValues);
     return;
   }
   const std::optional<int> index = drum.selection >= 0 ? drum.selection : LeadingNumber(drum.text);
@@ -258,7 +258,8 @@ void EditSelectedForm::PitchFromDrum() {
 // A "[multiple]" left beside a relative partner is no change: "+0".
 void EditSelectedForm::PitchTextLeft(int id) {
   const int other = id == kOctave ? kNote : kOctave;
-  if (state_.Text(id) == kMultipleValues && IsRelative(state_.Text(other))) SetComboText(id, "+0");
+  if (state_.Text(id) == records::kMultipleValues && IsRelative(state_.Text(other)))
+    SetComboText(id, "+0");
 }
 
 void EditSelectedForm::UpdateEnabling() {
@@ -267,7 +268,7 @@ void EditSelectedForm::UpdateEnabling() {
   state_.Enable(kDrumLabel, drum);
   const auto absolute = [&](int id) {
     const std::string& text = state_.Text(id);
-    return !IsRelative(text) && text != kMultipleValues;
+    return !IsRelative(text) && text != records::kMultipleValues;
   };
   const bool radios = absolute(kOctave) && absolute(kNote);
   for (int index = 0; index < kRadioCount; ++index) state_.Enable(kFirstAccidental + index, radios);

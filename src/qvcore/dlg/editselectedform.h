@@ -27,7 +27,7 @@ class EditSelectedForm final : public Form {
   static constexpr int kStave = 3338;
 
   // crotchet: the song's crotchet duration, for the range of a typed duration.
-  EditSelectedForm(EditSelectedDlgArgs& args, int key, Tick crotchet);
+  EditSelectedForm(records::EditSelectedDlgArgs& args, int key, Tick crotchet);
   [[nodiscard]] static const DialogTable& Controls();
 
   void OnControl(int id, ControlEvent event) override;
@@ -51,7 +51,7 @@ class EditSelectedForm final : public Form {
   void SetComboText(int id, const std::string& text);
   void UpdateEnabling();
 
-  EditSelectedDlgArgs& args_;
+  records::EditSelectedDlgArgs& args_;
   int key_;
   Tick crotchet_;
 };

@@ -46,7 +46,7 @@ constexpr DialogTable kEditTrackFormTable{4049, "Edit Track", kEditTrackFormRows
 
 }  // namespace
 
-EditTrackForm::EditTrackForm(EditTrackArgs& args, TitleTaken taken, bool oneBasedPatches,
+EditTrackForm::EditTrackForm(records::EditTrackArgs& args, TitleTaken taken, bool oneBasedPatches,
                              bool oneBasedChannels)
     : Form(kEditTrackFormTable),
       args_(args),

@@ -20,7 +20,8 @@ class EditTrackForm final : public Form {
   static constexpr int kColourSwatch = 3540;
   static constexpr int kColourButton = 3541;
 
-  EditTrackForm(EditTrackArgs& args, TitleTaken taken, bool oneBasedPatches, bool oneBasedChannels);
+  EditTrackForm(records::EditTrackArgs& args, TitleTaken taken, bool oneBasedPatches,
+                bool oneBasedChannels);
   [[nodiscard]] static const DialogTable& Controls();
 
   void OnControl(int id, ControlEvent event) override;
@@ -34,7 +35,7 @@ class EditTrackForm final : public Form {
   void PatchEditLeft();
   [[nodiscard]] std::optional<Refusal> CheckRanges();
 
-  EditTrackArgs& args_;
+  records::EditTrackArgs& args_;
   TitleTaken taken_;
   int base_;
   // The channel, patch, pitch offset and velocity edits and the values MIDI carries.

@@ -15,7 +15,8 @@ constexpr DialogTable kEndOfSongFormTable{4050, "End of Song Marker", kEndOfSong
 
 }  // namespace
 
-EndOfSongForm::EndOfSongForm(EndOfSongArgs& args) : Form(kEndOfSongFormTable), args_(args) {}
+EndOfSongForm::EndOfSongForm(records::EndOfSongArgs& args)
+    : Form(kEndOfSongFormTable), args_(args) {}
 
 const DialogTable& EndOfSongForm::Controls() { return kEndOfSongFormTable; }
 

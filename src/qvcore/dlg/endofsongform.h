@@ -8,14 +8,14 @@ namespace qv::dlg {
 
 class EndOfSongForm final : public Form {
  public:
-  explicit EndOfSongForm(EndOfSongArgs& args);
+  explicit EndOfSongForm(records::EndOfSongArgs& args);
   [[nodiscard]] static const DialogTable& Controls();
 
  protected:
   void Transfer(Direction direction) override;
 
  private:
-  EndOfSongArgs& args_;
+  records::EndOfSongArgs& args_;
 };
 
 }  // namespace qv::dlg

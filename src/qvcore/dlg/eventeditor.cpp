@@ -29,7 +29,7 @@ bool EventEditor::Edit(const std::shared_ptr<MusicObjectImpl>& object) {
   if (!event->GetTrack()) event->SetTrack(Song()->GetCurrentTrack().lock());
   EventData data = TwoBytes(event->GetData());
   const std::vector<std::string> names = Context().GetControlChangeList();
-  MidiEventArgs args{
+  records::MidiEventArgs args{
       PositionText(event->GetTick()), ByteText(data[1]), TrackList(*event), {}, NumberBase()};
   for (std::size_t i = 0; i < names.size(); ++i) args.events.Add(names[i], i == data[0]);
   const Answer answer = Ask(&IEditorDialogs::RunMidiEvent, args);

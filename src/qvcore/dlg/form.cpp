@@ -37,7 +37,7 @@ std::string CaptionAsName(std::string_view text) {
 }
 
 // A sorted list shows its strings in ascending byte order; the selection follows its text.
-void SortItems(const ComboData& field, ControlState& box) {
+void SortItems(const records::ComboData& field, ControlState& box) {
   std::sort(box.items.begin(), box.items.end());
   box.selection = -1;
   if (field.selection < 0 || static_cast<std::size_t>(field.selection) >= field.strings.size())
@@ -209,7 +209,7 @@ void Form::TransferDouble(Direction direction, int id, double& field) {
   if (direction == Direction::Get && value) field = *value;
 }
 
-void Form::TransferCombo(Direction direction, int id, ComboData& field) {
+void Form::TransferCombo(Direction direction, int id, records::ComboData& field) {
   ControlState& box = state_[id];
   const ControlRow* row = table_.Find(id);
   const bool list = row && row->kind != ControlKind::ComboEdit;
@@ -236,7 +236,7 @@ void Form::TransferCombo(Direction direction, int id, ComboData& field) {
   }
 }
 
-void Form::TransferComboByText(Direction direction, int id, ComboData& field) {
+void Form::TransferComboByText(Direction direction, int id, records::ComboData& field) {
   const ControlRow* row = table_.Find(id);
   const bool editable = row && row->kind == ControlKind::ComboEdit;
   ControlState& box = state_[id];

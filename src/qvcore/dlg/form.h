@@ -98,10 +98,10 @@ class Form {
   void TransferInt(Direction direction, int id, int& field);
   void TransferUnsigned(Direction direction, int id, unsigned& field);
   void TransferDouble(Direction direction, int id, double& field);
-  void TransferCombo(Direction direction, int id, ComboData& field);
+  void TransferCombo(Direction direction, int id, records::ComboData& field);
   // The items, and the text shown: an item's text selects that item; a drop-down with an
   // edit field also keeps any other text, a list shows nothing for it.
-  void TransferComboByText(Direction direction, int id, ComboData& field);
+  void TransferComboByText(Direction direction, int id, records::ComboData& field);
 
   FormState state_;
 

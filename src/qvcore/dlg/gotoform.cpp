@@ -20,7 +20,7 @@ bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 }  // namespace
 
-GotoForm::GotoForm(GotoArgs& args) : Form(kGotoFormTable), args_(args) {}
+GotoForm::GotoForm(records::GotoArgs& args) : Form(kGotoFormTable), args_(args) {}
 
 const DialogTable& GotoForm::Controls() { return kGotoFormTable; }
 

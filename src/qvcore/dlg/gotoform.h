@@ -22,7 +22,7 @@ class GotoForm final : public Form {
     bool operator==(const Parsed&) const = default;
   };
 
-  explicit GotoForm(GotoArgs& args);
+  explicit GotoForm(records::GotoArgs& args);
   [[nodiscard]] static const DialogTable& Controls();
 
   // A typed text as page or bar and its number text: "b" or "B" first names a bar; a digit
@@ -41,7 +41,7 @@ class GotoForm final : public Form {
  private:
   void RadiosFromText();
 
-  GotoArgs& args_;
+  records::GotoArgs& args_;
 };
 
 }  // namespace qv::dlg

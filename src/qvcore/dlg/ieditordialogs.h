@@ -23,16 +23,16 @@ class IEditorDialogs {
  public:
   virtual ~IEditorDialogs() = default;
 
-  virtual bool RunChannelPressure(ChannelPressureArgs& args) = 0;
-  virtual bool RunMidiEvent(MidiEventArgs& args) = 0;
-  virtual bool RunPitchWheel(PitchWheelArgs& args) = 0;
-  virtual bool RunSysEx(SysExArgs& args) = 0;
-  virtual bool RunMultiBarRest(MultiBarRestArgs& args) = 0;
-  virtual bool RunRepeatRegion(RepeatRegionArgs& args) = 0;
-  virtual bool RunTempo(TempoArgs& args) = 0;
-  virtual bool RunTimeSig(TimeSigArgs& args) = 0;
-  virtual bool RunTuplet(TupletArgs& args) = 0;
-  virtual bool RunCustomSpace(CustomSpaceArgs& args) = 0;
+  virtual bool RunChannelPressure(records::ChannelPressureArgs& args) = 0;
+  virtual bool RunMidiEvent(records::MidiEventArgs& args) = 0;
+  virtual bool RunPitchWheel(records::PitchWheelArgs& args) = 0;
+  virtual bool RunSysEx(records::SysExArgs& args) = 0;
+  virtual bool RunMultiBarRest(records::MultiBarRestArgs& args) = 0;
+  virtual bool RunRepeatRegion(records::RepeatRegionArgs& args) = 0;
+  virtual bool RunTempo(records::TempoArgs& args) = 0;
+  virtual bool RunTimeSig(records::TimeSigArgs& args) = 0;
+  virtual bool RunTuplet(records::TupletArgs& args) = 0;
+  virtual bool RunCustomSpace(records::CustomSpaceArgs& args) = 0;
   // The warning dialog under the frame's caption; isOn false skips it, setOn(false) is
   // called when its "Don't show me this message again" box is ticked.
   virtual void ShowWarning(const std::string& text, const std::function<bool()>& isOn,

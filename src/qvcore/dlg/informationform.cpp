@@ -24,7 +24,7 @@ constexpr DialogTable kInformationFormTable{4018, "Information", kInformationFor
 
 }  // namespace
 
-InformationForm::InformationForm(InformationArgs& args)
+InformationForm::InformationForm(records::InformationArgs& args)
     : Form(kInformationFormTable), args_(args) {}
 
 const DialogTable& InformationForm::Controls() { return kInformationFormTable; }

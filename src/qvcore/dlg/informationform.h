@@ -8,7 +8,7 @@ namespace qv::dlg {
 
 class InformationForm final : public Form {
  public:
-  explicit InformationForm(InformationArgs& args);
+  explicit InformationForm(records::InformationArgs& args);
   [[nodiscard]] static const DialogTable& Controls();
 
  protected:
@@ -16,7 +16,7 @@ class InformationForm final : public Form {
   void Setup() override;
 
  private:
-  InformationArgs& args_;
+  records::InformationArgs& args_;
 };
 
 }  // namespace qv::dlg

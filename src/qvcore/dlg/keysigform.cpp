@@ -14,7 +14,7 @@ constexpr DialogTable kKeySigFormTable{5000, "Edit Key Signature", kKeySigFormRo
 
 }  // namespace
 
-KeySigForm::KeySigForm(KeySigArgs& args) : Form(kKeySigFormTable), args_(args) {}
+KeySigForm::KeySigForm(records::KeySigArgs& args) : Form(kKeySigFormTable), args_(args) {}
 
 const DialogTable& KeySigForm::Controls() { return kKeySigFormTable; }
 

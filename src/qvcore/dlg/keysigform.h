@@ -8,14 +8,14 @@ namespace qv::dlg {
 
 class KeySigForm final : public Form {
  public:
-  explicit KeySigForm(KeySigArgs& args);
+  explicit KeySigForm(records::KeySigArgs& args);
   [[nodiscard]] static const DialogTable& Controls();
 
  protected:
   void Transfer(Direction direction) override;
 
  private:
-  KeySigArgs& args_;
+  records::KeySigArgs& args_;
 };
 
 }  // namespace qv::dlg

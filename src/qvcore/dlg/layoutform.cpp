@@ -52,7 +52,7 @@ std::string DivisionLabel(int crotchetTicks, int position) {
 
 }  // namespace
 
-LayoutForm::LayoutForm(LayoutArgs& args) : Form(kLayoutFormTable), args_(args) {}
+LayoutForm::LayoutForm(records::LayoutArgs& args) : Form(kLayoutFormTable), args_(args) {}
 
 const DialogTable& LayoutForm::Controls() { return kLayoutFormTable; }
 
@@ -88,7 +88,7 @@ void LayoutForm::Transfer(Direction direction) {
   TransferCheck(direction, 3889, args_.triplets);
   TransferCheck(direction, 3890, args_.matchNote);
   TransferCheck(direction, 3891, args_.adjustNoteLengths);
-  ComboData factors{args_.divisionFactors, {}, args_.divisionFactorIndex, {}};
+  records::ComboData factors{args_.divisionFactors, {}, args_.divisionFactorIndex, {}};
   factors.itemData.resize(factors.strings.size());
   TransferCombo(direction, kDivisionFactor, factors);
   TransferInt(direction, kStaveSize, args_.staveSizeStep);

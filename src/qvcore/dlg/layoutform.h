@@ -24,7 +24,7 @@ class LayoutForm final : public Form {
   static constexpr int kDivisionLabel = 3888;
   static constexpr int kDivisionFactor = 3603;
 
-  explicit LayoutForm(LayoutArgs& args);
+  explicit LayoutForm(records::LayoutArgs& args);
   [[nodiscard]] static const DialogTable& Controls();
 
   void OnControl(int id, ControlEvent event) override;
@@ -46,7 +46,7 @@ class LayoutForm final : public Form {
   void DivisionMoved();
   void StaveLabel();
 
-  LayoutArgs& args_;
+  records::LayoutArgs& args_;
   // Copies of the record taken at set-up; the slider rules work on these.
   int staveSize_ = 0;
   int ticksPerDivision_ = 0;

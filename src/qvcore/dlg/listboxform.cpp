@@ -17,7 +17,7 @@ constexpr DialogTable kStatistics{4041, "Song Statistics", kStatisticsRows};
 
 }  // namespace
 
-ListBoxForm::ListBoxForm(const DialogTable& table, const ListBoxArgs& args)
+ListBoxForm::ListBoxForm(const DialogTable& table, const records::ListBoxArgs& args)
     : Form(table), args_(args) {}
 
 const DialogTable& ListBoxForm::ConfigurationTable() { return kConfiguration; }

@@ -12,7 +12,7 @@ class ListBoxForm final : public Form {
  public:
   static constexpr int kList = 3900;
 
-  ListBoxForm(const DialogTable& table, const ListBoxArgs& args);
+  ListBoxForm(const DialogTable& table, const records::ListBoxArgs& args);
   [[nodiscard]] static const DialogTable& ConfigurationTable();
   [[nodiscard]] static const DialogTable& StatisticsTable();
 
@@ -21,7 +21,7 @@ class ListBoxForm final : public Form {
   void Setup() override;
 
  private:
-  const ListBoxArgs& args_;
+  const records::ListBoxArgs& args_;
 };
 
 }  // namespace qv::dlg

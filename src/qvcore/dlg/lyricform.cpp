@@ -31,7 +31,7 @@ constexpr DialogTable kLyricFormTable{4046, "Edit Lyric", kLyricFormRows};
 
 }  // namespace
 
-LyricForm::LyricForm(LyricArgs& args, std::string unitName)
+LyricForm::LyricForm(records::LyricArgs& args, std::string unitName)
     : Form(kLyricFormTable), args_(args), unitName_(std::move(unitName)) {}
 
 const DialogTable& LyricForm::Controls() { return kLyricFormTable; }

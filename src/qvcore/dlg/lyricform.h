@@ -12,7 +12,7 @@ namespace qv::dlg {
 
 class LyricForm final : public Form {
  public:
-  LyricForm(LyricArgs& args, std::string unitName);
+  LyricForm(records::LyricArgs& args, std::string unitName);
   [[nodiscard]] static const DialogTable& Controls();
 
  protected:
@@ -20,7 +20,7 @@ class LyricForm final : public Form {
   void Setup() override;
 
  private:
-  LyricArgs& args_;
+  records::LyricArgs& args_;
   std::string unitName_;
 };
 

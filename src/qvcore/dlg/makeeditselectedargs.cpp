@@ -15,7 +15,7 @@
 namespace qv::dlg {
 namespace {
 
-using Box = EditSelectedDlgArgs::Box;
+using Box = records::EditSelectedDlgArgs::Box;
 
 constexpr int kCodesByIndex[] = {kAccidentalNone,    kAccidentalSharp,       kAccidentalFlat,
                                  kAccidentalNatural, kAccidentalDoubleSharp, kAccidentalDoubleFlat};
@@ -35,15 +35,15 @@ const Value* CommonOf(const std::set<Value>& values) {
 }
 
 // The list shows the common text, or "[multiple]" added to it.
-ComboData ListShowing(std::vector<std::string> items, const std::string* common) {
-  if (common) return ComboData::WithText(std::move(items), *common);
-  items.emplace_back(kMultipleValues);
-  return ComboData::WithText(std::move(items), kMultipleValues);
+records::ComboData ListShowing(std::vector<std::string> items, const std::string* common) {
+  if (common) return records::ComboData::WithText(std::move(items), *common);
+  items.emplace_back(records::kMultipleValues);
+  return records::ComboData::WithText(std::move(items), records::kMultipleValues);
 }
 
-ComboData OneEntry(const std::string* common) {
-  const std::string text = common ? *common : std::string(kMultipleValues);
-  return ComboData::WithText({text}, text);
+records::ComboData OneEntry(const std::string* common) {
+  const std::string text = common ? *common : std::string(records::kMultipleValues);
+  return records::ComboData::WithText({text}, text);
 }
 
 template <typename Value>
@@ -72,13 +72,13 @@ int AccidentalCodeOfIndex(int index) {
                                                                           : kAccidentalNone;
 }
 
-EditSelectedDlgArgs MakeEditSelectedArgs(const SelectionReadout& readout,
-                                         const NoteDurationNames* durations,
-                                         const std::vector<std::string>& drums,
-                                         const std::vector<std::string>& patches,
-                                         const std::vector<std::string>& tracks,
-                                         const std::vector<std::string>& staves) {
-  EditSelectedDlgArgs args;
+records::EditSelectedDlgArgs MakeEditSelectedArgs(const SelectionReadout& readout,
+                                                  const NoteDurationNames* durations,
+                                                  const std::vector<std::string>& drums,
+                                                  const std::vector<std::string>& patches,
+                                                  const std::vector<std::string>& tracks,
+                                                  const std::vector<std::string>& staves) {
+  records::EditSelectedDlgArgs args;
   auto& boxes = args.boxes;
   const auto numberOf = [](const std::set<std::int32_t>& values) -> std::optional<std::string> {
     if (const auto* common = CommonOf(values)) return Number(*common);
@@ -97,7 +97,7 @@ EditSelectedDlgArgs MakeEditSelectedArgs(const SelectionReadout& readout,
   boxes[Box::DurationOffset] = OneEntry(shown(playDuration));
 
   std::vector<std::string> patchItems = patches;
-  patchItems.emplace_back(kUsePatchFromLayer);
+  patchItems.emplace_back(records::kUsePatchFromLayer);
   boxes[Box::Patch] = ListShowing(std::move(patchItems), CommonOf(readout.patchNames));
 
   std::vector<std::string> durationItems;
@@ -115,7 +115,7 @@ EditSelectedDlgArgs MakeEditSelectedArgs(const SelectionReadout& readout,
   args.settings.stave = boxes[Box::Stave].selectionText;
 
   std::vector<std::string> channels = NumberTexts(1, kChannels);
-  channels.emplace_back(kUseChannelFromLayer);
+  channels.emplace_back(records::kUseChannelFromLayer);
   boxes[Box::Channel] = ListShowing(std::move(channels), CommonOf(readout.channels));
 
   std::vector<std::string> octaves = NumberTexts(kLowestOctave, kHighestOctave);

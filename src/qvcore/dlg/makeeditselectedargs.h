@@ -15,12 +15,10 @@ struct SelectionReadout;
 namespace qv::dlg {
 
 // Names are in song order; drum names in MIDI order (an empty name shows as its number).
-[[nodiscard]] EditSelectedDlgArgs MakeEditSelectedArgs(const SelectionReadout& readout,
-                                                       const NoteDurationNames* durations,
-                                                       const std::vector<std::string>& drums,
-                                                       const std::vector<std::string>& patches,
-                                                       const std::vector<std::string>& tracks,
-                                                       const std::vector<std::string>& staves);
+[[nodiscard]] records::EditSelectedDlgArgs MakeEditSelectedArgs(
+    const SelectionReadout& readout, const NoteDurationNames* durations,
+    const std::vector<std::string>& drums, const std::vector<std::string>& patches,
+    const std::vector<std::string>& tracks, const std::vector<std::string>& staves);
 
 // The radio index (None, Sharp, Flat, Natural, Double Sharp, Double Flat) of an accidental
 // code, and back; an unknown code is None.

@@ -12,7 +12,7 @@ constexpr DialogTable kMarkerFormTable{4054, "Marker Position", kMarkerFormRows}
 
 }  // namespace
 
-MarkerForm::MarkerForm(MarkerArgs& args) : Form(kMarkerFormTable), args_(args) {}
+MarkerForm::MarkerForm(records::MarkerArgs& args) : Form(kMarkerFormTable), args_(args) {}
 
 const DialogTable& MarkerForm::Controls() { return kMarkerFormTable; }
 

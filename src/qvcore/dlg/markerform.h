@@ -8,14 +8,14 @@ namespace qv::dlg {
 
 class MarkerForm final : public Form {
  public:
-  explicit MarkerForm(MarkerArgs& args);
+  explicit MarkerForm(records::MarkerArgs& args);
   [[nodiscard]] static const DialogTable& Controls();
 
  protected:
   void Transfer(Direction direction) override;
 
  private:
-  MarkerArgs& args_;
+  records::MarkerArgs& args_;
 };
 
 }  // namespace qv::dlg

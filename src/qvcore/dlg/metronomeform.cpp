@@ -42,8 +42,9 @@ constexpr DialogTable kMetronomeFormTable{4024, "Metronome Configuration", kMetr
 
 }  // namespace
 
-MetronomeForm::MetronomeForm(MetronomeArgs& args, IQVContext* context,
-                             std::vector<play::MidiDeviceInfo> devices, DeviceChoices& choices,
+MetronomeForm::MetronomeForm(records::MetronomeArgs& args, IQVContext* context,
+                             std::vector<play::MidiDeviceInfo> devices,
+                             records::DeviceChoices& choices,
                              std::unique_ptr<IMetronomeSounds> sounds)
     : Form(kMetronomeFormTable),
       args_(args),
@@ -73,7 +74,7 @@ void MetronomeForm::Transfer(Direction direction) {
     TransferInt(direction, kFirstUp + i, *fields[5 + i]);
   }
   TransferInt(direction, kCountIn, args_.countInBars);
-  ComboData devices = ToComboData(args_.outputDevice);
+  records::ComboData devices = ToComboData(args_.outputDevice);
   TransferCombo(direction, kDevice, devices);
   if (direction != Direction::Get) return;
   FromComboData(devices, args_.outputDevice);

@@ -38,8 +38,9 @@ class MetronomeForm final : public Form {
   // devices: the outputs by number and name, in the order of the device list. On OK the
   // number of the device chosen goes to choices[0]. The context (for the control flags) is
   // not owned.
-  MetronomeForm(MetronomeArgs& args, IQVContext* context, std::vector<play::MidiDeviceInfo> devices,
-                DeviceChoices& choices, std::unique_ptr<IMetronomeSounds> sounds);
+  MetronomeForm(records::MetronomeArgs& args, IQVContext* context,
+                std::vector<play::MidiDeviceInfo> devices, records::DeviceChoices& choices,
+                std::unique_ptr<IMetronomeSounds> sounds);
   // Stops the clicks and waits for a test note still playing.
   ~MetronomeForm() override;
   [[nodiscard]] static const DialogTable& Controls();
@@ -65,10 +66,10 @@ class MetronomeForm final : public Form {
   void TogglePreview();
   void UpdateEnabling();
 
-  MetronomeArgs& args_;
+  records::MetronomeArgs& args_;
   IQVContext* context_;
   std::vector<play::MidiDeviceInfo> devices_;
-  DeviceChoices& choices_;
+  records::DeviceChoices& choices_;
   std::atomic<bool> testNoteBusy_{false};
   bool previewRunning_ = false;
   // Last, so it is destroyed, and its threads joined, before the flag they clear.

@@ -41,7 +41,7 @@ constexpr int kOutputBoxes[] = {MidiDevicesForm::kPlayer, MidiDevicesForm::kPass
 
 }  // namespace
 
-MidiDevicesForm::MidiDevicesForm(MidiDeviceArgs& args, const midi::IMidiSystem& system,
+MidiDevicesForm::MidiDevicesForm(records::MidiDeviceArgs& args, const midi::IMidiSystem& system,
                                  gsl::not_null<IMessageBox*> messageBox)
     : Form(kMidiDevicesFormTable), args_(args), system_(system), messageBox_(messageBox) {}
 
@@ -52,13 +52,13 @@ void MidiDevicesForm::Transfer(Direction direction) {
   TransferCheck(direction, kEcho, args_.echoWhileRecording);
   TransferCheck(direction, kMetronomeRecord, args_.metronomeOnRecord);
   TransferCheck(direction, kMetronomePlay, args_.metronomeOnPlay);
-  const std::pair<int, DeviceBox*> boxes[] = {
+  const std::pair<int, records::DeviceBox*> boxes[] = {
       {kPlayer, &args_.playerDevice},       {kPassThrough, &args_.passThroughDevice},
       {kMetronome, &args_.metronomeDevice}, {kNotePlayer, &args_.notePlayerDevice},
       {kRecorder, &args_.recorderDevice},
   };
   for (const auto& [id, box] : boxes) {
-    ComboData data = ToComboData(*box);
+    records::ComboData data = ToComboData(*box);
     TransferCombo(direction, id, data);
     if (direction == Direction::Get) FromComboData(data, *box);
   }

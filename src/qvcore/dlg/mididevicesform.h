@@ -34,7 +34,7 @@ class MidiDevicesForm final : public Form {
 
   // The system gives the default devices; the boxes the dialog shows go through messageBox.
   // Neither is owned.
-  MidiDevicesForm(MidiDeviceArgs& args, const midi::IMidiSystem& system,
+  MidiDevicesForm(records::MidiDeviceArgs& args, const midi::IMidiSystem& system,
                   gsl::not_null<IMessageBox*> messageBox);
   [[nodiscard]] static const DialogTable& Controls();
 
@@ -50,7 +50,7 @@ class MidiDevicesForm final : public Form {
   void ChooseDefaults();
   int Tell(const std::string& text, std::uint32_t styleWord);
 
-  MidiDeviceArgs& args_;
+  records::MidiDeviceArgs& args_;
   const midi::IMidiSystem& system_;
   gsl::not_null<IMessageBox*> messageBox_;
 };

@@ -19,7 +19,8 @@ constexpr DialogTable kMidiEventFormTable{4021, "MIDI Event", kMidiEventFormRows
 
 }  // namespace
 
-MidiEventForm::MidiEventForm(MidiEventArgs& args) : Form(kMidiEventFormTable), args_(args) {
+MidiEventForm::MidiEventForm(records::MidiEventArgs& args)
+    : Form(kMidiEventFormTable), args_(args) {
   SetValidator(3191, DataByteInBase(args.numberBase));
 }
 

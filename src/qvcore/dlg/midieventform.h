@@ -8,14 +8,14 @@ namespace qv::dlg {
 
 class MidiEventForm final : public Form {
  public:
-  explicit MidiEventForm(MidiEventArgs& args);
+  explicit MidiEventForm(records::MidiEventArgs& args);
   [[nodiscard]] static const DialogTable& Controls();
 
  protected:
   void Transfer(Direction direction) override;
 
  private:
-  MidiEventArgs& args_;
+  records::MidiEventArgs& args_;
 };
 
 }  // namespace qv::dlg

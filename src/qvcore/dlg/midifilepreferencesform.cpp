@@ -19,7 +19,7 @@ constexpr DialogTable kMidiFilePreferencesFormTable{4030, "MIDI File Preferences
 
 }  // namespace
 
-MidiFilePreferencesForm::MidiFilePreferencesForm(MidiFilePreferencesArgs& args)
+MidiFilePreferencesForm::MidiFilePreferencesForm(records::MidiFilePreferencesArgs& args)
     : Form(kMidiFilePreferencesFormTable), args_(args) {}
 
 const DialogTable& MidiFilePreferencesForm::Controls() { return kMidiFilePreferencesFormTable; }

@@ -9,14 +9,14 @@ namespace qv::dlg {
 
 class MidiFilePreferencesForm final : public Form {
  public:
-  explicit MidiFilePreferencesForm(MidiFilePreferencesArgs& args);
+  explicit MidiFilePreferencesForm(records::MidiFilePreferencesArgs& args);
   [[nodiscard]] static const DialogTable& Controls();
 
  protected:
   void Transfer(Direction direction) override;
 
  private:
-  MidiFilePreferencesArgs& args_;
+  records::MidiFilePreferencesArgs& args_;
 };
 
 }  // namespace qv::dlg

@@ -17,7 +17,7 @@ constexpr DialogTable kMultiBarRestFormTable{4070, "Multi-bar Rest", kMultiBarRe
 
 }  // namespace
 
-MultiBarRestForm::MultiBarRestForm(MultiBarRestArgs& args)
+MultiBarRestForm::MultiBarRestForm(records::MultiBarRestArgs& args)
     : Form(kMultiBarRestFormTable), args_(args) {
   SetValidator(3000, std::make_shared<DigitsOnlyValidator>());
 }

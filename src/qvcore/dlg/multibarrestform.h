@@ -8,14 +8,14 @@ namespace qv::dlg {
 
 class MultiBarRestForm final : public Form {
  public:
-  explicit MultiBarRestForm(MultiBarRestArgs& args);
+  explicit MultiBarRestForm(records::MultiBarRestArgs& args);
   [[nodiscard]] static const DialogTable& Controls();
 
  protected:
   void Transfer(Direction direction) override;
 
  private:
-  MultiBarRestArgs& args_;
+  records::MultiBarRestArgs& args_;
 };
 
 }  // namespace qv::dlg

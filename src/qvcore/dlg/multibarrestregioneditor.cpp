@@ -21,7 +21,7 @@ constexpr const char* kWarning =
 bool MultiBarRestRegionEditor::Edit(const std::shared_ptr<MusicObjectImpl>& object) {
   const auto rest = std::dynamic_pointer_cast<MultiBarRestRegion>(object);
   if (!rest || IsPlaying()) return false;
-  MultiBarRestArgs args{0};
+  records::MultiBarRestArgs args{0};
   const Answer answer = Ask(&IEditorDialogs::RunMultiBarRest, args);
   if (answer != Answer::Changed) return answer == Answer::Unchanged;
   StartOperation(fmt::format("Edit {}", rest->GetTypeName()));

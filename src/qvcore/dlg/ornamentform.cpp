@@ -21,7 +21,7 @@ constexpr DialogTable kOrnamentFormTable{4047, "Edit Ornament", kOrnamentFormRow
 
 }  // namespace
 
-OrnamentForm::OrnamentForm(OrnamentArgs& args) : Form(kOrnamentFormTable), args_(args) {}
+OrnamentForm::OrnamentForm(records::OrnamentArgs& args) : Form(kOrnamentFormTable), args_(args) {}
 
 const DialogTable& OrnamentForm::Controls() { return kOrnamentFormTable; }
 

@@ -9,14 +9,14 @@ namespace qv::dlg {
 
 class OrnamentForm final : public Form {
  public:
-  explicit OrnamentForm(OrnamentArgs& args);
+  explicit OrnamentForm(records::OrnamentArgs& args);
   [[nodiscard]] static const DialogTable& Controls();
 
  protected:
   void Transfer(Direction direction) override;
 
  private:
-  OrnamentArgs& args_;
+  records::OrnamentArgs& args_;
 };
 
 }  // namespace qv::dlg

@@ -9,8 +9,8 @@ bool PitchWheelEditor::Edit(const std::shared_ptr<MusicObjectImpl>& object) {
   const auto event = std::dynamic_pointer_cast<PitchWheel>(object);
   if (!event || IsPlaying()) return false;
   EventData data = TwoBytes(event->GetData());
-  PitchWheelArgs args{PositionText(event->GetTick()), ByteText(data[0]), ByteText(data[1]),
-                      TrackList(*event), NumberBase()};
+  records::PitchWheelArgs args{PositionText(event->GetTick()), ByteText(data[0]), ByteText(data[1]),
+                               TrackList(*event), NumberBase()};
   const Answer answer = Ask(&IEditorDialogs::RunPitchWheel, args);
   if (answer != Answer::Changed) return answer == Answer::Unchanged;
   const auto tick = PositionTick(args.position);

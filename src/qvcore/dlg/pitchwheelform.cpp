@@ -15,7 +15,8 @@ constexpr DialogTable kPitchWheelFormTable{4034, "Pitch Wheel", kPitchWheelFormR
 
 }  // namespace
 
-PitchWheelForm::PitchWheelForm(PitchWheelArgs& args) : Form(kPitchWheelFormTable), args_(args) {
+PitchWheelForm::PitchWheelForm(records::PitchWheelArgs& args)
+    : Form(kPitchWheelFormTable), args_(args) {
   SetValidator(3860, DataByteInBase(args.numberBase));
   SetValidator(3861, DataByteInBase(args.numberBase));
 }

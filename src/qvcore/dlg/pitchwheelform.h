@@ -8,14 +8,14 @@ namespace qv::dlg {
 
 class PitchWheelForm final : public Form {
  public:
-  explicit PitchWheelForm(PitchWheelArgs& args);
+  explicit PitchWheelForm(records::PitchWheelArgs& args);
   [[nodiscard]] static const DialogTable& Controls();
 
  protected:
   void Transfer(Direction direction) override;
 
  private:
-  PitchWheelArgs& args_;
+  records::PitchWheelArgs& args_;
 };
 
 }  // namespace qv::dlg

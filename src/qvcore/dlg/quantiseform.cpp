@@ -16,7 +16,7 @@ constexpr DialogTable kQuantiseFormTable{4035, "Quantise", kQuantiseFormRows};
 
 }  // namespace
 
-QuantiseForm::QuantiseForm(QuantiseArgs& args) : Form(kQuantiseFormTable), args_(args) {}
+QuantiseForm::QuantiseForm(records::QuantiseArgs& args) : Form(kQuantiseFormTable), args_(args) {}
 
 const DialogTable& QuantiseForm::Controls() { return kQuantiseFormTable; }
 

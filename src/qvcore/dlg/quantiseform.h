@@ -9,14 +9,14 @@ namespace qv::dlg {
 
 class QuantiseForm final : public Form {
  public:
-  explicit QuantiseForm(QuantiseArgs& args);
+  explicit QuantiseForm(records::QuantiseArgs& args);
   [[nodiscard]] static const DialogTable& Controls();
 
  protected:
   void Transfer(Direction direction) override;
 
  private:
-  QuantiseArgs& args_;
+  records::QuantiseArgs& args_;
 };
 
 }  // namespace qv::dlg

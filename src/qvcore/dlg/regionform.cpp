@@ -27,7 +27,7 @@ constexpr DialogTable kDeleteTable{4013, "Delete", kDeleteRows};
 
 }  // namespace
 
-RegionForm::RegionForm(RegionArgs& args, Kind kind)
+RegionForm::RegionForm(records::RegionArgs& args, Kind kind)
     : Form(Controls(kind)),
       args_(args),
       bars_(kind == Kind::Insert ? 3360 : 3370),

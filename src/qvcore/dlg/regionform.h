@@ -12,14 +12,14 @@ class RegionForm final : public Form {
  public:
   enum class Kind { Insert, Delete };
 
-  RegionForm(RegionArgs& args, Kind kind);
+  RegionForm(records::RegionArgs& args, Kind kind);
   [[nodiscard]] static const DialogTable& Controls(Kind kind);
 
  protected:
   void Transfer(Direction direction) override;
 
  private:
-  RegionArgs& args_;
+  records::RegionArgs& args_;
   int bars_;          // the length's edit
   int currentStave_;  // the first radio of the stave choice
 };

@@ -10,7 +10,7 @@ namespace qv::dlg {
 bool RepeatRegionEditor::Edit(const std::shared_ptr<MusicObjectImpl>& object) {
   const auto region = std::dynamic_pointer_cast<NumberedRegion>(object);
   if (!region || IsPlaying()) return false;
-  RepeatRegionArgs args{1};
+  records::RepeatRegionArgs args{1};
   const Answer answer = Ask(&IEditorDialogs::RunRepeatRegion, args);
   if (answer != Answer::Changed) return answer == Answer::Unchanged;
   StartOperation(fmt::format("Edit {}", region->GetTypeName()));

@@ -13,7 +13,7 @@ constexpr DialogTable kRepeatRegionFormTable{4063, "Repeat Region", kRepeatRegio
 
 }  // namespace
 
-RepeatRegionForm::RepeatRegionForm(RepeatRegionArgs& args)
+RepeatRegionForm::RepeatRegionForm(records::RepeatRegionArgs& args)
     : Form(kRepeatRegionFormTable), args_(args) {}
 
 const DialogTable& RepeatRegionForm::Controls() { return kRepeatRegionFormTable; }

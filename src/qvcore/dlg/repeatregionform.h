@@ -8,14 +8,14 @@ namespace qv::dlg {
 
 class RepeatRegionForm final : public Form {
  public:
-  explicit RepeatRegionForm(RepeatRegionArgs& args);
+  explicit RepeatRegionForm(records::RepeatRegionArgs& args);
   [[nodiscard]] static const DialogTable& Controls();
 
  protected:
   void Transfer(Direction direction) override;
 
  private:
-  RepeatRegionArgs& args_;
+  records::RepeatRegionArgs& args_;
 };
 
 }  // namespace qv::dlg

@@ -14,7 +14,8 @@ constexpr DialogTable kReplicateFormTable{4036, "Replicate", kReplicateFormRows}
 
 }  // namespace
 
-ReplicateForm::ReplicateForm(ReplicateArgs& args) : Form(kReplicateFormTable), args_(args) {
+ReplicateForm::ReplicateForm(records::ReplicateArgs& args)
+    : Form(kReplicateFormTable), args_(args) {
   // Digits only; a text that is no number, or too large, is refused on OK.
   for (const int id : {3340, 3341, 3342}) SetValidator(id, MakeDigitsWithinIntValidator());
 }

@@ -8,14 +8,14 @@ namespace qv::dlg {
 
 class ReplicateForm final : public Form {
  public:
-  explicit ReplicateForm(ReplicateArgs& args);
+  explicit ReplicateForm(records::ReplicateArgs& args);
   [[nodiscard]] static const DialogTable& Controls();
 
  protected:
   void Transfer(Direction direction) override;
 
  private:
-  ReplicateArgs& args_;
+  records::ReplicateArgs& args_;
 };
 
 }  // namespace qv::dlg

@@ -43,17 +43,18 @@ bool SameFont(const LogFont& a, const LogFont& b) {
 }
 
 // The names in song order; the common one shown, else "[multiple]" added and shown.
-ComboData NamesShowing(const std::vector<std::string>& names, const std::set<std::string>& used) {
-  ComboData box;
+records::ComboData NamesShowing(const std::vector<std::string>& names,
+                                const std::set<std::string>& used) {
+  records::ComboData box;
   const bool common = used.size() == 1;
   for (const std::string& name : names) box.Add(name, common && name == *used.begin());
-  if (box.selection < 0) box.Add(kMultipleValues, true);
+  if (box.selection < 0) box.Add(records::kMultipleValues, true);
   return box;
 }
 
 template <typename Value, typename ToText>
 std::string CommonText(const std::set<Value>& values, ToText toText) {
-  return values.size() == 1 ? toText(*values.begin()) : std::string(kMultipleValues);
+  return values.size() == 1 ? toText(*values.begin()) : std::string(records::kMultipleValues);
 }
 
 std::optional<double> LeadingDouble(std::string_view text) {
@@ -79,7 +80,7 @@ SelectedLyricsEditor::SelectedLyricsEditor(DialogRunner runDialog,
       showMessage_(std::move(showMessage)),
       showBusy_(std::move(showBusy)) {}
 
-SelectedLyricsArgs SelectedLyricsEditor::MakeArgs(const ISelectList& selection) const {
+records::SelectedLyricsArgs SelectedLyricsEditor::MakeArgs(const ISelectList& selection) const {
   std::vector<std::string> staveNames;
   for (const auto& stave : song_->GetStaves()) staveNames.push_back(stave->GetName());
   std::vector<std::string> trackNames;
@@ -105,7 +106,7 @@ SelectedLyricsArgs SelectedLyricsEditor::MakeArgs(const ISelectList& selection) 
     if (std::ranges::none_of(fonts, [&](const LogFont& seen) { return SameFont(seen, font); }))
       fonts.push_back(font);
   }
-  SelectedLyricsArgs args;
+  records::SelectedLyricsArgs args;
   args.staves = NamesShowing(staveNames, staves);
   args.tracks = NamesShowing(trackNames, tracks);
   args.alignment = kLeaveAlone;
@@ -124,13 +125,14 @@ SelectedLyricsArgs SelectedLyricsEditor::MakeArgs(const ISelectList& selection) 
   if (fonts.size() == 1) {
     args.font = fonts.front();
   } else {
-    args.font.SetFaceName(kMultipleValues);
+    args.font.SetFaceName(records::kMultipleValues);
   }
   return args;
 }
 
-Expected<SelectedLyricsEditData> SelectedLyricsEditor::GetEditData(const SelectedLyricsArgs& args) {
-  const auto given = [](const std::string& text) { return text != kMultipleValues; };
+Expected<SelectedLyricsEditData> SelectedLyricsEditor::GetEditData(
+    const records::SelectedLyricsArgs& args) {
+  const auto given = [](const std::string& text) { return text != records::kMultipleValues; };
   SelectedLyricsEditData data;
   if (given(args.staves.selectionText)) data.staveName = args.staves.selectionText;
   if (given(args.tracks.selectionText)) data.trackName = args.tracks.selectionText;
@@ -166,7 +168,7 @@ bool SelectedLyricsEditor::Edit(ISelectList& selection) {
     if (showMessage_) showMessage_(kNoLyrics);
     return false;
   }
-  SelectedLyricsArgs args = MakeArgs(selection);
+  records::SelectedLyricsArgs args = MakeArgs(selection);
   if (!runDialog_ || !runDialog_(args)) return false;
   // Every value is read before the song changes, so a refusal leaves no undo step.
   const auto data = GetEditData(args);

@@ -27,7 +27,7 @@ namespace qv::dlg {
 class SelectedLyricsEditor final : public ICollectionEditor {
  public:
   // Runs the dialog over the record; true for OK.
-  using DialogRunner = std::function<bool(SelectedLyricsArgs&)>;
+  using DialogRunner = std::function<bool(records::SelectedLyricsArgs&)>;
   using MessageCallback = std::function<void(const std::string&)>;
 
   // Nothing is owned; showBusy (may be empty) turns the wait cursor on and off.
@@ -41,10 +41,11 @@ class SelectedLyricsEditor final : public ICollectionEditor {
 
   // The record's values as the song applies them: "[multiple]" and empty texts are absent.
   // A Y position or x offset that is no number in range is an error.
-  [[nodiscard]] static Expected<SelectedLyricsEditData> GetEditData(const SelectedLyricsArgs& args);
+  [[nodiscard]] static Expected<SelectedLyricsEditData> GetEditData(
+      const records::SelectedLyricsArgs& args);
 
   // The record the dialog starts from, summing up the selected lyrics.
-  [[nodiscard]] SelectedLyricsArgs MakeArgs(const ISelectList& selection) const;
+  [[nodiscard]] records::SelectedLyricsArgs MakeArgs(const ISelectList& selection) const;
 
  private:
   DialogRunner runDialog_;

@@ -32,7 +32,7 @@ constexpr DialogTable kSelectedLyricsFormTable{5001, "Edit Selected Lyrics",
 
 }  // namespace
 
-SelectedLyricsForm::SelectedLyricsForm(SelectedLyricsArgs& args, std::string unitName)
+SelectedLyricsForm::SelectedLyricsForm(records::SelectedLyricsArgs& args, std::string unitName)
     : Form(kSelectedLyricsFormTable), args_(args), unitName_(std::move(unitName)) {}
 
 const DialogTable& SelectedLyricsForm::Controls() { return kSelectedLyricsFormTable; }

@@ -20,7 +20,7 @@ class SelectedLyricsForm final : public Form {
   static constexpr int kMultipleFonts = 1001;
 
   // unitName: the active unit the x offset is given in.
-  SelectedLyricsForm(SelectedLyricsArgs& args, std::string unitName);
+  SelectedLyricsForm(records::SelectedLyricsArgs& args, std::string unitName);
   [[nodiscard]] static const DialogTable& Controls();
 
   void OnControl(int id, ControlEvent event) override;
@@ -34,7 +34,7 @@ class SelectedLyricsForm final : public Form {
  private:
   void UpdateFontButton();
 
-  SelectedLyricsArgs& args_;
+  records::SelectedLyricsArgs& args_;
   std::string unitName_;
 };
 

@@ -65,7 +65,7 @@ constexpr DialogTable kSelectFormTable{4037, "Select", kSelectFormRows};
 
 }  // namespace
 
-SelectForm::SelectForm(SelectArgs& args) : Form(kSelectFormTable), args_(args) {}
+SelectForm::SelectForm(records::SelectArgs& args) : Form(kSelectFormTable), args_(args) {}
 
 const DialogTable& SelectForm::Controls() { return kSelectFormTable; }
 
@@ -75,7 +75,7 @@ void SelectForm::Transfer(Direction direction) {
   TransferRadio(direction, kLowFlat, args_.settings.lowAccidental);
   TransferRadio(direction, kHighFlat, args_.settings.highAccidental);
   TransferCheck(direction, kAddToSelection, args_.settings.addToExistingSelection);
-  const std::pair<int, ComboData*> boxes[] = {
+  const std::pair<int, records::ComboData*> boxes[] = {
       {kLowOctave, &args_.lowOctave}, {kLowPitch, &args_.lowPitch},
       {kLowMidi, &args_.lowMidi},     {kHighOctave, &args_.highOctave},
       {kHighPitch, &args_.highPitch}, {kHighMidi, &args_.highMidi},
@@ -125,8 +125,8 @@ int SelectForm::AccidentalCode(const Side& side) const {
 void SelectForm::RecomputeMidi(const Side& side) {
   const std::string& octave = state_.Text(side.octave);
   const std::string& note = state_.Text(side.pitch);
-  std::string text = kAllValues;
-  if (octave != kAllValues && note != kAllValues) {
+  std::string text = records::kAllValues;
+  if (octave != records::kAllValues && note != records::kAllValues) {
     const PitchEntry pitch =
         PitchFromTexts(bl::KeySigUtils::kCMajor, octave, note, AccidentalCode(side));
     if (pitch.kind != PitchEntry::Kind::Absolute) return;
@@ -143,9 +143,9 @@ void SelectForm::PitchFromMidi(const Side& side) {
   const std::string text = state_.Text(side.midi);
   if (text.empty()) return;
   if (Validator* validator = ValidatorOf(side.midi); validator && !validator->Check(text)) return;
-  if (text == kAllValues) {
-    SelectItem(state_, side.octave, kAllValues);
-    SelectItem(state_, side.pitch, kAllValues);
+  if (text == records::kAllValues) {
+    SelectItem(state_, side.octave, records::kAllValues);
+    SelectItem(state_, side.pitch, records::kAllValues);
     return;
   }
   const PitchTexts spelt = PitchTextsFromText(bl::KeySigUtils::kCMajor, text);
@@ -160,7 +160,7 @@ void SelectForm::PitchFromMidi(const Side& side) {
 
 void SelectForm::UpdateEnabling() {
   for (const Side& side : {kLowSide, kHighSide}) {
-    const bool pitched = state_.Text(side.octave) != kAllValues;
+    const bool pitched = state_.Text(side.octave) != records::kAllValues;
     state_.Enable(side.pitch, pitched);
     state_.Enable(side.pitchLabel, pitched);
     for (int radio = side.firstRadio; radio < side.firstRadio + 5; ++radio)

@@ -27,7 +27,7 @@ class SelectForm final : public Form {
   static constexpr int kStaves = 3476;
   static constexpr int kAddToSelection = 1001;
 
-  explicit SelectForm(SelectArgs& args);
+  explicit SelectForm(records::SelectArgs& args);
   [[nodiscard]] static const DialogTable& Controls();
 
   void OnControl(int id, ControlEvent event) override;
@@ -51,7 +51,7 @@ class SelectForm final : public Form {
   void PitchFromMidi(const Side& side);
   void UpdateEnabling();
 
-  SelectArgs& args_;
+  records::SelectArgs& args_;
 };
 
 }  // namespace qv::dlg

@@ -19,7 +19,7 @@ constexpr DialogTable kShiftFormTable{4040, "Shift", kShiftFormRows};
 
 }  // namespace
 
-ShiftForm::ShiftForm(ShiftArgs& args) : Form(kShiftFormTable), args_(args) {
+ShiftForm::ShiftForm(records::ShiftArgs& args) : Form(kShiftFormTable), args_(args) {
   for (const int id : {3350, 3351})
     SetValidator(id, std::make_shared<RangeValidator>(-kShiftLimit, kShiftLimit));
 }

@@ -8,14 +8,14 @@ namespace qv::dlg {
 
 class ShiftForm final : public Form {
  public:
-  explicit ShiftForm(ShiftArgs& args);
+  explicit ShiftForm(records::ShiftArgs& args);
   [[nodiscard]] static const DialogTable& Controls();
 
  protected:
   void Transfer(Direction direction) override;
 
  private:
-  ShiftArgs& args_;
+  records::ShiftArgs& args_;
 };
 
 }  // namespace qv::dlg

@@ -28,7 +28,7 @@ constexpr DialogTable kStaveTitleFormTable{4067, "Stave Titles", kStaveTitleForm
 
 }  // namespace
 
-StaveTitleForm::StaveTitleForm(StaveTitleArgs& args, TitleTaken taken)
+StaveTitleForm::StaveTitleForm(records::StaveTitleArgs& args, TitleTaken taken)
     : Form(kStaveTitleFormTable), args_(args), taken_(std::move(taken)) {}
 
 const DialogTable& StaveTitleForm::Controls() { return kStaveTitleFormTable; }

@@ -12,7 +12,7 @@ namespace qv::dlg {
 
 class StaveTitleForm final : public Form {
  public:
-  StaveTitleForm(StaveTitleArgs& args, TitleTaken taken);
+  StaveTitleForm(records::StaveTitleArgs& args, TitleTaken taken);
   [[nodiscard]] static const DialogTable& Controls();
 
   [[nodiscard]] LogFont& Font() { return font_; }
@@ -22,7 +22,7 @@ class StaveTitleForm final : public Form {
   [[nodiscard]] std::optional<Refusal> CheckClose() override;
 
  private:
-  StaveTitleArgs& args_;
+  records::StaveTitleArgs& args_;
   TitleTaken taken_;
   LogFont font_;
 };

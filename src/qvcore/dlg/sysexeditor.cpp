@@ -9,8 +9,8 @@ namespace qv::dlg {
 bool SysExEditor::Edit(const std::shared_ptr<MusicObjectImpl>& object) {
   const auto event = std::dynamic_pointer_cast<SysEx>(object);
   if (!event || IsPlaying()) return false;
-  SysExArgs args{PositionText(event->GetTick()), sysex::EditorText(event->GetData()),
-                 TrackList(*event)};
+  records::SysExArgs args{PositionText(event->GetTick()), sysex::EditorText(event->GetData()),
+                          TrackList(*event)};
   const Answer answer = Ask(&IEditorDialogs::RunSysEx, args);
   if (answer != Answer::Changed) return answer == Answer::Unchanged;
   const auto tick = PositionTick(args.position);

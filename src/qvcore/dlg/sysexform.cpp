@@ -18,7 +18,7 @@ constexpr DialogTable kSysExFormTable{4042, "System Exclusive", kSysExFormRows};
 
 }  // namespace
 
-SysExForm::SysExForm(SysExArgs& args) : Form(kSysExFormTable), args_(args) {}
+SysExForm::SysExForm(records::SysExArgs& args) : Form(kSysExFormTable), args_(args) {}
 
 const DialogTable& SysExForm::Controls() { return kSysExFormTable; }
 

@@ -9,14 +9,14 @@ namespace qv::dlg {
 
 class SysExForm final : public Form {
  public:
-  explicit SysExForm(SysExArgs& args);
+  explicit SysExForm(records::SysExArgs& args);
   [[nodiscard]] static const DialogTable& Controls();
 
  protected:
   void Transfer(Direction direction) override;
 
  private:
-  SysExArgs& args_;
+  records::SysExArgs& args_;
 };
 
 }  // namespace qv::dlg

@@ -14,7 +14,7 @@ constexpr DialogTable kTabFormTable{4064, "Edit Guitar Tab", kTabFormRows};
 
 }  // namespace
 
-TabForm::TabForm(TabArgs& args) : Form(kTabFormTable), args_(args) {}
+TabForm::TabForm(records::TabArgs& args) : Form(kTabFormTable), args_(args) {}
 
 const DialogTable& TabForm::Controls() { return kTabFormTable; }
 

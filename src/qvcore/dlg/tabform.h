@@ -9,14 +9,14 @@ namespace qv::dlg {
 
 class TabForm final : public Form {
  public:
-  explicit TabForm(TabArgs& args);
+  explicit TabForm(records::TabArgs& args);
   [[nodiscard]] static const DialogTable& Controls();
 
  protected:
   void Transfer(Direction direction) override;
 
  private:
-  TabArgs& args_;
+  records::TabArgs& args_;
 };
 
 }  // namespace qv::dlg

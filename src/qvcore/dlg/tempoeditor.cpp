@@ -22,7 +22,7 @@ bool TempoEditor::Edit(const std::shared_ptr<MusicObjectImpl>& object) {
     StartOperation(ResourceStrings::GetString(kEditTempoName));
     tempo->SetTempo(Context().GetConfig()->GetInt32("Defaults.Tempo", kDefaultTempo));
   }
-  TempoArgs args{PositionText(tempo->GetTick()), tempo->GetTempo()};
+  records::TempoArgs args{PositionText(tempo->GetTick()), tempo->GetTempo()};
   const Answer answer = Ask(&IEditorDialogs::RunTempo, args);
   if (answer != Answer::Changed) return answer == Answer::Unchanged;
   const auto tick = PositionTick(args.position);

@@ -14,7 +14,7 @@ constexpr DialogTable kTempoFormTable{4065, "Edit Tempo", kTempoFormRows};
 
 }  // namespace
 
-TempoForm::TempoForm(TempoArgs& args) : Form(kTempoFormTable), args_(args) {
+TempoForm::TempoForm(records::TempoArgs& args) : Form(kTempoFormTable), args_(args) {
   SetValidator(3066, NumberInRange(valuerange::kTempo));
 }
 

@@ -9,14 +9,14 @@ namespace qv::dlg {
 
 class TempoForm final : public Form {
  public:
-  explicit TempoForm(TempoArgs& args);
+  explicit TempoForm(records::TempoArgs& args);
   [[nodiscard]] static const DialogTable& Controls();
 
  protected:
   void Transfer(Direction direction) override;
 
  private:
-  TempoArgs& args_;
+  records::TempoArgs& args_;
 };
 
 }  // namespace qv::dlg

@@ -39,7 +39,7 @@ constexpr DialogTable kTextFormTable{4048, "Edit Text", kTextFormRows};
 
 }  // namespace
 
-TextForm::TextForm(TextArgs& args, std::string unitName)
+TextForm::TextForm(records::TextArgs& args, std::string unitName)
     : Form(kTextFormTable), args_(args), unitName_(std::move(unitName)) {}
 
 const DialogTable& TextForm::Controls() { return kTextFormTable; }

@@ -12,7 +12,7 @@ namespace qv::dlg {
 
 class TextForm final : public Form {
  public:
-  TextForm(TextArgs& args, std::string unitName);
+  TextForm(records::TextArgs& args, std::string unitName);
   [[nodiscard]] static const DialogTable& Controls();
 
   void OnControl(int id, ControlEvent event) override;
@@ -22,7 +22,7 @@ class TextForm final : public Form {
   void Setup() override;
 
  private:
-  TextArgs& args_;
+  records::TextArgs& args_;
   std::string unitName_;
 };
 

@@ -21,7 +21,7 @@ constexpr int kNormalEditMode = 0;
 bool TimeSigEditor::Edit(const std::shared_ptr<MusicObjectImpl>& object) {
   const auto timeSig = std::dynamic_pointer_cast<TimeSig>(object);
   if (!timeSig || IsPlaying()) return false;
-  TimeSigArgs args{timeSig->GetNumerator(), timeSig->GetDenominator()};
+  records::TimeSigArgs args{timeSig->GetNumerator(), timeSig->GetDenominator()};
   const Answer answer = Ask(&IEditorDialogs::RunTimeSig, args);
   if (answer != Answer::Changed) return answer == Answer::Unchanged;
   Context().SetEditMode(kSettingEditMode);

@@ -17,7 +17,7 @@ constexpr DialogTable kTimeSigFormTable{4066, "Time Signature", kTimeSigFormRows
 
 }  // namespace
 
-TimeSigForm::TimeSigForm(TimeSigArgs& args) : Form(kTimeSigFormTable), args_(args) {
+TimeSigForm::TimeSigForm(records::TimeSigArgs& args) : Form(kTimeSigFormTable), args_(args) {
   SetValidator(3580, std::make_shared<DigitsOnlyValidator>());
   SetValidator(3581, std::make_shared<DigitsOnlyValidator>());
 }

@@ -8,14 +8,14 @@ namespace qv::dlg {
 
 class TimeSigForm final : public Form {
  public:
-  explicit TimeSigForm(TimeSigArgs& args);
+  explicit TimeSigForm(records::TimeSigArgs& args);
   [[nodiscard]] static const DialogTable& Controls();
 
  protected:
   void Transfer(Direction direction) override;
 
  private:
-  TimeSigArgs& args_;
+  records::TimeSigArgs& args_;
 };
 
 }  // namespace qv::dlg

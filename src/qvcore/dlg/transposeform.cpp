@@ -51,7 +51,8 @@ std::optional<long long> SignedDigits(const std::string& text) {
 
 }  // namespace
 
-TransposeForm::TransposeForm(TransposeArgs& args, int currentKey, TransposeCheck check)
+TransposeForm::TransposeForm(records::TransposeArgs& args, int currentKey,
+                             records::TransposeCheck check)
     : Form(kTransposeFormTable),
       args_(args),
       currentKey_(KeySigUtils::ValidKeyIndex(currentKey)),
@@ -67,7 +68,8 @@ void TransposeForm::Transfer(Direction direction) {
   TransferRadio(direction, kSharp, args_.accidentals);
   if (direction == Direction::Get) {
     const ControlState& keys = state_.Get(kKeys);
-    args_.keySignature = ComboData::WithText(keys.items, keys.selection >= 0 ? keys.text : "");
+    args_.keySignature =
+        records::ComboData::WithText(keys.items, keys.selection >= 0 ? keys.text : "");
     args_.keySignature.selection = keys.selection;
   }
 }
@@ -79,7 +81,7 @@ std::optional<Refusal> TransposeForm::CheckClose() {
   const auto octaves = ReadWholeNumber(state_.Text(kOctaves));
   const auto semitones = ReadWholeNumber(state_.Text(kSemitones));
   if (!octaves || !semitones) return std::nullopt;
-  TransposeArgs wanted = args_;
+  records::TransposeArgs wanted = args_;
   wanted.octaves = static_cast<int>(*octaves);
   wanted.semitones = static_cast<int>(*semitones);
   wanted.method = state_.IsChecked(kChromatic) ? 0 : 1;

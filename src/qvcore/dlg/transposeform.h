@@ -24,7 +24,7 @@ class TransposeForm final : public Form {
 
   // currentKey: the key index 1..15 in force where the selection starts (8 is C major). OK is
   // refused with the check's answer; an empty check refuses nothing.
-  TransposeForm(TransposeArgs& args, int currentKey, TransposeCheck check = {});
+  TransposeForm(records::TransposeArgs& args, int currentKey, records::TransposeCheck check = {});
   [[nodiscard]] static const DialogTable& Controls();
 
   void OnControl(int id, ControlEvent event) override;
@@ -42,9 +42,9 @@ class TransposeForm final : public Form {
   void ShowAccidentalCount(const std::string& text);
   void ShowKey(const std::string& name);
 
-  TransposeArgs& args_;
+  records::TransposeArgs& args_;
   int currentKey_;
-  TransposeCheck check_;
+  records::TransposeCheck check_;
 };
 
 }  // namespace qv::dlg

@@ -17,7 +17,7 @@ constexpr int kDecimal = 10;
 bool TripletEditor::Edit(const std::shared_ptr<MusicObjectImpl>& object) {
   const auto tuplet = std::dynamic_pointer_cast<Triplet>(object);
   if (!tuplet) return false;
-  TupletArgs args{
+  records::TupletArgs args{
       std::to_string(tuplet->GetNumberToShow()),
       std::to_string(TupletCalculator::ShownSpan(*tuplet, Song()->GetCrotchetDuration())),
       tuplet->IsVisible()};

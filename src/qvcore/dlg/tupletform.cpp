@@ -14,7 +14,7 @@ constexpr DialogTable kTupletFormTable{4072, "Tuplet", kTupletFormRows};
 
 }  // namespace
 
-TupletForm::TupletForm(TupletArgs& args) : Form(kTupletFormTable), args_(args) {
+TupletForm::TupletForm(records::TupletArgs& args) : Form(kTupletFormTable), args_(args) {
   SetValidator(3390, NumberInRange(valuerange::kTupletCount));
   SetValidator(3391, NumberInRange(valuerange::kTupletCount));
 }

@@ -9,14 +9,14 @@ namespace qv::dlg {
 
 class TupletForm final : public Form {
  public:
-  explicit TupletForm(TupletArgs& args);
+  explicit TupletForm(records::TupletArgs& args);
   [[nodiscard]] static const DialogTable& Controls();
 
  protected:
   void Transfer(Direction direction) override;
 
  private:
-  TupletArgs& args_;
+  records::TupletArgs& args_;
 };
 
 }  // namespace qv::dlg

@@ -13,7 +13,7 @@ constexpr DialogTable kWarningFormTable{4071, "Quavermint Solo", kWarningFormRow
 
 }  // namespace
 
-WarningForm::WarningForm(WarningArgs& args) : Form(kWarningFormTable), args_(args) {}
+WarningForm::WarningForm(records::WarningArgs& args) : Form(kWarningFormTable), args_(args) {}
 
 const DialogTable& WarningForm::Controls() { return kWarningFormTable; }
 

@@ -8,14 +8,14 @@ namespace qv::dlg {
 
 class WarningForm final : public Form {
  public:
-  explicit WarningForm(WarningArgs& args);
+  explicit WarningForm(records::WarningArgs& args);
   [[nodiscard]] static const DialogTable& Controls();
 
  protected:
   void Transfer(Direction direction) override;
 
  private:
-  WarningArgs& args_;
+  records::WarningArgs& args_;
 };
 
 }  // namespace qv::dlg

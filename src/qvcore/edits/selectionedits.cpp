@@ -67,8 +67,9 @@ bool QuantiseChangesNothing(const QuantiseSettings& settings) {
 }
 
 // The notes the texts would move to a step a score file does not keep are refused, counted.
-Expected<void> CheckPitchKept(const SelectedObjects& objects, const dlg::EditSelectedArgs& args) {
-  if (!dlg::AppliesPitch(args)) return {};
+Expected<void> CheckPitchKept(const SelectedObjects& objects,
+                              const records::EditSelectedArgs& args) {
+  if (!records::AppliesPitch(args)) return {};
   std::optional<ScorePitchLimits> limits;
   std::size_t outside = 0;
   for (const auto& object : objects) {
@@ -112,7 +113,7 @@ void SelectionEdits::Quantise(ISong& song, const QuantiseSettings& settings, int
   });
 }
 
-Expected<void> SelectionEdits::EditSelected(ISong& song, const dlg::EditSelectedArgs& args,
+Expected<void> SelectionEdits::EditSelected(ISong& song, const records::EditSelectedArgs& args,
                                             int /*passOn*/) {
   const SelectedObjects objects = Snapshot(song);
   if (auto checked = CheckEditSelected(objects, args); !checked) return checked;
@@ -136,7 +137,7 @@ Expected<void> SelectionEdits::EditSelected(ISong& song, const dlg::EditSelected
       }
     });
   });
-  if (dlg::AppliesPitch(args)) {
+  if (records::AppliesPitch(args)) {
     // Later notes first: a note moves from what it sounds, which only the notes before it in
     // its bar decide.
     std::vector<MusicObjectImpl*> notes;
@@ -159,7 +160,7 @@ Expected<void> SelectionEdits::EditSelected(ISong& song, const dlg::EditSelected
 }
 
 Expected<void> SelectionEdits::CheckEditSelected(const SelectedObjects& objects,
-                                                 const dlg::EditSelectedArgs& args) {
+                                                 const records::EditSelectedArgs& args) {
   for (const auto& object : objects) {
     const auto musicObject = AsMusicObject(object);
     if (!musicObject || IsConnectorType(musicObject->GetObjectType())) continue;

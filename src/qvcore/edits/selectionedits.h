@@ -12,9 +12,9 @@
 #include "qvcore/foundation/types.h"
 #include "qvcore/model/iselectlist.h"
 
-namespace qv::dlg {
+namespace qv::records {
 struct EditSelectedArgs;
-}  // namespace qv::dlg
+}  // namespace qv::records
 
 namespace qv {
 
@@ -31,12 +31,13 @@ class SelectionEdits {
   // Applies the Edit Selected dialog as one operation "Edit Selected". Every selected object
   // checks the texts first: the first refusal is the answer, and nothing changes and no
   // operation opens. Changing the stave of notes that have attachments needs the user's Yes.
-  [[nodiscard]] static Expected<void> EditSelected(ISong& song, const dlg::EditSelectedArgs& args,
+  [[nodiscard]] static Expected<void> EditSelected(ISong& song,
+                                                   const records::EditSelectedArgs& args,
                                                    int passOn);
   // Whether every object would take the texts, and no note would be moved outside the
   // pitches a score keeps (refused with the count of such notes).
   [[nodiscard]] static Expected<void> CheckEditSelected(const SelectedObjects& objects,
-                                                        const dlg::EditSelectedArgs& args);
+                                                        const records::EditSelectedArgs& args);
   // Moves the placed selected objects as one operation "Shift"; nothing when both are 0.
   static void Shift(ISong& song, int bars, Tick ticks);
   // Mends the stave and track of the connectors of the selected notes: connectors that no

@@ -81,14 +81,14 @@ std::vector<std::shared_ptr<IDisplayable>> EndOfSong::CreateDisplayObjects(
                       DisplayObjectType::EndOfSongExtra);
 }
 
-dlg::EndOfSongArgs EndOfSong::DialogArgs() const {
+records::EndOfSongArgs EndOfSong::DialogArgs() const {
   int choice = kIgnore;
   if (!ignore && treatAsPart) choice = kEndOfPart;
   if (!ignore && !treatAsPart && treatAsEnd) choice = kEndOfSong;
   return {choice, justify};
 }
 
-void EndOfSong::ApplyDialogArgs(const dlg::EndOfSongArgs& args) {
+void EndOfSong::ApplyDialogArgs(const records::EndOfSongArgs& args) {
   const auto song = LockSong(kLockSongFailed);
   if (!song) return;
   song->StartNewOperation(fmt::format("Edit {}", GetTypeName()), kUndoableOperation);
@@ -106,7 +106,7 @@ void EndOfSong::LButtonDblClk() {
   if (!LockSong(kLockSongFailed)) return;
   IObjectEditors* editors = GetContext()->GetObjectEditors();
   if (editors == nullptr) return;
-  dlg::EndOfSongArgs args = DialogArgs();
+  records::EndOfSongArgs args = DialogArgs();
   if (editors->RunEndOfSongDlg(args) == 1) ApplyDialogArgs(args);
 }
 

@@ -51,10 +51,10 @@ class EndOfSong : public JumpImpl, public IEndOfSong {
   [[nodiscard]] bool IsJustify() const override { return justify; }
 
   // The dialog's arguments from the flags: "Ignore" also when no flag is set.
-  [[nodiscard]] dlg::EndOfSongArgs DialogArgs() const;
+  [[nodiscard]] records::EndOfSongArgs DialogArgs() const;
   // Sets exactly the chosen flag and the justify flag, in one undo step named
   // "Edit End of Song".
-  void ApplyDialogArgs(const dlg::EndOfSongArgs& args);
+  void ApplyDialogArgs(const records::EndOfSongArgs& args);
 
  private:
   void SetFlag(bool& flag, bool value);

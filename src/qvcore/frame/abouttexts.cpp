@@ -45,7 +45,7 @@ std::string OperatingSystemText(const std::filesystem::path& osRelease) {
   return std::string(kFallbackSystem);
 }
 
-dlg::AboutArgs MakeAboutArgs(const std::string& operatingSystem) {
+records::AboutArgs MakeAboutArgs(const std::string& operatingSystem) {
   return {fmt::format("Build No {}", kProgramVersion.parts[2]),
           fmt::format("app version {} {} {}", kEdition, kWordSize, kBuildKind),
           fmt::format("system version {} {}", operatingSystem, kWordSize), ""};

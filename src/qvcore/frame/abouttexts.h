@@ -14,6 +14,6 @@ namespace qv {
 [[nodiscard]] std::string OperatingSystemText(
     const std::filesystem::path& osRelease = "/etc/os-release");
 
-[[nodiscard]] dlg::AboutArgs MakeAboutArgs(const std::string& operatingSystem);
+[[nodiscard]] records::AboutArgs MakeAboutArgs(const std::string& operatingSystem);
 
 }  // namespace qv

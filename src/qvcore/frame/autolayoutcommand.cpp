@@ -23,9 +23,9 @@ namespace {
 constexpr const char* kInitialising = "Initialising...";
 
 // The job owns the box it is given; this one only lends the command's box.
-class LentBox final : public dlg::IProcessDlg {
+class LentBox final : public records::IProcessDlg {
  public:
-  explicit LentBox(dlg::IProcessDlg& box) : box_(box) {}
+  explicit LentBox(records::IProcessDlg& box) : box_(box) {}
   void SetText(const std::string& text) override { box_.SetText(text); }
   void PostProgress(std::intptr_t wParam, std::intptr_t lParam) override {
     box_.PostProgress(wParam, lParam);
@@ -34,7 +34,7 @@ class LentBox final : public dlg::IProcessDlg {
   [[nodiscard]] bool IsCancelled() const override { return box_.IsCancelled(); }
 
  private:
-  dlg::IProcessDlg& box_;
+  records::IProcessDlg& box_;
 };
 
 // Sets a flag for the life of the scope.
@@ -70,16 +70,16 @@ void AutoLayoutCommand::CMAutoLayout() {
   IQVContext& context = *services_.context;
   if (!dialogs_ || !context.GetSong() || editcommand::IsPlaying(context)) return;
   const auto config = context.GetConfig();
-  dlg::AutoLayoutArgs args;
+  records::AutoLayoutArgs args;
   args.Load(*config);
   args.resolutions =
-      dlg::ComboData::WithText(NamesOf(context.GetNoteDurationNames()), args.Resolution);
+      records::ComboData::WithText(NamesOf(context.GetNoteDurationNames()), args.Resolution);
   if (!dialogs_->RunAutoLayout(args)) return;
   args.Save(*config);
   Run(args);
 }
 
-void AutoLayoutCommand::Run(const dlg::AutoLayoutArgs& args) {
+void AutoLayoutCommand::Run(const records::AutoLayoutArgs& args) {
   IQVContext& context = *services_.context;
   const auto song = context.GetSong();
   // A termination signal stops the job at its next stop point; the action guard then undoes
@@ -89,7 +89,7 @@ void AutoLayoutCommand::Run(const dlg::AutoLayoutArgs& args) {
     Scoped running(setRunning_);
     BatchEdit batch(&context, services_.showBusy);
     song->StartNewOperation("Auto Layout", kUndoableOperation);
-    std::unique_ptr<dlg::IProcessDlg> box = dialogs_->OpenProgressBox();
+    std::unique_ptr<records::IProcessDlg> box = dialogs_->OpenProgressBox();
     if (box) {
       box->SetText(kInitialising);
       box->PumpMessages();
@@ -112,7 +112,7 @@ void AutoLayoutCommand::Run(const dlg::AutoLayoutArgs& args) {
                        context.GetNoteDurationNames(), &args, doubleDotted, makeRest,
                        MakeAutoLayoutBeamCheck(&context, ShowingEachTextOnce(warn_)));
     if (box) {
-      dlg::IProcessDlg* lent = box.get();
+      records::IProcessDlg* lent = box.get();
       job->SetProgressBox([lent] { return std::make_unique<LentBox>(*lent); });
     }
     job->Execute();

@@ -28,9 +28,9 @@ class AutoLayoutCommand {
     virtual ~IDialogs() = default;
     // The options dialog over the record, its resolutions the note-duration names in table
     // order. True for OK.
-    virtual bool RunAutoLayout(dlg::AutoLayoutArgs& args) = 0;
+    virtual bool RunAutoLayout(records::AutoLayoutArgs& args) = 0;
     // The progress box, shown; empty when none can be made.
-    virtual std::unique_ptr<dlg::IProcessDlg> OpenProgressBox() = 0;
+    virtual std::unique_ptr<records::IProcessDlg> OpenProgressBox() = 0;
   };
 
   // setRunning marks the frame busy (true) and idle again; warn asks the beam question.
@@ -42,7 +42,7 @@ class AutoLayoutCommand {
   void CMAutoLayout();
 
  private:
-  void Run(const dlg::AutoLayoutArgs& args);
+  void Run(const records::AutoLayoutArgs& args);
 
   EditCommandServices services_;
   IDialogs* dialogs_;

@@ -215,7 +215,7 @@ void ClipboardCommands::Paste(FilterList::Type set, Bar barOffset, Tick tick, in
 }
 
 void ClipboardCommands::CMReplicate() {
-  dlg::ReplicateArgs args = regions_->GetReplicateArgs();
+  records::ReplicateArgs args = regions_->GetReplicateArgs();
   if (!dialogs_ || !dialogs_->RunReplicate(args)) return;
   regions_->SetReplicateArgs(args);
   Replicate(args.bars, args.beats, args.count);

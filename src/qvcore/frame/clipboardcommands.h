@@ -16,9 +16,9 @@
 #include "qvcore/frame/editcommandservices.h"
 #include "qvcore/frame/iclipboard.h"
 
-namespace qv::dlg {
+namespace qv::records {
 struct ReplicateArgs;
-}  // namespace qv::dlg
+}  // namespace qv::records
 
 namespace qv {
 
@@ -31,7 +31,7 @@ class ClipboardCommands {
   class IDialogs {
    public:
     virtual ~IDialogs() = default;
-    virtual bool RunReplicate(dlg::ReplicateArgs& args) = 0;
+    virtual bool RunReplicate(records::ReplicateArgs& args) = 0;
     // Edits the filter sets in place, starting on the given set; true for OK.
     virtual bool RunPasteSpecial(const std::vector<std::string>& controlChanges,
                                  FilterList& filters, FilterList::Type startSet,

@@ -34,8 +34,8 @@ int WithClickModes(int mode, bool onRecord, bool onPlay) {
   return (mode & ~(kRecordBit | kPlayBit)) | (onRecord ? kRecordBit : 0) | (onPlay ? kPlayBit : 0);
 }
 
-dlg::DeviceBox FillBox(const std::vector<play::MidiDeviceInfo>& devices, unsigned chosen) {
-  dlg::DeviceBox box;
+records::DeviceBox FillBox(const std::vector<play::MidiDeviceInfo>& devices, unsigned chosen) {
+  records::DeviceBox box;
   for (const auto& device : devices) {
     if (device.number == chosen && box.selection < 0) {
       box.selection = static_cast<int>(box.names.size());
@@ -54,7 +54,7 @@ struct Shown {
 };
 
 void ReadMetronomeKeys(const IConfig& config, Shown channel, Shown patch,
-                       dlg::MetronomeArgs& args) {
+                       records::MetronomeArgs& args) {
   args.countInBars = config.GetInt32("Metronome.CountIn", 0);
   args.downPitch = config.GetInt32("Metronome.DownPitch", 50);
   args.downVelocity = config.GetInt32("Metronome.DownVelocity", 120);
@@ -69,7 +69,7 @@ void ReadMetronomeKeys(const IConfig& config, Shown channel, Shown patch,
 }
 
 void WriteMetronomeKeys(IConfig& config, Shown channel, Shown patch,
-                        const dlg::MetronomeArgs& args) {
+                        const records::MetronomeArgs& args) {
   config.SetInt32("Metronome.CountIn", args.countInBars);
   config.SetInt32("Metronome.DownPitch", args.downPitch);
   config.SetInt32("Metronome.DownVelocity", args.downVelocity);
@@ -134,12 +134,12 @@ void DeviceCommands::CMMetronome() {
   IConfig& config = *context_->GetConfig();
   const Shown channel{flags.oneBasedChannels};
   const Shown patch{flags.oneBasedPatches};
-  dlg::MetronomeArgs args;
+  records::MetronomeArgs args;
   ReadMetronomeKeys(config, channel, patch, args);
   args.clickWhileRecording = (flags.metronomeMode & kRecordBit) != 0;
   args.clickWhilePlaying = (flags.metronomeMode & kPlayBit) != 0;
   const int beatsPerBar = BeatsPerBar();
-  dlg::DeviceChoices choices{};
+  records::DeviceChoices choices{};
   choices[0].device = flags.metronomeDevice;
   const auto outputs = OutputDevices();
   if (outputs.empty()) return ShowNoDevices(kNoOutputText);
@@ -162,7 +162,7 @@ void DeviceCommands::CMMidiDevices() {
     inputs = InputDevices();
   }
   if (outputs.empty() && inputs.empty()) return ShowNoDevices(kNoDeviceText);
-  dlg::MidiDeviceArgs args;
+  records::MidiDeviceArgs args;
   args.allMidiOutput = flags.allMidiOutput;
   args.echoWhileRecording = flags.passThrough;
   args.metronomeOnRecord = (flags.metronomeMode & kRecordBit) != 0;

@@ -86,10 +86,10 @@ class Lines {
   void Value(std::string_view label, Number value) {
     Add(fmt::format("{}\t{}", label, value));
   }
-  [[nodiscard]] dlg::ListBoxArgs Take() { return std::move(args_); }
+  [[nodiscard]] records::ListBoxArgs Take() { return std::move(args_); }
 
  private:
-  dlg::ListBoxArgs args_;
+  records::ListBoxArgs args_;
 };
 
 // Shows the wait cursor over the page window while it lasts.
@@ -114,7 +114,7 @@ FileLocations::FileLocations(gsl::not_null<IQVContext*> context,
                              gsl::not_null<IInformationDialogs*> dialogs)
     : context_(context), dialogs_(dialogs) {}
 
-dlg::ListBoxArgs FileLocations::DirectoryLines() {
+records::ListBoxArgs FileLocations::DirectoryLines() {
   io::FolderManager& folders = context_->GetFolderManager();
   const auto config = context_->GetConfig();
   Lines lines;
@@ -164,7 +164,7 @@ std::string FileLocations::PitchText(int midiPitch, bool asMidiNumber) {
                      pitch.step / 7 - 1);
 }
 
-dlg::ListBoxArgs FileLocations::StatisticsLines() {
+records::ListBoxArgs FileLocations::StatisticsLines() {
   const auto song = context_->GetSong();
   if (!song) return {};
   const auto* counted = dynamic_cast<const Song*>(song.get());

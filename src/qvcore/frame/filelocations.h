@@ -23,9 +23,9 @@ class FileLocations {
   void CMShowDirectories();
   void CMShowStatistics();
 
-  [[nodiscard]] dlg::ListBoxArgs DirectoryLines();
+  [[nodiscard]] records::ListBoxArgs DirectoryLines();
   // Empty without a song.
-  [[nodiscard]] dlg::ListBoxArgs StatisticsLines();
+  [[nodiscard]] records::ListBoxArgs StatisticsLines();
   // A MIDI pitch as its number, or spelt without key as letter, accidental name and octave
   // (60 is C4).
   [[nodiscard]] static std::string PitchText(int midiPitch, bool asMidiNumber);

@@ -15,10 +15,11 @@ class IDeviceDialogs {
  public:
   virtual ~IDeviceDialogs() = default;
   // "Metronome Configuration": on OK choices[0].device holds the chosen output.
-  virtual bool RunMetronome(dlg::MetronomeArgs& args, int beatsPerBar, dlg::DeviceChoices& choices,
+  virtual bool RunMetronome(records::MetronomeArgs& args, int beatsPerBar,
+                            records::DeviceChoices& choices,
                             const std::vector<play::MidiDeviceInfo>& outputs) = 0;
   // "MIDI Devices".
-  virtual bool RunMidiDevices(dlg::MidiDeviceArgs& args) = 0;
+  virtual bool RunMidiDevices(records::MidiDeviceArgs& args) = 0;
   virtual void ShowBusy(bool busy) = 0;
 };
 

@@ -43,7 +43,7 @@ class IFrameHost {
   // state comes back in dontShowAgain.
   virtual bool RunWarningDialog(const std::string& caption, const std::string& text,
                                 bool& dontShowAgain) = 0;
-  virtual void ShowAbout(const dlg::AboutArgs& args) = 0;
+  virtual void ShowAbout(const records::AboutArgs& args) = 0;
   // The printer choice, kept by the window for the next print.
   virtual void RunPrinterSetup() = 0;
   // A one-line text from the user; empty when cancelled.

@@ -10,9 +10,9 @@ class IInformationDialogs {
  public:
   virtual ~IInformationDialogs() = default;
   // "Configuration": the folders and support files.
-  virtual void ShowConfiguration(const dlg::ListBoxArgs& args) = 0;
+  virtual void ShowConfiguration(const records::ListBoxArgs& args) = 0;
   // "Song Statistics".
-  virtual void ShowStatistics(const dlg::ListBoxArgs& args) = 0;
+  virtual void ShowStatistics(const records::ListBoxArgs& args) = 0;
 };
 
 }  // namespace qv

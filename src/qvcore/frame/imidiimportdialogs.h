@@ -10,7 +10,7 @@ class IMidiImportDialogs {
  public:
   virtual ~IMidiImportDialogs() = default;
   // The MIDI File Preferences dialog over the record; true for OK.
-  virtual bool RunMidiFilePreferences(dlg::MidiFilePreferencesArgs& args) = 0;
+  virtual bool RunMidiFilePreferences(records::MidiFilePreferencesArgs& args) = 0;
 };
 
 }  // namespace qv

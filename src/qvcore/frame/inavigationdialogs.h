@@ -12,7 +12,7 @@ class INavigationDialogs {
  public:
   virtual ~INavigationDialogs() = default;
   // The Go To dialog over the record; true for OK.
-  virtual bool RunGoto(dlg::GotoArgs& args) = 0;
+  virtual bool RunGoto(records::GotoArgs& args) = 0;
   // A warning box with the text, for a position the song does not have.
   virtual void ShowNavigationWarning(const std::string& text) = 0;
 };

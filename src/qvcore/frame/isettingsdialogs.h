@@ -12,11 +12,11 @@ namespace qv {
 class ISettingsDialogs {
  public:
   virtual ~ISettingsDialogs() = default;
-  virtual bool RunDisplayPreferences(dlg::DisplayPreferencesArgs& args) = 0;
-  virtual bool RunLayout(dlg::LayoutArgs& args) = 0;
+  virtual bool RunDisplayPreferences(records::DisplayPreferencesArgs& args) = 0;
+  virtual bool RunLayout(records::LayoutArgs& args) = 0;
   // The toolkit's page-setup dialog.
-  virtual bool RunPageSetup(dlg::PageSetupArgs& args) = 0;
-  virtual bool RunInformation(dlg::InformationArgs& args) = 0;
+  virtual bool RunPageSetup(records::PageSetupArgs& args) = 0;
+  virtual bool RunInformation(records::InformationArgs& args) = 0;
 };
 
 }  // namespace qv

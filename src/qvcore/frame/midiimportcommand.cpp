@@ -36,9 +36,9 @@ std::int32_t MidiImportCommand::ReadFixStaves(const IConfig& config) {
   return bits;
 }
 
-dlg::MidiFilePreferencesArgs MidiImportCommand::ArgsOf(std::int32_t fixStaves,
-                                                       bool patchesFromText) {
-  using Args = dlg::MidiFilePreferencesArgs;
+records::MidiFilePreferencesArgs MidiImportCommand::ArgsOf(std::int32_t fixStaves,
+                                                           bool patchesFromText) {
+  using Args = records::MidiFilePreferencesArgs;
   Args args;
   args.createMultipleStaves = (fixStaves & kMultipleStaves) != 0;
   args.patchesFromText = patchesFromText;
@@ -48,8 +48,8 @@ dlg::MidiFilePreferencesArgs MidiImportCommand::ArgsOf(std::int32_t fixStaves,
   return args;
 }
 
-std::int32_t MidiImportCommand::FixStavesOf(const dlg::MidiFilePreferencesArgs& args) {
-  using Args = dlg::MidiFilePreferencesArgs;
+std::int32_t MidiImportCommand::FixStavesOf(const records::MidiFilePreferencesArgs& args) {
+  using Args = records::MidiFilePreferencesArgs;
   std::int32_t bits = args.createMultipleStaves ? kMultipleStaves : 0;
   if (args.bassChoice == Args::kByTrackName) bits |= kBassByTrackName;
   if (args.bassChoice == Args::kByAveragePitch) bits |= kBassByAveragePitch;
@@ -67,7 +67,7 @@ void MidiImportCommand::WriteFixStaves(IConfig& config, std::int32_t fixStaves) 
 void MidiImportCommand::CMMidiImport() {
   const auto config = context_->GetConfig();
   Filter& defaults = context_->GetFilters()[FilterList::Type::Default];
-  dlg::MidiFilePreferencesArgs args =
+  records::MidiFilePreferencesArgs args =
       ArgsOf(ReadFixStaves(*config), defaults.flags.test(kPatchesFromText));
   if (!dialogs_->RunMidiFilePreferences(args)) return;
   defaults.flags.set(kPatchesFromText, args.patchesFromText);

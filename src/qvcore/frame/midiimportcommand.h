@@ -29,9 +29,9 @@ class MidiImportCommand {
 
   // "MidiFile.FixStaves"; without it, the bits of what the reader's keys make it do.
   [[nodiscard]] static std::int32_t ReadFixStaves(const IConfig& config);
-  [[nodiscard]] static dlg::MidiFilePreferencesArgs ArgsOf(std::int32_t fixStaves,
-                                                           bool patchesFromText);
-  [[nodiscard]] static std::int32_t FixStavesOf(const dlg::MidiFilePreferencesArgs& args);
+  [[nodiscard]] static records::MidiFilePreferencesArgs ArgsOf(std::int32_t fixStaves,
+                                                               bool patchesFromText);
+  [[nodiscard]] static std::int32_t FixStavesOf(const records::MidiFilePreferencesArgs& args);
   // "MidiFile.FixStaves" and the reader's three keys.
   static void WriteFixStaves(IConfig& config, std::int32_t fixStaves);
 

@@ -113,14 +113,14 @@ int AccidentalIndex(int code) {
 int AlignmentChoice(int alignment) { return alignment == 0 || alignment == 1 ? alignment : 2; }
 
 template <typename List, typename Object>
-dlg::ComboData NameList(const List& items, const std::shared_ptr<Object>& own) {
-  dlg::ComboData list;
+records::ComboData NameList(const List& items, const std::shared_ptr<Object>& own) {
+  records::ComboData list;
   for (const auto& item : items)
     list.Add(item->GetName(), own && item->GetName() == own->GetName());
   return list;
 }
 
-std::string Selected(const dlg::ComboData& list) {
+std::string Selected(const records::ComboData& list) {
   if (list.selection >= 0 && static_cast<std::size_t>(list.selection) < list.strings.size()) {
     return list.strings[static_cast<std::size_t>(list.selection)];
   }
@@ -137,7 +137,7 @@ int OctaveOf(const std::string& text) {
 }
 
 // The texts the note takes from the dialog's lists.
-void TakeNoteChoices(dlg::EditNoteArgs& args, const std::vector<std::string>& patches) {
+void TakeNoteChoices(records::EditNoteArgs& args, const std::vector<std::string>& patches) {
   args.trackName = Selected(args.tracks);
   args.staveName = Selected(args.staves);
   args.channel = Selected(args.channels);
@@ -156,8 +156,8 @@ void TakeNoteChoices(dlg::EditNoteArgs& args, const std::vector<std::string>& pa
 }
 
 // A note edit without the lists, the MIDI number they show and the selection it asks for.
-dlg::EditNoteArgs WhatANoteEditApplies(dlg::EditNoteArgs args) {
-  for (dlg::ComboData* list :
+records::EditNoteArgs WhatANoteEditApplies(records::EditNoteArgs args) {
+  for (records::ComboData* list :
        {&args.durations, &args.patches, &args.tracks, &args.staves, &args.notes, &args.drums,
         &args.accents, &args.channels, &args.octaves}) {
     list->Clear();
@@ -245,10 +245,10 @@ void ObjectEditCommands::Announce(int action, const MusicObjectImpl& object) con
 
 // --- notes -------------------------------------------------------------------------------
 
-dlg::EditNoteArgs ObjectEditCommands::MakeNoteArgs(const Note& note) const {
+records::EditNoteArgs ObjectEditCommands::MakeNoteArgs(const Note& note) const {
   IQVContext& context = *services_.context;
   const auto song = context.GetSong();
-  dlg::EditNoteArgs args;
+  records::EditNoteArgs args;
   args.position = PositionText(note.GetTick());
   args.playTickOffset = note.GetPlayTickOffset();
   args.playDurationOffset = note.GetPlayDurationTickOffset();
@@ -307,14 +307,14 @@ bool ObjectEditCommands::EditNote(const std::shared_ptr<Note>& note) {
   const auto song = context.GetSong();
   if (!song || !note || !dialogs_ || editcommand::IsPlaying(context) || !note->GetStave())
     return false;
-  dlg::EditNoteArgs args = MakeNoteArgs(*note);
+  records::EditNoteArgs args = MakeNoteArgs(*note);
   const auto keySig = bl::KeySigUtils::KeySigForTick(song->GetKeySigList(), note->GetTick(),
                                                      note->GetStave().get());
   const int keyType = keySig ? keySig->GetKeySigDetails().keySigType : KeySigDetails{}.keySigType;
   const Links& links = note->GetLinks();
   const bool linked = links.tieLeft || links.tieRight || links.slurLeft || links.slurRight ||
                       links.tupletLeft || links.tupletRight || links.beam;
-  dlg::EditNoteArgs shown = args;
+  records::EditNoteArgs shown = args;
   if (!dialogs_->RunEditNote(args, keyType, linked, static_cast<bool>(links.beam))) return false;
   const std::vector<std::string> patches = context.GetPatchList();
   TakeNoteChoices(args, patches);
@@ -334,8 +334,8 @@ bool ObjectEditCommands::EditNote(const std::shared_ptr<Note>& note) {
 bool ObjectEditCommands::EditAccidental(const std::shared_ptr<Note>& note) {
   IQVContext& context = *services_.context;
   if (!context.GetSong() || !note || !dialogs_ || editcommand::IsPlaying(context)) return false;
-  dlg::AccidentArgs args{note->GetAccidentalOffset() / context.GetActiveUnitsToQvUnits(),
-                         note->GetShowAccidental(), context.GetActiveUnitName()};
+  records::AccidentArgs args{note->GetAccidentalOffset() / context.GetActiveUnitsToQvUnits(),
+                             note->GetShowAccidental(), context.GetActiveUnitName()};
   if (!dialogs_->RunAccidental(args)) return false;
   StartOperation(ResourceStrings::GetString(kEditAccidentalName));
   note->SetAccidentalOffset(
@@ -350,7 +350,7 @@ bool ObjectEditCommands::EditAccidental(const std::shared_ptr<Note>& note) {
 bool ObjectEditCommands::EditClef(const std::shared_ptr<Clef>& clef) {
   const auto song = services_.context->GetSong();
   if (!song || !clef || !dialogs_) return false;
-  dlg::ClefArgs args{static_cast<std::uint32_t>(clef->GetScalePercent())};
+  records::ClefArgs args{static_cast<std::uint32_t>(clef->GetScalePercent())};
   if (!dialogs_->RunClef(args)) return false;
   song->StartNewOperation("Edit Clef", kUndoableOperation);
   clef->SetScalePercent(
@@ -363,7 +363,7 @@ bool ObjectEditCommands::EditKeySig(const std::shared_ptr<KeySig>& keySig) {
   IQVContext& context = *services_.context;
   const auto song = context.GetSong();
   if (!song || !keySig || !dialogs_ || editcommand::IsPlaying(context)) return false;
-  dlg::KeySigArgs args;
+  records::KeySigArgs args;
   // The key itself: a count of signs names no flat key.
   const int ownIndex = keySig->GetKeySigDetails().keySigType;
   for (const std::int32_t index : bl::KeySigUtils::GetKeyIndexOrder()) {
@@ -388,7 +388,7 @@ bool ObjectEditCommands::EditKeySig(const std::shared_ptr<KeySig>& keySig) {
 
 bool ObjectEditCommands::EditPlayMarker(const std::shared_ptr<PlayMarker>& marker) {
   if (!services_.context->GetSong() || !marker || !dialogs_) return false;
-  dlg::MarkerArgs args{PositionText(marker->GetTick())};
+  records::MarkerArgs args{PositionText(marker->GetTick())};
   if (!dialogs_->RunMarker(args)) return false;
   const auto tick = PositionTick(args.beat);
   if (!tick) return Refuse(tick.error());
@@ -403,9 +403,9 @@ bool ObjectEditCommands::EditPlaced(const std::shared_ptr<MusicObjectImpl>& obje
   IQVContext& context = *services_.context;
   const auto song = context.GetSong();
   if (!song || !object || !dialogs_ || editcommand::IsPlaying(context)) return false;
-  dlg::OrnamentArgs args{NameList(song->GetStaves(), object->GetStave()),
-                         NameList(song->GetTracks(), object->GetTrack()),
-                         OffsetText(object->GetXAdjust()), context.GetActiveUnitName()};
+  records::OrnamentArgs args{NameList(song->GetStaves(), object->GetStave()),
+                             NameList(song->GetTracks(), object->GetTrack()),
+                             OffsetText(object->GetXAdjust()), context.GetActiveUnitName()};
   if (!dialogs_->RunOrnament(args, caption)) return false;
   const auto offset = OffsetInUnits(args.xOffset);
   if (!offset) return Refuse(offset.error());
@@ -434,7 +434,7 @@ bool ObjectEditCommands::EditGuitarTab(const std::shared_ptr<GuitarTab>& tab) {
   const auto song = context.GetSong();
   if (!song || !tab || !dialogs_ || editcommand::IsPlaying(context)) return false;
   LogFont font = context.GetGuitarTabFont();
-  dlg::TabArgs args;
+  records::TabArgs args;
   args.tracks = NameList(song->GetTracks(), tab->GetTrack());
   std::vector<std::string> names;
   for (const auto& definition : context.GetGuitarTabDefinitions()) {
@@ -469,13 +469,13 @@ bool ObjectEditCommands::EditLyric(const std::shared_ptr<Lyric>& lyric) {
   const auto song = context.GetSong();
   if (!song || !lyric || !dialogs_ || editcommand::IsPlaying(context)) return false;
   LogFont font = lyric->GetFont().GetLogFont();
-  dlg::LyricArgs args{NameList(song->GetStaves(), lyric->GetStave()),
-                      NameList(song->GetTracks(), lyric->GetTrack()),
-                      lyric->GetText(),
-                      lyric->GetPitch() - kPitchOfShownZero,
-                      OffsetText(lyric->GetXAdjust()),
-                      false,
-                      AlignmentChoice(lyric->GetAlignment())};
+  records::LyricArgs args{NameList(song->GetStaves(), lyric->GetStave()),
+                          NameList(song->GetTracks(), lyric->GetTrack()),
+                          lyric->GetText(),
+                          lyric->GetPitch() - kPitchOfShownZero,
+                          OffsetText(lyric->GetXAdjust()),
+                          false,
+                          AlignmentChoice(lyric->GetAlignment())};
   if (!dialogs_->RunLyric(args, font)) return false;
   const auto offset = OffsetInUnits(args.xOffset);
   if (!args.text.empty() && !offset) return Refuse(offset.error());
@@ -521,13 +521,13 @@ bool ObjectEditCommands::EditText(const std::shared_ptr<Text>& text) {
   if (!song || !text || !dialogs_ || editcommand::IsPlaying(context)) return false;
   LogFont font = text->GetFont().GetLogFont();
   const auto [placement, page] = PlacementOf(text->GetOnPages());
-  dlg::TextArgs args{NameList(song->GetTracks(), text->GetTrack()),
-                     text->GetText(),
-                     OffsetText(text->GetWhere().x),
-                     OffsetText(text->GetWhere().y),
-                     placement,
-                     page,
-                     AlignmentChoice(text->GetAlignment())};
+  records::TextArgs args{NameList(song->GetTracks(), text->GetTrack()),
+                         text->GetText(),
+                         OffsetText(text->GetWhere().x),
+                         OffsetText(text->GetWhere().y),
+                         placement,
+                         page,
+                         AlignmentChoice(text->GetAlignment())};
   if (!dialogs_->RunText(args, font)) return false;
   if (args.text.empty()) {
     StartOperation("Delete Text");
@@ -608,10 +608,10 @@ bool ObjectEditCommands::EditStaveTitles(const std::shared_ptr<Stave>& stave) {
   if (!context.GetSong() || !stave || !dialogs_ || editcommand::IsPlaying(context)) return false;
   const auto* font = dynamic_cast<const Font*>(&context.GetFont());
   const int position = context.GetTitlePosition();
-  dlg::StaveTitleArgs args{stave->GetName(), position >= 0 && position <= 2 ? position : 3,
-                           font ? font->GetDescription() : LogFont{},
-                           context.GetRepeatStaveTitles(),
-                           context.GetShortStaveTitleLength().value_or(0)};
+  records::StaveTitleArgs args{stave->GetName(), position >= 0 && position <= 2 ? position : 3,
+                               font ? font->GetDescription() : LogFont{},
+                               context.GetRepeatStaveTitles(),
+                               context.GetShortStaveTitleLength().value_or(0)};
   if (!dialogs_->RunStaveTitles(args, stave)) return false;
   stave->SetName(args.title);
   if (args.titlePosition >= 0 && args.titlePosition <= 3)
@@ -631,7 +631,7 @@ bool ObjectEditCommands::EditTrack(const std::shared_ptr<Track>& track) {
   const ControlFlags& flags = context.GetControlFlags();
   const int channelBase = flags.oneBasedChannels ? 1 : 0;
   const int patchBase = flags.oneBasedPatches ? 1 : 0;
-  dlg::EditTrackArgs args;
+  records::EditTrackArgs args;
   args.title = track->GetName();
   const std::vector<std::string> patches = context.GetPatchList();
   for (std::size_t i = 0; i < patches.size(); ++i) {

@@ -19,7 +19,7 @@ namespace qv::data {
 struct AddStaveArgs;
 }  // namespace qv::data
 
-namespace qv::dlg {
+namespace qv::records {
 struct AccidentArgs;
 struct ClefArgs;
 struct EditNoteArgs;
@@ -31,7 +31,7 @@ struct OrnamentArgs;
 struct StaveTitleArgs;
 struct TabArgs;
 struct TextArgs;
-}  // namespace qv::dlg
+}  // namespace qv::records
 
 namespace qv {
 
@@ -53,20 +53,22 @@ class ObjectEditCommands {
   class IDialogs {
    public:
     virtual ~IDialogs() = default;
-    virtual bool RunClef(dlg::ClefArgs& args) = 0;
+    virtual bool RunClef(records::ClefArgs& args) = 0;
     // The "Edit Stave" dialog over the stave.
     virtual bool RunEditStave(data::AddStaveArgs& args, const std::shared_ptr<Stave>& stave) = 0;
     // keyType: the key in force at the note; linked: the note has a tie, slur, tuplet or beam.
-    virtual bool RunEditNote(dlg::EditNoteArgs& args, int keyType, bool linked, bool beamed) = 0;
-    virtual bool RunAccidental(dlg::AccidentArgs& args) = 0;
-    virtual bool RunKeySig(dlg::KeySigArgs& args) = 0;
-    virtual bool RunLyric(dlg::LyricArgs& args, LogFont& font) = 0;
-    virtual bool RunMarker(dlg::MarkerArgs& args) = 0;
-    virtual bool RunOrnament(dlg::OrnamentArgs& args, const std::string& caption) = 0;
-    virtual bool RunTab(dlg::TabArgs& args) = 0;
-    virtual bool RunText(dlg::TextArgs& args, LogFont& font) = 0;
-    virtual bool RunStaveTitles(dlg::StaveTitleArgs& args, const std::shared_ptr<Stave>& stave) = 0;
-    virtual bool RunEditTrack(dlg::EditTrackArgs& args, const std::shared_ptr<Track>& track,
+    virtual bool RunEditNote(records::EditNoteArgs& args, int keyType, bool linked,
+                             bool beamed) = 0;
+    virtual bool RunAccidental(records::AccidentArgs& args) = 0;
+    virtual bool RunKeySig(records::KeySigArgs& args) = 0;
+    virtual bool RunLyric(records::LyricArgs& args, LogFont& font) = 0;
+    virtual bool RunMarker(records::MarkerArgs& args) = 0;
+    virtual bool RunOrnament(records::OrnamentArgs& args, const std::string& caption) = 0;
+    virtual bool RunTab(records::TabArgs& args) = 0;
+    virtual bool RunText(records::TextArgs& args, LogFont& font) = 0;
+    virtual bool RunStaveTitles(records::StaveTitleArgs& args,
+                                const std::shared_ptr<Stave>& stave) = 0;
+    virtual bool RunEditTrack(records::EditTrackArgs& args, const std::shared_ptr<Track>& track,
                               std::uint32_t& colour) = 0;
   };
 
@@ -103,7 +105,7 @@ class ObjectEditCommands {
   // The note editor's aftertouch text: "%04lX:%02X " for each point, in order.
   [[nodiscard]] static std::string AfterTouchText(const AfterTouchList& points);
   // The Edit Note record of a note.
-  [[nodiscard]] dlg::EditNoteArgs MakeNoteArgs(const Note& note) const;
+  [[nodiscard]] records::EditNoteArgs MakeNoteArgs(const Note& note) const;
 
  private:
   bool EditPlaced(const std::shared_ptr<MusicObjectImpl>& object, const std::string& caption,

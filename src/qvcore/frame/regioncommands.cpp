@@ -15,7 +15,8 @@ constexpr int kNotOneBased = 0;
 }  // namespace
 
 template <typename Edit>
-std::optional<std::string> RegionCommands::RunRegionEdit(const dlg::RegionArgs& args, Edit edit) {
+std::optional<std::string> RegionCommands::RunRegionEdit(const records::RegionArgs& args,
+                                                         Edit edit) {
   const auto song = context_->GetSong();
   if (!song) return std::nullopt;
   BarBeatTick length;
@@ -30,11 +31,11 @@ std::optional<std::string> RegionCommands::RunRegionEdit(const dlg::RegionArgs& 
   return std::nullopt;
 }
 
-std::optional<std::string> RegionCommands::InsertRegion(const dlg::InsertArgs& args) {
+std::optional<std::string> RegionCommands::InsertRegion(const records::InsertArgs& args) {
   return RunRegionEdit(args, &RegionEdits::InsertRegion);
 }
 
-std::optional<std::string> RegionCommands::DeleteRegion(const dlg::DeleteArgs& args) {
+std::optional<std::string> RegionCommands::DeleteRegion(const records::DeleteArgs& args) {
   return RunRegionEdit(args, &RegionEdits::DeleteRegion);
 }
 

@@ -18,20 +18,20 @@ class RegionCommands {
   explicit RegionCommands(gsl::not_null<IQVContext*> context) : context_(context) {}
 
   // An empty length on the current stave.
-  [[nodiscard]] static dlg::RegionArgs MakeRegionArgs() { return {}; }
+  [[nodiscard]] static records::RegionArgs MakeRegionArgs() { return {}; }
   // Each answers the error text when the length cannot be read; nothing changed then.
-  [[nodiscard]] std::optional<std::string> InsertRegion(const dlg::InsertArgs& args);
-  [[nodiscard]] std::optional<std::string> DeleteRegion(const dlg::DeleteArgs& args);
+  [[nodiscard]] std::optional<std::string> InsertRegion(const records::InsertArgs& args);
+  [[nodiscard]] std::optional<std::string> DeleteRegion(const records::DeleteArgs& args);
 
-  [[nodiscard]] dlg::ReplicateArgs GetReplicateArgs() const { return replicate_; }
-  void SetReplicateArgs(const dlg::ReplicateArgs& args) { replicate_ = args; }
+  [[nodiscard]] records::ReplicateArgs GetReplicateArgs() const { return replicate_; }
+  void SetReplicateArgs(const records::ReplicateArgs& args) { replicate_ = args; }
 
  private:
   template <typename Edit>
-  std::optional<std::string> RunRegionEdit(const dlg::RegionArgs& args, Edit edit);
+  std::optional<std::string> RunRegionEdit(const records::RegionArgs& args, Edit edit);
 
   gsl::not_null<IQVContext*> context_;
-  dlg::ReplicateArgs replicate_;
+  records::ReplicateArgs replicate_;
 };
 
 }  // namespace qv

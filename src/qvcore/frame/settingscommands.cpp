@@ -29,13 +29,13 @@ namespace {
 struct ClampedSetting {
   const char* key;
   std::int32_t DisplaySettings::*field;
-  int dlg::DisplayPreferencesArgs::*arg;
+  int records::DisplayPreferencesArgs::*arg;
   int low;
   int high;
 };
 
 using D = DisplaySettings;
-using A = dlg::DisplayPreferencesArgs;
+using A = records::DisplayPreferencesArgs;
 
 constexpr ClampedSetting kClampedSettings[] = {
     {"Display.BarLineThickness", &D::barLineThickness, &A::barLineThickness, 0, 20},
@@ -55,7 +55,7 @@ constexpr ClampedSetting kClampedSettings[] = {
 struct SwitchSetting {
   const char* key;
   std::int32_t DisplaySettings::*field;
-  bool dlg::DisplayPreferencesArgs::*arg;
+  bool records::DisplayPreferencesArgs::*arg;
 };
 
 constexpr SwitchSetting kSwitchSettings[] = {
@@ -100,9 +100,9 @@ void SettingsCommands::MarkingEdits(void (SettingsCommands::*command)()) {
 
 // --- Display preferences
 
-dlg::DisplayPreferencesArgs SettingsCommands::MakeDisplayArgs(const DisplaySettings& display,
-                                                              const ISong& song) const {
-  dlg::DisplayPreferencesArgs args;
+records::DisplayPreferencesArgs SettingsCommands::MakeDisplayArgs(const DisplaySettings& display,
+                                                                  const ISong& song) const {
+  records::DisplayPreferencesArgs args;
   for (const ClampedSetting& setting : kClampedSettings) args.*setting.arg = display.*setting.field;
   for (const SwitchSetting& setting : kSwitchSettings)
     args.*setting.arg = display.*setting.field != 0;
@@ -123,7 +123,7 @@ dlg::DisplayPreferencesArgs SettingsCommands::MakeDisplayArgs(const DisplaySetti
   return args;
 }
 
-void SettingsCommands::StoreDisplayArgs(const dlg::DisplayPreferencesArgs& args,
+void SettingsCommands::StoreDisplayArgs(const records::DisplayPreferencesArgs& args,
                                         DisplaySettings& display, ISong& song) {
   for (const ClampedSetting& setting : kClampedSettings) {
     display.*setting.field = std::clamp(args.*setting.arg, setting.low, setting.high);
@@ -163,7 +163,7 @@ void SettingsCommands::DisplayPreferences() {
   const auto song = context_->GetSong();
   if (!song) return;
   DisplaySettings& display = context_->GetDisplaySettings();
-  dlg::DisplayPreferencesArgs args = MakeDisplayArgs(display, *song);
+  records::DisplayPreferencesArgs args = MakeDisplayArgs(display, *song);
   if (!dialogs_->RunDisplayPreferences(args)) return;
   StoreDisplayArgs(args, display, *song);
   WriteDisplayKeys(display);
@@ -193,8 +193,8 @@ int SettingsCommands::StaveSizeStep(int lineGap) {
   return std::max((lineGap - kBaseLineGap) / kLineGapStep, 0);
 }
 
-dlg::LayoutArgs SettingsCommands::MakeLayoutArgs() const {
-  dlg::LayoutArgs args;
+records::LayoutArgs SettingsCommands::MakeLayoutArgs() const {
+  records::LayoutArgs args;
   args.widthFactor = context_->GetWidthFactor();
   args.triplets = context_->GetUseTriplets();
   args.matchNote = context_->GetDivisionsMatchNote();
@@ -215,7 +215,7 @@ dlg::LayoutArgs SettingsCommands::MakeLayoutArgs() const {
 }
 
 void SettingsCommands::Layout() {
-  dlg::LayoutArgs args = MakeLayoutArgs();
+  records::LayoutArgs args = MakeLayoutArgs();
   if (!dialogs_->RunLayout(args)) return;
   const bool chosen =
       args.divisionFactorIndex >= 0 &&
@@ -251,8 +251,8 @@ void SettingsCommands::PageSetup() {
   IPageSize& pageSize = context_->GetPageSize();
   const geom::Size<int> paper = pageSize.GetPaperSize();
   const geom::Rect<int> margins = pageSize.GetMargins();
-  dlg::PageSetupArgs args{2 * paper.width, 2 * paper.height,  2 * margins.left,
-                          2 * margins.top, 2 * margins.right, 2 * margins.bottom};
+  records::PageSetupArgs args{2 * paper.width, 2 * paper.height,  2 * margins.left,
+                              2 * margins.top, 2 * margins.right, 2 * margins.bottom};
   if (!dialogs_->RunPageSetup(args)) return;
   if (args.paperWidth <= 0 || args.paperHeight <= 0 ||
       std::min({args.marginLeft, args.marginTop, args.marginRight, args.marginBottom}) < 0 ||
@@ -275,10 +275,10 @@ void SettingsCommands::PageSetup() {
 void SettingsCommands::CompositionInfo() {
   const auto song = context_->GetSong();
   if (!song) return;
-  dlg::InformationArgs args{context_->GetSongTitle(),           context_->GetComposer(),
-                            context_->GetUserString1(),         context_->GetUserString2(),
-                            context_->GetUserString3(),         context_->GetCopyright(),
-                            song->GetSettings().startPageNumber};
+  records::InformationArgs args{context_->GetSongTitle(),           context_->GetComposer(),
+                                context_->GetUserString1(),         context_->GetUserString2(),
+                                context_->GetUserString3(),         context_->GetCopyright(),
+                                song->GetSettings().startPageNumber};
   if (!dialogs_->RunInformation(args)) return;
   context_->SetSongTitle(args.songTitle);
   context_->SetComposer(args.composer);

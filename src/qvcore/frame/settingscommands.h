@@ -58,12 +58,12 @@ class SettingsCommands {
   void Layout();
   void PageSetup();
   void CompositionInfo();
-  [[nodiscard]] dlg::DisplayPreferencesArgs MakeDisplayArgs(const DisplaySettings& display,
-                                                            const ISong& song) const;
-  void StoreDisplayArgs(const dlg::DisplayPreferencesArgs& args, DisplaySettings& display,
+  [[nodiscard]] records::DisplayPreferencesArgs MakeDisplayArgs(const DisplaySettings& display,
+                                                                const ISong& song) const;
+  void StoreDisplayArgs(const records::DisplayPreferencesArgs& args, DisplaySettings& display,
                         ISong& song);
   void WriteDisplayKeys(const DisplaySettings& display);
-  [[nodiscard]] dlg::LayoutArgs MakeLayoutArgs() const;
+  [[nodiscard]] records::LayoutArgs MakeLayoutArgs() const;
   void Refresh(bool erase);
   [[nodiscard]] bool StavesStillFit(int usableHeight, int usableBefore) const;
   void Refuse(const std::string& text);

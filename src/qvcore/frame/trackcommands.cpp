@@ -29,10 +29,10 @@ constexpr int kDeleteTrackName = 306;
 constexpr const char* kMergeTrackName = "Merge Track";
 
 // An Edit Selected record that changes only the track.
-dlg::EditSelectedArgs MoveToTrack(const std::string& name) {
-  dlg::EditSelectedArgs args;
+records::EditSelectedArgs MoveToTrack(const std::string& name) {
+  records::EditSelectedArgs args;
   args.position = args.staveName = args.channel = args.octave = args.noteName =
-      dlg::kMultipleValues;
+      records::kMultipleValues;
   args.trackName = name;
   return args;
 }
@@ -106,7 +106,7 @@ void TrackCommands::ReassignTrack(const std::shared_ptr<Track>& track) {
   const auto song = context.GetSong();
   if (!song || !track || !track->IsEditable() || !dialogs_) return;
   if (editcommand::IsPlaying(context)) return;
-  dlg::ChooseTrackArgs args;
+  records::ChooseTrackArgs args;
   for (const auto& each : song->GetTracks())
     args.tracks.Add(each->GetName(), args.tracks.strings.empty());
   if (!dialogs_->RunChooseTrack(args)) return;

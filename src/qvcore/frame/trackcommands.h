@@ -7,9 +7,9 @@
 
 #include "qvcore/frame/editcommandservices.h"
 
-namespace qv::dlg {
+namespace qv::records {
 struct ChooseTrackArgs;
-}  // namespace qv::dlg
+}  // namespace qv::records
 
 namespace qv {
 
@@ -22,7 +22,7 @@ class TrackCommands {
    public:
     virtual ~IDialogs() = default;
     // The "Select Track" dialog: true for OK.
-    virtual bool RunChooseTrack(dlg::ChooseTrackArgs& args) = 0;
+    virtual bool RunChooseTrack(records::ChooseTrackArgs& args) = 0;
   };
 
   // The notifier's keyed signal of a changed track list.

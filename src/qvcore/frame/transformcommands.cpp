@@ -55,17 +55,17 @@ bool SelectionHolds(const ISong& song, ObjectType type) {
 
 // Semitones when chromatic, scale steps otherwise: an octave is twelve of the one, seven of
 // the other.
-int TransposeAmount(const dlg::TransposeArgs& args) {
+int TransposeAmount(const records::TransposeArgs& args) {
   const int octave = args.method == Transposer::kChromatic ? 12 : 7;
   return args.octaves * octave + args.semitones;
 }
 
-DeltaKeySig TransposeDelta(const dlg::TransposeArgs& args) {
+DeltaKeySig TransposeDelta(const records::TransposeArgs& args) {
   return {TransposeAmount(args), 0, args.accidentals != kFlatAccidentals};
 }
 
 // "Transposing by 120 semitones", or by steps within the scale.
-std::string TransposeChange(const dlg::TransposeArgs& args) {
+std::string TransposeChange(const records::TransposeArgs& args) {
   return fmt::format("Transposing by {} {}", TransposeAmount(args),
                      args.method == Transposer::kChromatic ? "semitones" : "steps");
 }
@@ -102,7 +102,7 @@ void TransformCommands::CMQuantise() {
   IQVContext& context = *services_.context;
   const auto song = context.GetSong();
   if (!song || !dialogs_ || editcommand::IsPlaying(context)) return;
-  dlg::QuantiseArgs args;
+  records::QuantiseArgs args;
   const NoteDurationNames* durations = context.GetNoteDurationNames();
   if (durations) {
     for (const auto& entry : durations->GetEntries()) args.quantiseValue.Add(entry.name);
@@ -124,7 +124,7 @@ void TransformCommands::CMShift() {
   IQVContext& context = *services_.context;
   const auto song = context.GetSong();
   if (!song || !dialogs_ || editcommand::IsPlaying(context)) return;
-  dlg::ShiftArgs args;
+  records::ShiftArgs args;
   if (!dialogs_->RunShift(args)) return;
   {
     BatchEdit batch(&context, services_.showBusy);
@@ -180,7 +180,7 @@ void TransformCommands::CMTranspose() {
   IQVContext& context = *services_.context;
   const auto song = context.GetSong();
   if (!song || !dialogs_ || editcommand::IsPlaying(context)) return;
-  dlg::TransposeArgs args;
+  records::TransposeArgs args;
   args.transposeKeySignatures = SelectionHolds(*song, ObjectType::KeySig);
   ControlFlags& flags = context.GetControlFlags();
   const auto isOn = [&args, &flags] {
@@ -189,7 +189,7 @@ void TransformCommands::CMTranspose() {
   const auto setOn = [&flags](bool on) { flags.showTransposeWarning = on; };
   if (warning_ && !warning_(kTransposeCaption, kTransposeWarning, isOn, setOn)) return;
   const auto keepsPitches =
-      [song, in = &context](const dlg::TransposeArgs& wanted) -> std::optional<std::string> {
+      [song, in = &context](const records::TransposeArgs& wanted) -> std::optional<std::string> {
     const ScorePitchLimits limits = ScorePitchLimits::Of(*in->GetConfig());
     const std::size_t outside = Transposer::NotesPutOutside(
         *song, TransposeDelta(wanted), wanted.transposeKeySignatures, wanted.method, limits);
@@ -212,13 +212,13 @@ void TransformCommands::ShowRegionError(const std::optional<std::string>& error)
 
 void TransformCommands::CMInsertRegion() {
   if (!dialogs_) return;
-  dlg::InsertArgs args = RegionCommands::MakeRegionArgs();
+  records::InsertArgs args = RegionCommands::MakeRegionArgs();
   if (dialogs_->RunInsertRegion(args)) ShowRegionError(regions_.InsertRegion(args));
 }
 
 void TransformCommands::CMDeleteRegion() {
   if (!dialogs_) return;
-  dlg::DeleteArgs args = RegionCommands::MakeRegionArgs();
+  records::DeleteArgs args = RegionCommands::MakeRegionArgs();
   if (dialogs_->RunDeleteRegion(args)) ShowRegionError(regions_.DeleteRegion(args));
 }
 

@@ -13,10 +13,10 @@
 #include "qvcore/records/iqvbasewindow.h"
 #include "qvcore/records/transposeargs.h"
 
-namespace qv::dlg {
+namespace qv::records {
 struct QuantiseArgs;
 struct ShiftArgs;
-}  // namespace qv::dlg
+}  // namespace qv::records
 
 namespace qv {
 
@@ -27,16 +27,16 @@ class TransformCommands {
   class IDialogs {
    public:
     virtual ~IDialogs() = default;
-    virtual bool RunQuantise(dlg::QuantiseArgs& args) = 0;
-    virtual bool RunShift(dlg::ShiftArgs& args) = 0;
+    virtual bool RunQuantise(records::QuantiseArgs& args) = 0;
+    virtual bool RunShift(records::ShiftArgs& args) = 0;
     // OK is refused while the check says why.
     virtual bool RunCompress(data::CompressArgs& args, const data::CompressCheck& check) = 0;
     // keyIndex 1..15 (8 is C major) is the key in force where the selection starts; OK is
     // refused while the check says why.
-    virtual bool RunTranspose(dlg::TransposeArgs& args, int keyIndex,
-                              const dlg::TransposeCheck& check) = 0;
-    virtual bool RunInsertRegion(dlg::InsertArgs& args) = 0;
-    virtual bool RunDeleteRegion(dlg::DeleteArgs& args) = 0;
+    virtual bool RunTranspose(records::TransposeArgs& args, int keyIndex,
+                              const records::TransposeCheck& check) = 0;
+    virtual bool RunInsertRegion(records::InsertArgs& args) = 0;
+    virtual bool RunDeleteRegion(records::DeleteArgs& args) = 0;
   };
 
   // The warning dialog with its "Don't show me this message again" box: caption, text, the

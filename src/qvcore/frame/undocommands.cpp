@@ -70,16 +70,16 @@ constexpr std::string_view kNothingSelected =
     "other marks, or the selected lyrics. To change one tempo or time signature, double-click it.";
 
 // The list's items with "[all]" after them, shown.
-dlg::ComboData AllOf(std::vector<std::string> items) {
-  items.emplace_back(dlg::kAllValues);
-  return dlg::ComboData::WithText(std::move(items), dlg::kAllValues);
+records::ComboData AllOf(std::vector<std::string> items) {
+  items.emplace_back(records::kAllValues);
+  return records::ComboData::WithText(std::move(items), records::kAllValues);
 }
 
-bool IsAll(const std::string& text) { return text.empty() || text == dlg::kAllValues; }
+bool IsAll(const std::string& text) { return text.empty() || text == records::kAllValues; }
 
 // A text the model leaves alone: "[multiple]" for an empty box.
 std::string OrUnchanged(const std::string& text) {
-  return text.empty() ? std::string(dlg::kMultipleValues) : text;
+  return text.empty() ? std::string(records::kMultipleValues) : text;
 }
 
 std::vector<std::string> StaveTitles(const ISong& song) {
@@ -187,23 +187,23 @@ void UndoCommands::CMClear() {
   if (large) editcommand::RebuildAndRepaint(context);
 }
 
-dlg::SelectArgs UndoCommands::MakeSelectArgs() const {
+records::SelectArgs UndoCommands::MakeSelectArgs() const {
   IQVContext& context = *services_.context;
   const auto song = context.GetSong();
-  dlg::SelectArgs args;
+  records::SelectArgs args;
   // The last choices, "Add to existing selection" among them.
   args.settings = context.GetSelectFilterSettings();
   // Only a track or stave with an empty name matches the empty selection text of a fresh list.
   const auto preselectEmpty = [](std::vector<std::string> names) {
     const bool hasEmpty = std::ranges::find(names, std::string()) != names.end();
-    dlg::ComboData box = AllOf(std::move(names));
+    records::ComboData box = AllOf(std::move(names));
     if (hasEmpty) box.selectionText.clear();
     return box;
   };
   args.tracks = preselectEmpty(song ? TrackNames(*song) : std::vector<std::string>{});
   args.staves = preselectEmpty(song ? StaveTitles(*song) : std::vector<std::string>{});
   std::vector<std::string> patches = context.GetPatchList();
-  patches.emplace_back(dlg::kUsePatchFromLayer);
+  patches.emplace_back(records::kUsePatchFromLayer);
   args.patch = AllOf(std::move(patches));
   args.duration = AllOf(NamesOf(context.GetNoteDurationNames()));
   std::vector<std::string> octaves;
@@ -217,7 +217,7 @@ dlg::SelectArgs UndoCommands::MakeSelectArgs() const {
   return args;
 }
 
-std::optional<SelectCriteria> UndoCommands::MakeCriteria(const dlg::SelectArgs& args,
+std::optional<SelectCriteria> UndoCommands::MakeCriteria(const records::SelectArgs& args,
                                                          std::string& error) const {
   IQVContext& context = *services_.context;
   const auto song = context.GetSong();
@@ -257,11 +257,11 @@ std::optional<SelectCriteria> UndoCommands::MakeCriteria(const dlg::SelectArgs& 
       !args.highOctave.selectionText.empty() && !args.highPitch.selectionText.empty();
   if (lowGiven || highGiven) {
     const bool useMidi = flags.useMidiForNoteComparison;
-    const auto bound = [&](const dlg::ComboData& octaveBox, const dlg::ComboData& pitchBox,
+    const auto bound = [&](const records::ComboData& octaveBox, const records::ComboData& pitchBox,
                            int allOctave, const char* allLetter,
                            int accidentalChoice) -> std::optional<std::int32_t> {
       int octave = allOctave;
-      if (octaveBox.selectionText != dlg::kAllValues) {
+      if (octaveBox.selectionText != records::kAllValues) {
         const auto parsed = ReadWholeNumber(octaveBox.selectionText);
         if (!parsed) {
           error = fmt::format("\"{}\" is not an octave.", octaveBox.selectionText);
@@ -269,7 +269,7 @@ std::optional<SelectCriteria> UndoCommands::MakeCriteria(const dlg::SelectArgs& 
         }
         octave = *parsed;
       }
-      const std::string letter = pitchBox.selectionText == dlg::kAllValues
+      const std::string letter = pitchBox.selectionText == records::kAllValues
                                      ? std::string(allLetter)
                                      : pitchBox.selectionText.substr(0, 1);
       const int index = constants::NoteLetterIndex(letter);
@@ -302,7 +302,7 @@ std::optional<SelectCriteria> UndoCommands::MakeCriteria(const dlg::SelectArgs& 
           static_cast<std::int32_t>(table->DurationOfName(args.duration.selectionText));
     }
   }
-  if (args.patch.selectionText == dlg::kUsePatchFromLayer) {
+  if (args.patch.selectionText == records::kUsePatchFromLayer) {
     criteria.extra2 = kPatchFromLayer;
   } else if (!IsAll(args.patch.selectionText)) {
     const auto patches = context.GetPatchList();
@@ -317,7 +317,7 @@ void UndoCommands::CMSelect() {
   IQVContext& context = *services_.context;
   const auto song = context.GetSong();
   if (!song || !dialogs_) return;
-  dlg::SelectArgs args = MakeSelectArgs();
+  records::SelectArgs args = MakeSelectArgs();
   if (!dialogs_->RunSelect(args)) return;
   context.SetSelectFilterSettings(args.settings);
   std::string error;
@@ -331,7 +331,7 @@ void UndoCommands::CMSelect() {
   editcommand::Repaint(context);
 }
 
-dlg::EditSelectedDlgArgs UndoCommands::MakeEditSelectedArgs() const {
+records::EditSelectedDlgArgs UndoCommands::MakeEditSelectedArgs() const {
   IQVContext& context = *services_.context;
   const auto song = context.GetSong();
   if (!song) return {};
@@ -354,10 +354,10 @@ void UndoCommands::CMEditSelected() {
   const SelectionReadout readout = song->GetSelectList().CollectReadout();
   const int keyType =
       readout.keySigTypes.size() == 1 ? *readout.keySigTypes.begin() : kKeyWithoutAccidentals;
-  dlg::EditSelectedDlgArgs args = MakeEditSelectedArgs();
-  const dlg::EditSelectedDlgArgs before = args;
+  records::EditSelectedDlgArgs args = MakeEditSelectedArgs();
+  const records::EditSelectedDlgArgs before = args;
   if (!dialogs_->RunEditSelected(args, keyType)) return;
-  using Box = dlg::EditSelectedDlgArgs::Box;
+  using Box = records::EditSelectedDlgArgs::Box;
   EditSelectedSettings& settings = args.settings;
   settings.trackHasChanged =
       args.boxes[Box::Track].selectionText != before.boxes[Box::Track].selectionText;
@@ -386,13 +386,13 @@ void UndoCommands::CMEditSelected() {
   ApplyEditSelected(args);
 }
 
-void UndoCommands::ApplyEditSelected(const dlg::EditSelectedDlgArgs& args) {
+void UndoCommands::ApplyEditSelected(const records::EditSelectedDlgArgs& args) {
   IQVContext& context = *services_.context;
   const EditSelectedSettings& settings = args.settings;
-  dlg::EditSelectedArgs edit;
+  records::EditSelectedArgs edit;
   edit.position = OrUnchanged(settings.beatValue);
-  edit.trackName = settings.trackHasChanged ? settings.track : dlg::kMultipleValues;
-  edit.staveName = settings.staveHasChanged ? settings.stave : dlg::kMultipleValues;
+  edit.trackName = settings.trackHasChanged ? settings.track : records::kMultipleValues;
+  edit.staveName = settings.staveHasChanged ? settings.stave : records::kMultipleValues;
   edit.staveChange = settings.staveHasChanged;
   edit.channel = OrUnchanged(settings.channel);
   edit.octave = OrUnchanged(settings.octave);
@@ -426,7 +426,7 @@ void UndoCommands::CMEditSelectedLyrics() {
   IQVContext& context = *services_.context;
   const auto song = context.GetSong();
   if (!song || editcommand::IsPlaying(context)) return;
-  const auto runDialog = [this](dlg::SelectedLyricsArgs& args) {
+  const auto runDialog = [this](records::SelectedLyricsArgs& args) {
     return dialogs_ && dialogs_->RunEditSelectedLyrics(args);
   };
   dlg::SelectedLyricsEditor editor(

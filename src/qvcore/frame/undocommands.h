@@ -8,11 +8,11 @@
 
 #include "qvcore/frame/editcommandservices.h"
 
-namespace qv::dlg {
+namespace qv::records {
 struct EditSelectedDlgArgs;
 struct SelectArgs;
 struct SelectedLyricsArgs;
-}  // namespace qv::dlg
+}  // namespace qv::records
 
 namespace qv {
 
@@ -25,11 +25,11 @@ class UndoCommands {
   class IDialogs {
    public:
     virtual ~IDialogs() = default;
-    virtual bool RunSelect(dlg::SelectArgs& args) = 0;
+    virtual bool RunSelect(records::SelectArgs& args) = 0;
     // Pitches are named in the key type (1..15, 8 without sharps or flats).
-    virtual bool RunEditSelected(dlg::EditSelectedDlgArgs& args, int keyType) = 0;
+    virtual bool RunEditSelected(records::EditSelectedDlgArgs& args, int keyType) = 0;
     // The record shows the selected lyrics' shared values; "[multiple]" leaves a value alone.
-    virtual bool RunEditSelectedLyrics(dlg::SelectedLyricsArgs& args) = 0;
+    virtual bool RunEditSelectedLyrics(records::SelectedLyricsArgs& args) = 0;
   };
 
   // Without dialogs the dialog commands do nothing.
@@ -49,18 +49,18 @@ class UndoCommands {
 
   // The Select dialog's answers as criteria; a message names the first text that is not
   // understood. Empty boxes bound nothing: every tick, every pitch.
-  [[nodiscard]] std::optional<SelectCriteria> MakeCriteria(const dlg::SelectArgs& args,
+  [[nodiscard]] std::optional<SelectCriteria> MakeCriteria(const records::SelectArgs& args,
                                                            std::string& error) const;
   // A fresh record of the Select dialog over the remembered values.
-  [[nodiscard]] dlg::SelectArgs MakeSelectArgs() const;
+  [[nodiscard]] records::SelectArgs MakeSelectArgs() const;
   // A fresh record of the Edit Selected dialog over the selection's common values.
-  [[nodiscard]] dlg::EditSelectedDlgArgs MakeEditSelectedArgs() const;
+  [[nodiscard]] records::EditSelectedDlgArgs MakeEditSelectedArgs() const;
 
  private:
   // Undo or redo with display updates off until it is done, then one rebuild.
   template <typename Operation>
   void RunUndoStep(Operation operation);
-  void ApplyEditSelected(const dlg::EditSelectedDlgArgs& args);
+  void ApplyEditSelected(const records::EditSelectedDlgArgs& args);
 
   EditCommandServices services_;
   IDialogs* dialogs_;

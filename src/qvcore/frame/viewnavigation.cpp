@@ -64,7 +64,7 @@ std::optional<int> ViewNavigation::GotoNumber(std::string_view digits) {
 }
 
 void ViewNavigation::CMGoto() {
-  dlg::GotoArgs args{"p1", false};
+  records::GotoArgs args{"p1", false};
   if (!dialogs_->RunGoto(args) || args.text.empty()) return;
   const auto number = GotoNumber(args.text);
   if (const auto missing = MissingPosition(args, number)) {
@@ -81,7 +81,7 @@ void ViewNavigation::CMGoto() {
   Refresh();
 }
 
-std::optional<std::string> ViewNavigation::MissingPosition(const dlg::GotoArgs& args,
+std::optional<std::string> ViewNavigation::MissingPosition(const records::GotoArgs& args,
                                                            std::optional<int> number) {
   const char* kind = args.isPage ? "page" : "bar";
   if (!number) return fmt::format("There is no {} {}.", kind, ShownNumber(args.text));

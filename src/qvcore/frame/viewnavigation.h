@@ -50,7 +50,7 @@ class ViewNavigation {
 
  private:
   // Why the song has no such page or bar, to tell the user; nothing when it has it.
-  [[nodiscard]] std::optional<std::string> MissingPosition(const dlg::GotoArgs& args,
+  [[nodiscard]] std::optional<std::string> MissingPosition(const records::GotoArgs& args,
                                                            std::optional<int> number);
   void GotoPage(int page);
   void GotoBar(int bar);

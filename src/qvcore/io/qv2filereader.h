@@ -82,7 +82,10 @@ class QV2FileReader {
   [[nodiscard]] static int AlignmentFromFileCode(std::uint16_t code);
 
  private:
-  struct Load;
+  // Each part of the file is read in a source of its own: qv2filereadersong.cpp (texts,
+  // properties, fonts), ...staves.cpp (staves and tracks), ...events.cpp (globals, bar lines,
+  // regions, MIDI events), ...notes.cpp, ...links.cpp (ties, slurs, tuplets, beams) and
+  // ...symbols.cpp.
   void Read(io::ByteCursor& in);
   void ReadTexts(io::ByteCursor& in);
   void ReadProperties(io::ByteCursor& in);

@@ -28,7 +28,7 @@ constexpr int kMiddleC = 35;
 }  // namespace
 
 struct AutoLayout::Step {
-  bool (*enabled)(const dlg::AutoLayoutArgs&);
+  bool (*enabled)(const records::AutoLayoutArgs&);
   const char* text;
   void (*run)(AutoLayout&);
   // Moves notes, makes new ones or shows accidentals, so that other notes may read other
@@ -38,7 +38,7 @@ struct AutoLayout::Step {
 
 AutoLayout::AutoLayout(const std::weak_ptr<ISong>& song, Tick crotchet, int numerator,
                        int denominator, const NoteDurationNames* durationNames,
-                       const dlg::AutoLayoutArgs* args, bool allowDoubleDotted,
+                       const records::AutoLayoutArgs* args, bool allowDoubleDotted,
                        OrnamentFactory ornamentFactory, BeamWarning beamWarning)
     : song_(song),
       crotchet_(crotchet),
@@ -51,7 +51,7 @@ AutoLayout::AutoLayout(const std::weak_ptr<ISong>& song, Tick crotchet, int nume
       beamWarning_(std::move(beamWarning)) {}
 
 const std::vector<AutoLayout::Step>& AutoLayout::Steps() {
-  using Args = dlg::AutoLayoutArgs;
+  using Args = records::AutoLayoutArgs;
   using Job = AutoLayout;
   static const std::vector<Step> kSteps{
       {[](const Args& a) { return a.ConcatenateNotes; }, "Concatenating tied notes...",
@@ -121,7 +121,7 @@ int AutoLayout::Execute() {
 
 void AutoLayout::ConnectProgress(const ProgressSink& sink) { progress_.connect(sink); }
 
-void AutoLayout::SetProgressBox(dlg::ProcessDlgFactory factory) {
+void AutoLayout::SetProgressBox(records::ProcessDlgFactory factory) {
   progressBox_ = std::move(factory);
 }
 
@@ -264,7 +264,8 @@ std::optional<int> AutoLayout::MiddleLine(const ISong& song, const Stave& stave,
 std::shared_ptr<IAutoLayout> MakeAutoLayout(const std::weak_ptr<ISong>& song, Tick crotchet,
                                             int numerator, int denominator,
                                             const NoteDurationNames* durationNames,
-                                            const dlg::AutoLayoutArgs* args, bool allowDoubleDotted,
+                                            const records::AutoLayoutArgs* args,
+                                            bool allowDoubleDotted,
                                             AutoLayout::OrnamentFactory ornamentFactory,
                                             AutoLayout::BeamWarning beamWarning) {
   return std::make_shared<AutoLayout>(song, crotchet, numerator, denominator, durationNames, args,

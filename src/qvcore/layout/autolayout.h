@@ -48,12 +48,12 @@ class AutoLayout final : public IAutoLayout {
   using NoteRun = std::vector<std::shared_ptr<Note>>;
 
   AutoLayout(const std::weak_ptr<ISong>& song, Tick crotchet, int numerator, int denominator,
-             const NoteDurationNames* durationNames, const dlg::AutoLayoutArgs* args,
+             const NoteDurationNames* durationNames, const records::AutoLayoutArgs* args,
              bool allowDoubleDotted, OrnamentFactory ornamentFactory, BeamWarning beamWarning);
 
   int Execute() override;
   void ConnectProgress(const ProgressSink& sink) override;
-  void SetProgressBox(dlg::ProcessDlgFactory factory) override;
+  void SetProgressBox(records::ProcessDlgFactory factory) override;
 
   // The steps, in the order Execute runs them.
   void CollapseConsecutiveNotes(bool allowDoubleDotted);
@@ -125,13 +125,13 @@ class AutoLayout final : public IAutoLayout {
   int numerator_;
   int denominator_;
   const NoteDurationNames* durationNames_;
-  const dlg::AutoLayoutArgs* args_;
+  const records::AutoLayoutArgs* args_;
   bool allowDoubleDotted_;
   OrnamentFactory ornamentFactory_;
   BeamWarning beamWarning_;
   boost::signals2::signal<void(const std::string&)> progress_;
-  dlg::ProcessDlgFactory progressBox_;
-  std::unique_ptr<dlg::IProcessDlg> box_;
+  records::ProcessDlgFactory progressBox_;
+  std::unique_ptr<records::IProcessDlg> box_;
   std::vector<ObjectId> useList_;
   // Where the rests the rest step took out stood, to be filled again where nothing else does.
   std::vector<RestGap> clearedRests_;
@@ -140,7 +140,8 @@ class AutoLayout final : public IAutoLayout {
 
 [[nodiscard]] std::shared_ptr<IAutoLayout> MakeAutoLayout(
     const std::weak_ptr<ISong>& song, Tick crotchet, int numerator, int denominator,
-    const NoteDurationNames* durationNames, const dlg::AutoLayoutArgs* args, bool allowDoubleDotted,
-    AutoLayout::OrnamentFactory ornamentFactory, AutoLayout::BeamWarning beamWarning);
+    const NoteDurationNames* durationNames, const records::AutoLayoutArgs* args,
+    bool allowDoubleDotted, AutoLayout::OrnamentFactory ornamentFactory,
+    AutoLayout::BeamWarning beamWarning);
 
 }  // namespace qv

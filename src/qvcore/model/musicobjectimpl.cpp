@@ -297,11 +297,11 @@ std::optional<Tick> MusicObjectImpl::GetOptionalEndTick() const { return GetTick
 void MusicObjectImpl::Quantise(const QuantiseSettings& /*settings*/, int /*passOn*/) {}
 void MusicObjectImpl::AudioQuantise(const SmartQuantiseSettings& /*settings*/, int /*crotchet*/) {}
 void MusicObjectImpl::VisualQuantise(const SmartQuantiseSettings& /*settings*/, int /*crotchet*/) {}
-void MusicObjectImpl::EditNote(const dlg::EditNoteArgs& /*args*/, int /*passOn*/) {}
-void MusicObjectImpl::EditSelectedPitch(const dlg::EditSelectedArgs& /*args*/) {}
+void MusicObjectImpl::EditNote(const records::EditNoteArgs& /*args*/, int /*passOn*/) {}
+void MusicObjectImpl::EditSelectedPitch(const records::EditSelectedArgs& /*args*/) {}
 void MusicObjectImpl::TransposeKey(const DeltaKeySig& /*delta*/, bool /*transposeKeys*/,
                                    int /*transposeType*/) {}
-void MusicObjectImpl::EditSelectedKey(const dlg::EditSelectedArgs& /*args*/) {}
+void MusicObjectImpl::EditSelectedKey(const records::EditSelectedArgs& /*args*/) {}
 bool MusicObjectImpl::AffectsLayout() const { return false; }
 int MusicObjectImpl::GetRuleMarkType() const { return 1; }
 std::vector<int> MusicObjectImpl::GetSnapRuleMarkTypes() const {
@@ -718,7 +718,7 @@ void MusicObjectImpl::SetStaveAlongTies(std::shared_ptr<Stave> stave, int direct
 // --- Dialog edits ---------------------------------------------------------------------------
 
 Expected<std::optional<Tick>> MusicObjectImpl::EditSelectedTick(
-    const dlg::EditSelectedArgs& args) const {
+    const records::EditSelectedArgs& args) const {
   auto song = LockSong(kLockSongFailed);
   if (!song) return std::unexpected(Error::Make(std::string(kLockSongFailed)));
   if (args.position == kMultiple || tick_ < 0) return std::nullopt;
@@ -747,13 +747,13 @@ bool MusicObjectImpl::TakesEditSelected() const {
   return type != ObjectType::Stave && type != ObjectType::Track;
 }
 
-Expected<void> MusicObjectImpl::CheckEditSelected(const dlg::EditSelectedArgs& args) const {
+Expected<void> MusicObjectImpl::CheckEditSelected(const records::EditSelectedArgs& args) const {
   if (!TakesEditSelected()) return {};
   if (auto tick = EditSelectedTick(args); !tick) return std::unexpected(tick.error());
   return {};
 }
 
-Expected<void> MusicObjectImpl::EditSelected(const dlg::EditSelectedArgs& args) {
+Expected<void> MusicObjectImpl::EditSelected(const records::EditSelectedArgs& args) {
   if (!TakesEditSelected()) return {};
   const auto newTick = EditSelectedTick(args);
   if (!newTick) return std::unexpected(newTick.error());

@@ -35,10 +35,10 @@ namespace qv::graphics {
 class IRenderer;
 }  // namespace qv::graphics
 
-namespace qv::dlg {
+namespace qv::records {
 struct EditSelectedArgs;
 struct EditNoteArgs;
-}  // namespace qv::dlg
+}  // namespace qv::records
 
 namespace qv {
 
@@ -149,16 +149,17 @@ class MusicObjectImpl : public std::enable_shared_from_this<MusicObjectImpl>,
   virtual void SelectSpecial(const SelectCriteria& criteria);
   virtual void AudioQuantise(const SmartQuantiseSettings& settings, int crotchet);
   virtual void VisualQuantise(const SmartQuantiseSettings& settings, int crotchet);
-  virtual void EditNote(const dlg::EditNoteArgs& args, int passOn);
+  virtual void EditNote(const records::EditNoteArgs& args, int passOn);
   // Applies the Edit Selected dialog's position, track and stave. A position that cannot be
   // read is an error, and then nothing is changed and nothing recorded.
-  [[nodiscard]] virtual Expected<void> EditSelected(const dlg::EditSelectedArgs& args);
+  [[nodiscard]] virtual Expected<void> EditSelected(const records::EditSelectedArgs& args);
   // Whether EditSelected would accept the texts, changing nothing; the song asks every
   // selected object before the first one changes.
-  [[nodiscard]] virtual Expected<void> CheckEditSelected(const dlg::EditSelectedArgs& args) const;
-  virtual void EditSelectedPitch(const dlg::EditSelectedArgs& args);
+  [[nodiscard]] virtual Expected<void> CheckEditSelected(
+      const records::EditSelectedArgs& args) const;
+  virtual void EditSelectedPitch(const records::EditSelectedArgs& args);
   virtual void TransposeKey(const DeltaKeySig& delta, bool transposeKeys, int transposeType);
-  virtual void EditSelectedKey(const dlg::EditSelectedArgs& args);
+  virtual void EditSelectedKey(const records::EditSelectedArgs& args);
   virtual void Shift(const BarBeatTick& delta);
   virtual void Shift(int bars, Tick ticks);
   // A typed position: bar text and "beat:tick" or "tick" text, absolute (counted from 1) or,
@@ -339,7 +340,7 @@ class MusicObjectImpl : public std::enable_shared_from_this<MusicObjectImpl>,
   [[nodiscard]] std::shared_ptr<ISong> LockSong(std::string_view failureText) const;
   // The tick the Edit Selected position text asks for; none when it leaves the tick alone.
   [[nodiscard]] Expected<std::optional<Tick>> EditSelectedTick(
-      const dlg::EditSelectedArgs& args) const;
+      const records::EditSelectedArgs& args) const;
   // Staves and tracks take no Edit Selected fields.
   [[nodiscard]] bool TakesEditSelected() const;
   // The setter rule: nothing on a locked track or an equal value; else snapshot, store and

@@ -130,7 +130,7 @@ std::string LastMarkerName(const UndoEntryList& list) {
 }  // namespace
 
 Undo::Undo(IQVContext* context, gsl::not_null<IUndoManager*> manager,
-           dlg::ProcessDlgFactory progressFactory)
+           records::ProcessDlgFactory progressFactory)
     : context_(context), manager_(manager), progressFactory_(std::move(progressFactory)) {}
 
 void Undo::Register(std::shared_ptr<IUndoable> object, std::shared_ptr<IUndoable> snapshot,
@@ -196,7 +196,7 @@ void Undo::Trim() {
   }
 }
 
-std::unique_ptr<dlg::IProcessDlg> Undo::OpenProgressBox() const {
+std::unique_ptr<records::IProcessDlg> Undo::OpenProgressBox() const {
   if (context_ == nullptr || !context_->GetControlFlags().showUndoTrim || !progressFactory_) {
     return nullptr;
   }

@@ -27,7 +27,7 @@ class Undo final : public IUndo {
   // The context reaches the control flag that shows the trimming progress box; the factory
   // makes that box (none without a window layer).
   Undo(IQVContext* context, gsl::not_null<IUndoManager*> manager,
-       dlg::ProcessDlgFactory progressFactory = {});
+       records::ProcessDlgFactory progressFactory = {});
 
   void Register(std::shared_ptr<IUndoable> object, std::shared_ptr<IUndoable> snapshot,
                 const std::string& name) override;
@@ -54,11 +54,11 @@ class Undo final : public IUndo {
  private:
   [[nodiscard]] bool NeedsTrimming() const;
   void Trim();
-  [[nodiscard]] std::unique_ptr<dlg::IProcessDlg> OpenProgressBox() const;
+  [[nodiscard]] std::unique_ptr<records::IProcessDlg> OpenProgressBox() const;
 
   IQVContext* context_;
   gsl::not_null<IUndoManager*> manager_;
-  dlg::ProcessDlgFactory progressFactory_;
+  records::ProcessDlgFactory progressFactory_;
   UndoEntryList undoList_;
   UndoEntryList redoList_;
   std::int32_t undoLimit_ = kDefaultUndoLimit;

@@ -16,7 +16,7 @@ class IQVContext;
 
 class UndoManager final : public IUndoManager {
  public:
-  explicit UndoManager(IQVContext* context, dlg::ProcessDlgFactory progressFactory = {});
+  explicit UndoManager(IQVContext* context, records::ProcessDlgFactory progressFactory = {});
 
   void IncrementChangeCount() override;
   void DecrementChangeCount() override;

@@ -65,8 +65,8 @@ BaseNoteImpl::BaseNoteImpl(IQVContext* context, std::weak_ptr<ISong> song, INoti
 Expected<std::optional<std::uint8_t>> BaseNoteImpl::ChannelFromSelectedText(std::string_view text,
                                                                             std::uint8_t current,
                                                                             bool oneBased) {
-  if (text == dlg::kMultipleValues) return std::nullopt;
-  if (text == dlg::kUseChannelFromLayer) return kChannelFromTrack;
+  if (text == records::kMultipleValues) return std::nullopt;
+  if (text == records::kUseChannelFromLayer) return kChannelFromTrack;
   if (StartsWithSign(text)) {
     const std::int64_t channel = std::int64_t{current} + StringToInt(text);
     if (channel < 0 || channel > kChannelFromTrack) {
@@ -78,7 +78,7 @@ Expected<std::optional<std::uint8_t>> BaseNoteImpl::ChannelFromSelectedText(std:
 }
 
 std::uint8_t BaseNoteImpl::ChannelFromNoteText(std::string_view text) {
-  if (text == dlg::kUseChannelFromLayer) return kChannelFromTrack;
+  if (text == records::kUseChannelFromLayer) return kChannelFromTrack;
   return LowByte(StringToInt(text));
 }
 
@@ -89,7 +89,7 @@ void BaseNoteImpl::SetChannel(std::uint8_t channel) {
   AnnounceChanged();
 }
 
-void BaseNoteImpl::EditNote(const dlg::EditNoteArgs& args, int passOn) {
+void BaseNoteImpl::EditNote(const records::EditNoteArgs& args, int passOn) {
   const auto song = LockSong(kLockSongFailed);
   if (!song) return;
   BuildUndoObject();
@@ -115,7 +115,7 @@ void BaseNoteImpl::EditNote(const dlg::EditNoteArgs& args, int passOn) {
   EditNote_(args, passOn);
 }
 
-Expected<void> BaseNoteImpl::EditSelected(const dlg::EditSelectedArgs& args) {
+Expected<void> BaseNoteImpl::EditSelected(const records::EditSelectedArgs& args) {
   if (auto done = MusicObjectImpl::EditSelected(args); !done) return done;
   BuildUndoObject();
   const bool oneBased = GetContext()->GetControlFlags().oneBasedChannels;
@@ -126,7 +126,7 @@ Expected<void> BaseNoteImpl::EditSelected(const dlg::EditSelectedArgs& args) {
   return {};
 }
 
-Expected<void> BaseNoteImpl::CheckEditSelected(const dlg::EditSelectedArgs& args) const {
+Expected<void> BaseNoteImpl::CheckEditSelected(const records::EditSelectedArgs& args) const {
   if (auto checked = MusicObjectImpl::CheckEditSelected(args); !checked) return checked;
   const bool oneBased = GetContext()->GetControlFlags().oneBasedChannels;
   if (auto channel = ChannelFromSelectedText(args.channel, channel_, oneBased); !channel) {
@@ -233,7 +233,7 @@ NotePitch BaseNoteImpl::SpeltInKey(std::int32_t key) const {
 }
 
 void BaseNoteImpl::SetBeatAndFixTiesAndBeams(Tick tick) { SetTick(tick); }
-void BaseNoteImpl::EditSelected_(const dlg::EditSelectedArgs& /*args*/) {}
-void BaseNoteImpl::EditNote_(const dlg::EditNoteArgs& /*args*/, int /*passOn*/) {}
+void BaseNoteImpl::EditSelected_(const records::EditSelectedArgs& /*args*/) {}
+void BaseNoteImpl::EditNote_(const records::EditNoteArgs& /*args*/, int /*passOn*/) {}
 
 }  // namespace qv

@@ -44,10 +44,11 @@ class BaseNoteImpl : public MusicObjectImpl {
 
   // The note editor's OK: position, play offsets, horizontal adjustment, channel, track and
   // stave, then the kind's own fields. An unreadable position leaves the tick alone.
-  void EditNote(const dlg::EditNoteArgs& args, int passOn) override;
+  void EditNote(const records::EditNoteArgs& args, int passOn) override;
   // The base fields, the channel, then the kind's own fields.
-  [[nodiscard]] Expected<void> EditSelected(const dlg::EditSelectedArgs& args) override;
-  [[nodiscard]] Expected<void> CheckEditSelected(const dlg::EditSelectedArgs& args) const override;
+  [[nodiscard]] Expected<void> EditSelected(const records::EditSelectedArgs& args) override;
+  [[nodiscard]] Expected<void> CheckEditSelected(
+      const records::EditSelectedArgs& args) const override;
   // Keeps the place within the bar when the bars differ in length; never before tick 0.
   void Shift(int bars, Tick ticks) override;
   using MusicObjectImpl::Shift;
@@ -70,8 +71,8 @@ class BaseNoteImpl : public MusicObjectImpl {
   // Moves the object to a tick; notes also mend their ties and beams.
   virtual void SetBeatAndFixTiesAndBeams(Tick tick);
   // The kind's own fields of the Edit Selected dialog and the note editor.
-  virtual void EditSelected_(const dlg::EditSelectedArgs& args);
-  virtual void EditNote_(const dlg::EditNoteArgs& args, int passOn);
+  virtual void EditSelected_(const records::EditSelectedArgs& args);
+  virtual void EditNote_(const records::EditNoteArgs& args, int passOn);
 
  protected:
   // Undo restores the channel with the rest of the state.

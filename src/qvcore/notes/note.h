@@ -143,15 +143,16 @@ class Note : public BaseNoteImpl {
   // Editing (noteediting.cpp). The dialogs' texts are all read first; a text that does not
   // read changes nothing: EditNote logs it and keeps it as the last edit error, EditSelected
   // returns it.
-  void EditNote(const dlg::EditNoteArgs& args, int passOn) override;
+  void EditNote(const records::EditNoteArgs& args, int passOn) override;
   // The texts EditNote reads (duration, aftertouch), checked without changing anything.
-  [[nodiscard]] Expected<void> CheckEditNote(const dlg::EditNoteArgs& args) const;
-  [[nodiscard]] Expected<void> EditSelected(const dlg::EditSelectedArgs& args) override;
-  [[nodiscard]] Expected<void> CheckEditSelected(const dlg::EditSelectedArgs& args) const override;
+  [[nodiscard]] Expected<void> CheckEditNote(const records::EditNoteArgs& args) const;
+  [[nodiscard]] Expected<void> EditSelected(const records::EditSelectedArgs& args) override;
+  [[nodiscard]] Expected<void> CheckEditSelected(
+      const records::EditSelectedArgs& args) const override;
   // The octave and note texts with the accidental given (BaseNoteImpl::SetPitch).
-  void EditSelectedPitch(const dlg::EditSelectedArgs& args) override;
-  void EditNote_(const dlg::EditNoteArgs& args, int passOn) override;
-  void EditSelected_(const dlg::EditSelectedArgs& args) override;
+  void EditSelectedPitch(const records::EditSelectedArgs& args) override;
+  void EditNote_(const records::EditNoteArgs& args, int passOn) override;
+  void EditSelected_(const records::EditSelectedArgs& args) override;
   [[nodiscard]] std::optional<Error> GetLastEditError() const {
     return extras_.Get().lastEditError;
   }

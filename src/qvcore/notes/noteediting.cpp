@@ -37,7 +37,7 @@ void SnapshotConnector(const std::shared_ptr<Connector>& link) {
   }
 }
 
-bool Given(const std::string& text) { return text != dlg::kMultipleValues; }
+bool Given(const std::string& text) { return text != records::kMultipleValues; }
 
 // A typed text the edit refuses, named as the dialog names its field; a long text is cut.
 Error Refused(std::string_view field, std::string_view text, std::string_view wanted) {
@@ -79,7 +79,7 @@ Expected<void> Note::CheckDurationText(std::string_view text) const {
 }
 
 Expected<std::uint16_t> Note::PatchFromName(const std::string& name) const {
-  if (name == dlg::kUsePatchFromLayer) return kPatchFromTrack;
+  if (name == records::kUsePatchFromLayer) return kPatchFromTrack;
   const auto patches = GetContext()->GetPatchList();
   for (std::size_t i = 0; i < patches.size(); ++i) {
     if (patches[i] == name) return static_cast<std::uint16_t>(i);
@@ -152,7 +152,7 @@ void Note::TurnStem(bool down) {
   if (const auto beam = GetBeam()) beam->SetOrientation(static_cast<int>(orientation));
 }
 
-Expected<void> Note::CheckEditNote(const dlg::EditNoteArgs& args) const {
+Expected<void> Note::CheckEditNote(const records::EditNoteArgs& args) const {
   const std::int32_t letter = PitchUtils::NoteLetterIndex(args.noteName.substr(0, 1));
   if (!args.noteName.empty() && letter >= 0) {
     const std::int64_t step = PitchUtils::StepInOctave(args.octave, letter);
@@ -171,7 +171,7 @@ Expected<void> Note::CheckEditNote(const dlg::EditNoteArgs& args) const {
   return {};
 }
 
-void Note::EditNote(const dlg::EditNoteArgs& args, int passOn) {
+void Note::EditNote(const records::EditNoteArgs& args, int passOn) {
   if (const auto checked = CheckEditNote(args); !checked) {
     QV_LOG_ERROR("note not edited: {}", checked.error());
     extras_.Edit().lastEditError = checked.error();
@@ -184,7 +184,7 @@ void Note::EditNote(const dlg::EditNoteArgs& args, int passOn) {
   BaseNoteImpl::EditNote(args, passOn);
 }
 
-void Note::EditNote_(const dlg::EditNoteArgs& args, int passOn) {
+void Note::EditNote_(const records::EditNoteArgs& args, int passOn) {
   if (!LockSong(kLockSongFailed)) return;
   const bool allowDoubleDots = passOn == 1;
   SetVelocityValue(args.velocity);
@@ -208,9 +208,9 @@ void Note::EditNote_(const dlg::EditNoteArgs& args, int passOn) {
   AnnounceAttachedChanged(this);
 }
 
-Expected<void> Note::CheckEditSelected(const dlg::EditSelectedArgs& args) const {
+Expected<void> Note::CheckEditSelected(const records::EditSelectedArgs& args) const {
   if (auto checked = BaseNoteImpl::CheckEditSelected(args); !checked) return checked;
-  if (dlg::AppliesPitch(args)) {
+  if (records::AppliesPitch(args)) {
     if (auto checked = CheckPitchTexts(args.octave, args.noteName); !checked) return checked;
   }
   if (Given(args.velocity) && !VelocityFromText(args.velocity)) {
@@ -238,7 +238,7 @@ Expected<void> Note::CheckEditSelected(const dlg::EditSelectedArgs& args) const 
   return {};
 }
 
-Expected<void> Note::EditSelected(const dlg::EditSelectedArgs& args) {
+Expected<void> Note::EditSelected(const records::EditSelectedArgs& args) {
   if (auto checked = CheckEditSelected(args); !checked) {
     QV_LOG_ERROR("{}", checked.error());
     return checked;
@@ -246,13 +246,13 @@ Expected<void> Note::EditSelected(const dlg::EditSelectedArgs& args) {
   return BaseNoteImpl::EditSelected(args);
 }
 
-void Note::EditSelectedPitch(const dlg::EditSelectedArgs& args) {
+void Note::EditSelectedPitch(const records::EditSelectedArgs& args) {
   if (auto set = SetPitch(args.octave, args.noteName, args.accidental); !set) {
     QV_LOG_ERROR("{}", set.error());
   }
 }
 
-void Note::EditSelected_(const dlg::EditSelectedArgs& args) {
+void Note::EditSelected_(const records::EditSelectedArgs& args) {
   const auto song = LockSong(kLockSongFailed);
   if (!song) return;
   if (Given(args.velocity)) (void)SetVelocity(args.velocity);

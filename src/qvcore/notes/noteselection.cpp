@@ -118,7 +118,7 @@ void Note::AddToReadout(SelectionReadout& readout) const {
   readout.velocities.insert(velocity_);
   readout.durations.insert(duration_);
   if (patch_ == kPatchFromTrack) {
-    readout.patchNames.insert(dlg::kUsePatchFromLayer);
+    readout.patchNames.insert(records::kUsePatchFromLayer);
   } else if (const auto patches = context.GetPatchList(); patch_ < patches.size()) {
     readout.patchNames.insert(patches[patch_]);
   }
@@ -127,7 +127,7 @@ void Note::AddToReadout(SelectionReadout& readout) const {
   // Shown as Edit Selected reads it back, so an unchanged channel stays unchanged.
   const int shownBase = context.GetControlFlags().oneBasedChannels ? 1 : 0;
   readout.channels.insert(GetChannel() == kChannelFromTrack
-                              ? std::string(dlg::kUseChannelFromLayer)
+                              ? std::string(records::kUseChannelFromLayer)
                               : std::to_string(GetChannel() + shownBase));
   readout.midiPitches.insert(GetMidiPitch());
   readout.spelledPitches.insert({GetPitch() - 7, GetAccidental()});

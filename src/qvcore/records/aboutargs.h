@@ -3,7 +3,7 @@
 
 #include <string>
 
-namespace qv::dlg {
+namespace qv::records {
 
 struct AboutArgs {
   std::string buildLine;       // "Build No 192"
@@ -14,4 +14,4 @@ struct AboutArgs {
   bool operator==(const AboutArgs&) const = default;
 };
 
-}  // namespace qv::dlg
+}  // namespace qv::records

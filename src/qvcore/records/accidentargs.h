@@ -3,7 +3,7 @@
 
 #include <string>
 
-namespace qv::dlg {
+namespace qv::records {
 
 struct AccidentArgs {
   double offset = 0.0;  // horizontal offset of the accidental, in `units`
@@ -13,4 +13,4 @@ struct AccidentArgs {
   bool operator==(const AccidentArgs&) const = default;
 };
 
-}  // namespace qv::dlg
+}  // namespace qv::records

@@ -4,7 +4,7 @@
 
 #include "qvcore/foundation/iconfig.h"
 
-namespace qv::dlg {
+namespace qv::records {
 namespace {
 
 // The keys in field order, each with the field it holds.
@@ -51,4 +51,4 @@ void AutoLayoutArgs::Save(IConfig& config) const {
   }
 }
 
-}  // namespace qv::dlg
+}  // namespace qv::records

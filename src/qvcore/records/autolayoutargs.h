@@ -12,7 +12,7 @@ namespace qv {
 class IConfig;
 }  // namespace qv
 
-namespace qv::dlg {
+namespace qv::records {
 
 struct AutoLayoutArgs {
   bool ConcatenateNotes = true;
@@ -36,4 +36,4 @@ struct AutoLayoutArgs {
   void Save(IConfig& config) const;
 };
 
-}  // namespace qv::dlg
+}  // namespace qv::records

@@ -6,7 +6,7 @@
 
 #include "qvcore/records/combodata.h"
 
-namespace qv::dlg {
+namespace qv::records {
 
 struct ChannelPressureArgs {
   std::string position;
@@ -17,4 +17,4 @@ struct ChannelPressureArgs {
   bool operator==(const ChannelPressureArgs&) const = default;
 };
 
-}  // namespace qv::dlg
+}  // namespace qv::records

@@ -3,7 +3,7 @@
 
 #include "qvcore/records/combodata.h"
 
-namespace qv::dlg {
+namespace qv::records {
 
 struct ChooseTrackArgs {
   ComboData tracks;
@@ -11,4 +11,4 @@ struct ChooseTrackArgs {
   bool operator==(const ChooseTrackArgs&) const = default;
 };
 
-}  // namespace qv::dlg
+}  // namespace qv::records

@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-namespace qv::dlg {
+namespace qv::records {
 
 struct ClefArgs {
   std::uint32_t displaySize = 100;  // percent
@@ -11,4 +11,4 @@ struct ClefArgs {
   bool operator==(const ClefArgs&) const = default;
 };
 
-}  // namespace qv::dlg
+}  // namespace qv::records

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-namespace qv::dlg {
+namespace qv::records {
 
 struct ComboData {
   std::vector<std::string> strings;
@@ -38,4 +38,4 @@ struct ComboData {
   bool operator==(const ComboData&) const = default;
 };
 
-}  // namespace qv::dlg
+}  // namespace qv::records

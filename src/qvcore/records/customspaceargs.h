@@ -6,7 +6,7 @@
 
 #include "qvcore/records/combodata.h"
 
-namespace qv::dlg {
+namespace qv::records {
 
 struct CustomSpaceArgs {
   int factor = 0;
@@ -18,4 +18,4 @@ struct CustomSpaceArgs {
   bool operator==(const CustomSpaceArgs&) const = default;
 };
 
-}  // namespace qv::dlg
+}  // namespace qv::records

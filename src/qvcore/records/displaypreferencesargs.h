@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-namespace qv::dlg {
+namespace qv::records {
 
 struct DisplayPreferencesArgs {
   int barLineThickness = 0;
@@ -36,4 +36,4 @@ struct DisplayPreferencesArgs {
   bool operator==(const DisplayPreferencesArgs&) const = default;
 };
 
-}  // namespace qv::dlg
+}  // namespace qv::records

@@ -6,7 +6,7 @@
 
 #include "qvcore/records/combodata.h"
 
-namespace qv::dlg {
+namespace qv::records {
 
 struct EditNoteArgs {
   std::string position;  // bar:beat:tick, one-based
@@ -48,4 +48,4 @@ struct EditNoteArgs {
   bool operator==(const EditNoteArgs&) const = default;
 };
 
-}  // namespace qv::dlg
+}  // namespace qv::records

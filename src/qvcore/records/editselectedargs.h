@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-namespace qv::dlg {
+namespace qv::records {
 
 inline constexpr const char* kMultipleValues = "[multiple]";
 inline constexpr const char* kUseChannelFromLayer = "[Use Channel from Layer]";
@@ -46,4 +46,4 @@ struct EditSelectedArgs {
   return bothGiven || relative(args.octave) || relative(args.noteName);
 }
 
-}  // namespace qv::dlg
+}  // namespace qv::records

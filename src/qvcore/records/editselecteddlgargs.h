@@ -8,7 +8,7 @@
 #include "qvcore/records/combodata.h"
 #include "qvcore/records/editselectedsettings.h"
 
-namespace qv::dlg {
+namespace qv::records {
 
 struct EditSelectedDlgArgs {
   enum Box : std::size_t {
@@ -34,4 +34,4 @@ struct EditSelectedDlgArgs {
   std::array<ComboData, kBoxCount> boxes;
 };
 
-}  // namespace qv::dlg
+}  // namespace qv::records

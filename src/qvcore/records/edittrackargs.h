@@ -6,7 +6,7 @@
 
 #include "qvcore/records/combodata.h"
 
-namespace qv::dlg {
+namespace qv::records {
 
 struct EditTrackArgs {
   std::string title;
@@ -28,4 +28,4 @@ struct EditTrackArgs {
   bool operator==(const EditTrackArgs&) const = default;
 };
 
-}  // namespace qv::dlg
+}  // namespace qv::records

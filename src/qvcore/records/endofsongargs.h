@@ -2,7 +2,7 @@
 // What the "End of Song Marker" dialog edits: the choice "Ignore" (0), "End of Part" (1) or
 // "End of Song" (2), and "Justify System".
 
-namespace qv::dlg {
+namespace qv::records {
 
 struct EndOfSongArgs {
   int choice = 0;
@@ -10,4 +10,4 @@ struct EndOfSongArgs {
   bool operator==(const EndOfSongArgs&) const = default;
 };
 
-}  // namespace qv::dlg
+}  // namespace qv::records

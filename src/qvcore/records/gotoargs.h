@@ -4,11 +4,11 @@
 
 #include <string>
 
-namespace qv::dlg {
+namespace qv::records {
 
 struct GotoArgs {
   std::string text;
   bool isPage = false;  // clear for a bar
 };
 
-}  // namespace qv::dlg
+}  // namespace qv::records

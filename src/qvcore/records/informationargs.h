@@ -3,7 +3,7 @@
 
 #include <string>
 
-namespace qv::dlg {
+namespace qv::records {
 
 struct InformationArgs {
   std::string songTitle;
@@ -17,4 +17,4 @@ struct InformationArgs {
   bool operator==(const InformationArgs&) const = default;
 };
 
-}  // namespace qv::dlg
+}  // namespace qv::records

@@ -7,9 +7,9 @@
 #include <memory>
 #include <optional>
 
-namespace qv::dlg {
+namespace qv::records {
 struct EndOfSongArgs;
-}  // namespace qv::dlg
+}  // namespace qv::records
 
 namespace qv {
 
@@ -52,7 +52,7 @@ class IObjectEditors {
   virtual bool EditGuitarTab(const std::shared_ptr<GuitarTab>& /*tab*/) { return false; }
   // The modal "End of Song Marker" dialog over the arguments: 1 for OK, 0 for cancel (also
   // where it is not offered).
-  virtual int RunEndOfSongDlg(dlg::EndOfSongArgs& /*args*/) { return 0; }
+  virtual int RunEndOfSongDlg(records::EndOfSongArgs& /*args*/) { return 0; }
   // The "Edit Lyric" and "Edit Text" dialogs, applied with undo: whether they changed the
   // object. Where they are not offered nothing changes.
   virtual bool EditLyric(const std::shared_ptr<Lyric>& /*lyric*/) { return false; }

@@ -3,7 +3,7 @@
 
 #include "qvcore/records/combodata.h"
 
-namespace qv::dlg {
+namespace qv::records {
 
 struct KeySigArgs {
   ComboData keys;    // key names, one per key
@@ -13,4 +13,4 @@ struct KeySigArgs {
   bool operator==(const KeySigArgs&) const = default;
 };
 
-}  // namespace qv::dlg
+}  // namespace qv::records

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-namespace qv::dlg {
+namespace qv::records {
 
 struct LayoutArgs {
   int widthFactor = 100;  // percent
@@ -24,4 +24,4 @@ struct LayoutArgs {
   bool operator==(const LayoutArgs&) const = default;
 };
 
-}  // namespace qv::dlg
+}  // namespace qv::records

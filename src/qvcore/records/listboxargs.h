@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
-namespace qv::dlg {
+namespace qv::records {
 
 struct ListBoxArgs {
   std::vector<std::string> lines;
 };
 
-}  // namespace qv::dlg
+}  // namespace qv::records

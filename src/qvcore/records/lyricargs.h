@@ -5,7 +5,7 @@
 
 #include "qvcore/records/combodata.h"
 
-namespace qv::dlg {
+namespace qv::records {
 
 struct LyricArgs {
   ComboData staves;
@@ -19,4 +19,4 @@ struct LyricArgs {
   bool operator==(const LyricArgs&) const = default;
 };
 
-}  // namespace qv::dlg
+}  // namespace qv::records

@@ -3,7 +3,7 @@
 
 #include <string>
 
-namespace qv::dlg {
+namespace qv::records {
 
 struct MarkerArgs {
   std::string beat;
@@ -11,4 +11,4 @@ struct MarkerArgs {
   bool operator==(const MarkerArgs&) const = default;
 };
 
-}  // namespace qv::dlg
+}  // namespace qv::records

@@ -8,7 +8,7 @@
 
 #include "qvcore/records/midideviceargs.h"
 
-namespace qv::dlg {
+namespace qv::records {
 
 struct MetronomeArgs {
   bool clickWhileRecording = false;  // 3753 "Record"
@@ -36,4 +36,4 @@ struct DeviceChoice {
 
 using DeviceChoices = std::array<DeviceChoice, 4>;
 
-}  // namespace qv::dlg
+}  // namespace qv::records

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-namespace qv::dlg {
+namespace qv::records {
 
 // A drop-down list of device names: the names in device order, the chosen index (-1 for none)
 // and the text shown, which is what the command reads back.
@@ -28,4 +28,4 @@ struct MidiDeviceArgs {
   DeviceBox recorderDevice;         // 3732 "Recorder"
 };
 
-}  // namespace qv::dlg
+}  // namespace qv::records

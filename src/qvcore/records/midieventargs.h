@@ -6,7 +6,7 @@
 
 #include "qvcore/records/combodata.h"
 
-namespace qv::dlg {
+namespace qv::records {
 
 struct MidiEventArgs {
   std::string position;
@@ -18,4 +18,4 @@ struct MidiEventArgs {
   bool operator==(const MidiEventArgs&) const = default;
 };
 
-}  // namespace qv::dlg
+}  // namespace qv::records

@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-namespace qv::dlg {
+namespace qv::records {
 
 struct MidiFilePreferencesArgs {
   // The choices of the group "Change Stave to Bass".
@@ -16,4 +16,4 @@ struct MidiFilePreferencesArgs {
   bool operator==(const MidiFilePreferencesArgs&) const = default;
 };
 
-}  // namespace qv::dlg
+}  // namespace qv::records

@@ -1,7 +1,7 @@
 #pragma once
 // What the "Multi-bar Rest" dialog edits: the number of bars to show.
 
-namespace qv::dlg {
+namespace qv::records {
 
 struct MultiBarRestArgs {
   int numberToShow = 0;
@@ -9,4 +9,4 @@ struct MultiBarRestArgs {
   bool operator==(const MultiBarRestArgs&) const = default;
 };
 
-}  // namespace qv::dlg
+}  // namespace qv::records

@@ -5,7 +5,7 @@
 
 #include "qvcore/records/combodata.h"
 
-namespace qv::dlg {
+namespace qv::records {
 
 struct OrnamentArgs {
   ComboData staves;
@@ -16,4 +16,4 @@ struct OrnamentArgs {
   bool operator==(const OrnamentArgs&) const = default;
 };
 
-}  // namespace qv::dlg
+}  // namespace qv::records

@@ -4,7 +4,7 @@
 
 #include <cmath>
 
-namespace qv::dlg {
+namespace qv::records {
 
 struct PageSetupArgs {
   int paperWidth = 0;
@@ -27,4 +27,4 @@ struct PageSetupArgs {
   return millimetres == ToMillimetres(shownHundredths) ? shownHundredths : millimetres * 100;
 }
 
-}  // namespace qv::dlg
+}  // namespace qv::records

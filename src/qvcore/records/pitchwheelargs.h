@@ -6,7 +6,7 @@
 
 #include "qvcore/records/combodata.h"
 
-namespace qv::dlg {
+namespace qv::records {
 
 struct PitchWheelArgs {
   std::string position;
@@ -18,4 +18,4 @@ struct PitchWheelArgs {
   bool operator==(const PitchWheelArgs&) const = default;
 };
 
-}  // namespace qv::dlg
+}  // namespace qv::records

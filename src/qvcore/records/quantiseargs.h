@@ -3,7 +3,7 @@
 
 #include "qvcore/records/combodata.h"
 
-namespace qv::dlg {
+namespace qv::records {
 
 struct QuantiseArgs {
   bool adjustNotePosition = false;
@@ -11,4 +11,4 @@ struct QuantiseArgs {
   ComboData quantiseValue;  // the note-duration names
 };
 
-}  // namespace qv::dlg
+}  // namespace qv::records

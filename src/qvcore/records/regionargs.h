@@ -4,7 +4,7 @@
 
 #include <string>
 
-namespace qv::dlg {
+namespace qv::records {
 
 struct RegionArgs {
   std::string bars;
@@ -14,4 +14,4 @@ struct RegionArgs {
 using InsertArgs = RegionArgs;
 using DeleteArgs = RegionArgs;
 
-}  // namespace qv::dlg
+}  // namespace qv::records

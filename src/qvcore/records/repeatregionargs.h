@@ -1,7 +1,7 @@
 #pragma once
 // What the "Repeat Region" dialog edits: the number shown over the region, 0 ("None") to 4.
 
-namespace qv::dlg {
+namespace qv::records {
 
 struct RepeatRegionArgs {
   int numberChoice = 1;
@@ -9,4 +9,4 @@ struct RepeatRegionArgs {
   bool operator==(const RepeatRegionArgs&) const = default;
 };
 
-}  // namespace qv::dlg
+}  // namespace qv::records

@@ -1,7 +1,7 @@
 #pragma once
 // The "Replicate" dialog's record: the distance between copies and their count.
 
-namespace qv::dlg {
+namespace qv::records {
 
 struct ReplicateArgs {
   int bars = 0;
@@ -9,4 +9,4 @@ struct ReplicateArgs {
   int count = 0;
 };
 
-}  // namespace qv::dlg
+}  // namespace qv::records

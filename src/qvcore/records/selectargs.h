@@ -5,7 +5,7 @@
 #include "qvcore/records/combodata.h"
 #include "qvcore/records/selectfiltersettings.h"
 
-namespace qv::dlg {
+namespace qv::records {
 
 inline constexpr const char* kAllValues = "[all]";
 
@@ -23,4 +23,4 @@ struct SelectArgs {
   ComboData staves;
 };
 
-}  // namespace qv::dlg
+}  // namespace qv::records

@@ -7,7 +7,7 @@
 #include "qvcore/foundation/logfont.h"
 #include "qvcore/records/combodata.h"
 
-namespace qv::dlg {
+namespace qv::records {
 
 struct SelectedLyricsArgs {
   ComboData staves;  // stave names in song order, "[multiple]" added when they differ
@@ -20,4 +20,4 @@ struct SelectedLyricsArgs {
   LogFont font;                // the common font; face "[multiple]" when they differ
 };
 
-}  // namespace qv::dlg
+}  // namespace qv::records

@@ -5,7 +5,7 @@
 
 #include "qvcore/foundation/logfont.h"
 
-namespace qv::dlg {
+namespace qv::records {
 
 struct StaveTitleArgs {
   std::string title;
@@ -17,4 +17,4 @@ struct StaveTitleArgs {
   bool operator==(const StaveTitleArgs&) const = default;
 };
 
-}  // namespace qv::dlg
+}  // namespace qv::records

@@ -6,7 +6,7 @@
 
 #include "qvcore/records/combodata.h"
 
-namespace qv::dlg {
+namespace qv::records {
 
 struct SysExArgs {
   std::string position;
@@ -16,4 +16,4 @@ struct SysExArgs {
   bool operator==(const SysExArgs&) const = default;
 };
 
-}  // namespace qv::dlg
+}  // namespace qv::records

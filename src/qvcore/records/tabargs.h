@@ -7,7 +7,7 @@
 #include "qvcore/foundation/logfont.h"
 #include "qvcore/records/combodata.h"
 
-namespace qv::dlg {
+namespace qv::records {
 
 struct TabArgs {
   ComboData tracks;
@@ -21,4 +21,4 @@ struct TabArgs {
   bool operator==(const TabArgs&) const = default;
 };
 
-}  // namespace qv::dlg
+}  // namespace qv::records

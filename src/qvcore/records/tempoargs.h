@@ -3,7 +3,7 @@
 
 #include <string>
 
-namespace qv::dlg {
+namespace qv::records {
 
 struct TempoArgs {
   std::string position;
@@ -12,4 +12,4 @@ struct TempoArgs {
   bool operator==(const TempoArgs&) const = default;
 };
 
-}  // namespace qv::dlg
+}  // namespace qv::records

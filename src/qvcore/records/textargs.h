@@ -5,7 +5,7 @@
 
 #include "qvcore/records/combodata.h"
 
-namespace qv::dlg {
+namespace qv::records {
 
 struct TextArgs {
   ComboData tracks;
@@ -19,4 +19,4 @@ struct TextArgs {
   bool operator==(const TextArgs&) const = default;
 };
 
-}  // namespace qv::dlg
+}  // namespace qv::records

@@ -1,7 +1,7 @@
 #pragma once
 // What the "Time Signature" dialog edits.
 
-namespace qv::dlg {
+namespace qv::records {
 
 struct TimeSigArgs {
   int numerator = 4;
@@ -10,4 +10,4 @@ struct TimeSigArgs {
   bool operator==(const TimeSigArgs&) const = default;
 };
 
-}  // namespace qv::dlg
+}  // namespace qv::records

@@ -7,7 +7,7 @@
 
 #include "qvcore/records/combodata.h"
 
-namespace qv::dlg {
+namespace qv::records {
 
 struct TransposeArgs {
   int octaves = 0;
@@ -22,4 +22,4 @@ struct TransposeArgs {
 // they may.
 using TransposeCheck = std::function<std::optional<std::string>(const TransposeArgs& args)>;
 
-}  // namespace qv::dlg
+}  // namespace qv::records

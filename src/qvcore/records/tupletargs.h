@@ -4,7 +4,7 @@
 
 #include <string>
 
-namespace qv::dlg {
+namespace qv::records {
 
 struct TupletArgs {
   std::string notes;
@@ -14,4 +14,4 @@ struct TupletArgs {
   bool operator==(const TupletArgs&) const = default;
 };
 
-}  // namespace qv::dlg
+}  // namespace qv::records

@@ -3,7 +3,7 @@
 
 #include <string>
 
-namespace qv::dlg {
+namespace qv::records {
 
 struct WarningArgs {
   std::string text;
@@ -12,4 +12,4 @@ struct WarningArgs {
   bool operator==(const WarningArgs&) const = default;
 };
 
-}  // namespace qv::dlg
+}  // namespace qv::records

@@ -129,8 +129,9 @@ void KeySig::TransposeKey(const DeltaKeySig& delta, bool transposeKeys, int /*tr
   AnnounceChanged();
 }
 
-void KeySig::EditSelectedKey(const dlg::EditSelectedArgs& args) {
-  const bool bothSet = args.octave != dlg::kMultipleValues && args.noteName != dlg::kMultipleValues;
+void KeySig::EditSelectedKey(const records::EditSelectedArgs& args) {
+  const bool bothSet =
+      args.octave != records::kMultipleValues && args.noteName != records::kMultipleValues;
   if (!bothSet && !StartsWithSign(args.octave) && !StartsWithSign(args.noteName)) return;
   BuildUndoObject();
   ApplyPitchText(args.octave, args.noteName);

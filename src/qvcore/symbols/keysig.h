@@ -61,7 +61,7 @@ class KeySig : public MusicObjectImpl {
   // Moves the key by the delta when transposeKeys is set; the caller took the snapshot.
   void TransposeKey(const DeltaKeySig& delta, bool transposeKeys, int transposeType) override;
   // A relative pitch text ("+2") of Edit Selected transposes the key by semitones.
-  void EditSelectedKey(const dlg::EditSelectedArgs& args) override;
+  void EditSelectedKey(const records::EditSelectedArgs& args) override;
 
   // Relative to the position: half a line gap left of it, one gap per accidental (cancelled
   // ones included when cancelling is on), four gaps above and below the middle line.

@@ -124,21 +124,21 @@ struct Records {
   ControlFlags flags{&context, &config, [](const std::string&) { return 8; }};
   LogFont font;
   std::uint32_t colour = 0xFF3366CC;
-  EditNoteArgs note;
-  AccidentArgs accident{1.5, true, "mm"};
+  records::EditNoteArgs note;
+  records::AccidentArgs accident{1.5, true, "mm"};
   data::AddStaveArgs stave;
-  StaveTitleArgs staveTitle;
-  EditTrackArgs track;
-  ChooseTrackArgs chooseTrack;
-  ClefArgs clef;
-  KeySigArgs keySig;
-  LyricArgs lyric;
-  MarkerArgs marker;
-  OrnamentArgs ornament;
-  TabArgs tab;
-  TextArgs text;
-  AboutArgs about;
-  WarningArgs warning{"Ties across staves are not supported. Go on anyway?", false};
+  records::StaveTitleArgs staveTitle;
+  records::EditTrackArgs track;
+  records::ChooseTrackArgs chooseTrack;
+  records::ClefArgs clef;
+  records::KeySigArgs keySig;
+  records::LyricArgs lyric;
+  records::MarkerArgs marker;
+  records::OrnamentArgs ornament;
+  records::TabArgs tab;
+  records::TextArgs text;
+  records::AboutArgs about;
+  records::WarningArgs warning{"Ties across staves are not supported. Go on anyway?", false};
 };
 
 struct DialogMaker {

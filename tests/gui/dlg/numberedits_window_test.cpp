@@ -34,7 +34,7 @@ void Type(wxTextCtrl& edit, const char* text) {
 }
 
 TEST(DigitsOnlyEditWindowTest, TheFilledBarPositionIsEditedKeyByKey) {
-  CustomSpaceArgs args{100, true, 0, "3:1:0", {}};
+  records::CustomSpaceArgs args{100, true, 0, "3:1:0", {}};
   CustomSpaceDlg dialog(nullptr, args);
   dialog.Prepare();
   wxTextCtrl& bar = Edit(dialog, 3052);
@@ -56,9 +56,9 @@ TEST(DigitsOnlyEditWindowTest, TheFilledBarPositionIsEditedKeyByKey) {
 }
 
 TEST(DigitsOnlyEditWindowTest, CountsAndSizesTakeDigitsOnly) {
-  ClefArgs clef;
+  records::ClefArgs clef;
   data::CompressArgs compress;
-  ReplicateArgs replicate;
+  records::ReplicateArgs replicate;
   struct Row {
     const char* name;
     gui::FormDialog* dialog;

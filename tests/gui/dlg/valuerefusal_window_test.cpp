@@ -20,7 +20,7 @@ void RunPendingEvents() {
 }
 
 TEST(ValueRefusal, AnOutOfRangeTempoConfirmedWithOkIsRefusedOnce) {
-  TempoArgs args{"1:1:0", 100};
+  records::TempoArgs args{"1:1:0", 100};
   test::ScriptedDialogs answers([](wxDialog&) { return wxID_CANCEL; });
   TempoDlg dialog(nullptr, args);
   dialog.Prepare();

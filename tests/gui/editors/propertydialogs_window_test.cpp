@@ -69,17 +69,17 @@ struct Records {
   }
 
   test::FakeContext context;
-  ChannelPressureArgs pressure;
-  MidiEventArgs event;
-  PitchWheelArgs wheel;
-  SysExArgs sysEx;
-  MultiBarRestArgs rest;
-  RepeatRegionArgs region;
-  TempoArgs tempo;
-  TimeSigArgs timeSig{3, 4};
-  TupletArgs tuplet{"3", "2", true};
-  CustomSpaceArgs space{2, false, 0, "", {}};
-  EndOfSongArgs endOfSong;
+  records::ChannelPressureArgs pressure;
+  records::MidiEventArgs event;
+  records::PitchWheelArgs wheel;
+  records::SysExArgs sysEx;
+  records::MultiBarRestArgs rest;
+  records::RepeatRegionArgs region;
+  records::TempoArgs tempo;
+  records::TimeSigArgs timeSig{3, 4};
+  records::TupletArgs tuplet{"3", "2", true};
+  records::CustomSpaceArgs space{2, false, 0, "", {}};
+  records::EndOfSongArgs endOfSong;
 };
 
 template <typename Control>

@@ -378,10 +378,10 @@ TEST_F(NoteDisplayTest, DraggingABeamMovesItsEndsAndKeepsItClearOfTheNotes) {
 // The Edit Note and Edit Selected dialogs' values applied to notes, one undo step each.
 class NoteEditTest : public NoteDisplayTest {
  protected:
-  static dlg::EditNoteArgs NoteArgs() {
-    dlg::EditNoteArgs args;
+  static records::EditNoteArgs NoteArgs() {
+    records::EditNoteArgs args;
     args.position = "1:2:0";  // tick 240
-    args.channel = dlg::kUseChannelFromLayer;
+    args.channel = records::kUseChannelFromLayer;
     args.velocity = 90;
     args.duration = "120";
     args.octave = 4;
@@ -389,11 +389,11 @@ class NoteEditTest : public NoteDisplayTest {
     args.accentName = "None";
     return args;
   }
-  static dlg::EditSelectedArgs SelectedArgs() {
-    dlg::EditSelectedArgs args;
+  static records::EditSelectedArgs SelectedArgs() {
+    records::EditSelectedArgs args;
     for (auto* text : {&args.position, &args.trackName, &args.staveName, &args.channel,
                        &args.octave, &args.noteName}) {
-      *text = dlg::kMultipleValues;
+      *text = records::kMultipleValues;
     }
     return args;
   }
@@ -417,14 +417,14 @@ TEST_F(NoteEditTest, ABadTextChangesNothingAndSaysWhy) {
 
   const struct {
     const char* name;
-    std::string dlg::EditSelectedArgs::*field;
+    std::string records::EditSelectedArgs::*field;
     const char* text;
   } rows[] = {
-      {"velocity", &dlg::EditSelectedArgs::velocity, "loud"},
-      {"duration", &dlg::EditSelectedArgs::duration, "long"},
-      {"patch", &dlg::EditSelectedArgs::patchName, "No Such Patch"},
-      {"offset", &dlg::EditSelectedArgs::horizontalOffset, "1.5cm"},
-      {"play offset", &dlg::EditSelectedArgs::playStartOffset, "soon"},
+      {"velocity", &records::EditSelectedArgs::velocity, "loud"},
+      {"duration", &records::EditSelectedArgs::duration, "long"},
+      {"patch", &records::EditSelectedArgs::patchName, "No Such Patch"},
+      {"offset", &records::EditSelectedArgs::horizontalOffset, "1.5cm"},
+      {"play offset", &records::EditSelectedArgs::playStartOffset, "soon"},
   };
   for (const auto& row : rows) {
     SCOPED_TRACE(row.name);
@@ -558,7 +558,7 @@ TEST_F(NoteEditTest, TheReadoutHoldsOneValueWhereNotesAgree) {
   EXPECT_EQ(readout.durations, (std::set<std::int32_t>{120}));
   EXPECT_EQ(readout.velocities, (std::set<std::int32_t>{64, 80}));
   EXPECT_EQ(readout.positions, (std::set<std::string>{"1:1:0", "1:2:0"}));
-  EXPECT_EQ(readout.patchNames, (std::set<std::string>{dlg::kUsePatchFromLayer}));
+  EXPECT_EQ(readout.patchNames, (std::set<std::string>{records::kUsePatchFromLayer}));
   EXPECT_EQ(readout.staveNames, (std::set<std::string>{"Upper"}));
 }
 

@@ -17,8 +17,8 @@ namespace {
 
 constexpr int kCMajor = 8;
 
-EditNoteArgs NoteArgs() {
-  EditNoteArgs args;
+records::EditNoteArgs NoteArgs() {
+  records::EditNoteArgs args;
   args.position = "1:1:0";
   args.velocity = 64;
   args.midiPitch = 60;
@@ -34,7 +34,7 @@ EditNoteArgs NoteArgs() {
 
 class EditNoteFormTest : public ::testing::Test {
  protected:
-  EditNoteArgs args = NoteArgs();
+  records::EditNoteArgs args = NoteArgs();
   EditNoteForm form{args, kCMajor, 240, false, false};
   FormState& state = form.State();
 };
@@ -108,7 +108,7 @@ TEST_F(EditNoteFormTest, OkChecksEveryFieldAndTheMidiNumbersAScoreKeeps) {
 }
 
 TEST_F(EditNoteFormTest, TheMidiRangeFollowsTheConfiguredLimits) {
-  EditNoteArgs narrowed = NoteArgs();
+  records::EditNoteArgs narrowed = NoteArgs();
   EditNoteForm limited{narrowed, kCMajor, 240, false, false, ScorePitchLimits{14, 70}};  // C1..C9
   limited.Open();
   limited.State().SetText(EditNoteForm::kMidi, "23");
@@ -171,7 +171,7 @@ TEST_F(EditNoteFormTest, TypedDurationIsANameOrTicksWithinSixteenCrotchets) {
 }
 
 TEST(AccidentFormTest, OffsetShowsSeventeenDigitsAndKeepsItsRange) {
-  AccidentArgs args{0.1, true, "mm"};
+  records::AccidentArgs args{0.1, true, "mm"};
   AccidentForm form(args);
   form.Open();
   EXPECT_EQ(form.State().Text(3140), "0.10000000000000001");
@@ -252,7 +252,7 @@ TEST(LayoutValueFormTest, CustomSpaceRefusesAFactorWiderThanAPageLaysOut) {
       {"0", true}, {"1000", true}, {"1001", false}, {"99999999999", false}};
   for (const auto& [text, accepted] : rows) {
     SCOPED_TRACE(text);
-    CustomSpaceArgs args;
+    records::CustomSpaceArgs args;
     CustomSpaceForm form(args);
     form.Open();
     form.State().SetText(3056, text);
@@ -269,7 +269,7 @@ TEST(LayoutValueFormTest, CustomSpaceRefusesAFactorWiderThanAPageLaysOut) {
 }
 
 TEST(StaveTitleFormTest, ShortTitleLengthKeepsItsRangeAtOk) {
-  StaveTitleArgs args;
+  records::StaveTitleArgs args;
   args.title = "Piano";
   args.shortTitleLength = 4;
   StaveTitleForm form(args, {});
@@ -291,7 +291,7 @@ class EditTrackFormTest : public ::testing::Test {
     args.title = "Melody";
     args.patch = 1;
   }
-  EditTrackArgs args;
+  records::EditTrackArgs args;
   EditTrackForm form{args, [](const std::string& title) { return title == "Bass"; }, true, true};
   FormState& state = form.State();
 };
@@ -335,7 +335,7 @@ TEST_F(EditTrackFormTest, TitleAndNumbersAreCheckedBeforeAnythingIsWritten) {
 }
 
 TEST(LyricFormTest, YPositionIsCheckedBeforeTheXOffset) {
-  LyricArgs args;
+  records::LyricArgs args;
   args.xOffset = "-500";
   args.yPosition = 100;
   LyricForm form(args, "mm");
@@ -355,7 +355,7 @@ TEST(LyricFormTest, YPositionIsCheckedBeforeTheXOffset) {
 }
 
 TEST(TextFormTest, OnlyPagePlacementEnablesThePageEdit) {
-  TextArgs args;
+  records::TextArgs args;
   args.placement = 1;
   TextForm form(args, "mm");
   form.Open();
@@ -367,7 +367,7 @@ TEST(TextFormTest, OnlyPagePlacementEnablesThePageEdit) {
 }
 
 TEST(ComboTransferTest, NoSelectionGivesMinusOneAndTheEditText) {
-  EditNoteArgs args = NoteArgs();
+  records::EditNoteArgs args = NoteArgs();
   args.durations.selection = -1;
   args.durations.selectionText = "480";
   EditNoteForm form(args, kCMajor, 240, false, true);

@@ -55,9 +55,9 @@
 namespace qv::dlg {
 namespace {
 
-ClefArgs clef;
-CustomSpaceArgs customSpace;
-MultiBarRestArgs multiBarRest;
+records::ClefArgs clef;
+records::CustomSpaceArgs customSpace;
+records::MultiBarRestArgs multiBarRest;
 
 struct RefusalCase {
   const char* name;
@@ -159,7 +159,7 @@ class LayoutDecimalTest : public ::testing::Test {
     args.unitsFactor = 50.0;
     args.unitName = "mm";
   }
-  LayoutArgs args;
+  records::LayoutArgs args;
   LayoutForm form{args};
   FormState& state = form.State();
 };

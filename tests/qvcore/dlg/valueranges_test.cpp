@@ -37,22 +37,22 @@ constexpr int kDecimalOr0x = 0;
 
 // The records of the dialogs under test, each filled as its opener would.
 struct Records {
-  TempoArgs tempo{"1:1:0", 120};
-  TupletArgs tuplet{"3", "2", true};
-  EditTrackArgs track = [] {
-    EditTrackArgs args;
+  records::TempoArgs tempo{"1:1:0", 120};
+  records::TupletArgs tuplet{"3", "2", true};
+  records::EditTrackArgs track = [] {
+    records::EditTrackArgs args;
     args.title = "Melody";
     args.channel = 1;
     args.patch = 1;
     args.velocity = 64;
     return args;
   }();
-  MetronomeArgs metronome;
-  DeviceChoices choices;
+  records::MetronomeArgs metronome;
+  records::DeviceChoices choices;
   test::FakeContext context;
-  ChannelPressureArgs pressure{"1:1:0", "0x40", {}, kHex};
-  PitchWheelArgs wheel{"1:1:0", "0", "64", {}, kDecimalOr0x};
-  MidiEventArgs controller{"1:1:0", "0x00", {}, {}, kHex};
+  records::ChannelPressureArgs pressure{"1:1:0", "0x40", {}, kHex};
+  records::PitchWheelArgs wheel{"1:1:0", "0", "64", {}, kDecimalOr0x};
+  records::MidiEventArgs controller{"1:1:0", "0x00", {}, {}, kHex};
 };
 
 enum class Dialog { Tempo, Tuplet, Track, Metronome, Pressure, Wheel, Controller };

@@ -83,8 +83,8 @@ TEST_F(EditorsTest, TimeSignaturePartsAreKeptWithinOneToThirtyTwo) {
       std::make_shared<TimeSig>(&context, song, &notifier, &undoManager, 960, 3, 4, false);
   song->AddToList(timeSig);
   undoManager.GetUndo().ClearUndo();
-  dlg::TimeSigArgs shown;
-  editorDialogs.timeSig = [&](dlg::TimeSigArgs& args) {
+  records::TimeSigArgs shown;
+  editorDialogs.timeSig = [&](records::TimeSigArgs& args) {
     shown = args;
     args = {0, 64};
   };
@@ -101,7 +101,7 @@ TEST_F(EditorsTest, TempoNotChosenTakesTheDefaultEvenWhenCancelled) {
   const auto tempo = AddTempo(0, 0);
   editorDialogs.answer = false;
   int shownTempo = 0;
-  editorDialogs.tempo = [&](dlg::TempoArgs& args) { shownTempo = args.tempo; };
+  editorDialogs.tempo = [&](records::TempoArgs& args) { shownTempo = args.tempo; };
   const State before = Snapshot();
   EXPECT_FALSE(Edit(tempo));
   EXPECT_EQ(shownTempo, 120);
@@ -112,7 +112,7 @@ TEST_F(EditorsTest, TempoNotChosenTakesTheDefaultEvenWhenCancelled) {
 TEST_F(EditorsTest, TempoMovesToTheTypedBarAsOneStep) {
   const auto tempo = AddTempo(240, 90);
   std::string shownPosition;
-  editorDialogs.tempo = [&](dlg::TempoArgs& args) {
+  editorDialogs.tempo = [&](records::TempoArgs& args) {
     shownPosition = args.position;
     args = {"3:1:0", 132};
   };
@@ -126,7 +126,7 @@ TEST_F(EditorsTest, TempoMovesToTheTypedBarAsOneStep) {
 
 TEST_F(EditorsTest, RelativePositionCountsFromTheStartOfTheSong) {
   const auto tempo = AddTempo(1000, 90);
-  editorDialogs.tempo = [](dlg::TempoArgs& args) { args.position = "+1:0:0"; };
+  editorDialogs.tempo = [](records::TempoArgs& args) { args.position = "+1:0:0"; };
   EXPECT_TRUE(Edit(tempo));
   EXPECT_EQ(tempo->GetTick(), 960);
 }
@@ -149,7 +149,7 @@ TEST_F(EditorsTest, ByteTextsFollowTheHexPreference) {
     flags.useHexForMidiEvents = row.hex;
     const auto pressure = AddEvent<ChannelPressure>(0, {64}, 0xD0);
     std::string shown;
-    editorDialogs.pressure = [&](dlg::ChannelPressureArgs& args) {
+    editorDialogs.pressure = [&](records::ChannelPressureArgs& args) {
       shown = args.pressure;
       args.pressure = row.typed;
     };
@@ -161,8 +161,8 @@ TEST_F(EditorsTest, ByteTextsFollowTheHexPreference) {
 
 TEST_F(EditorsTest, PitchWheelWithOneByteShowsAndStoresTwo) {
   const auto wheel = AddEvent<PitchWheel>(0, {5}, 0xE0);
-  dlg::PitchWheelArgs shown;
-  editorDialogs.wheel = [&](dlg::PitchWheelArgs& args) {
+  records::PitchWheelArgs shown;
+  editorDialogs.wheel = [&](records::PitchWheelArgs& args) {
     shown = args;
     args.data2 = "40";
     args.tracks.selection = 1;
@@ -184,8 +184,8 @@ TEST_F(EditorsTest, ControllerChosenByNameTakesTheLowerNumberOfTwins) {
   context.controlChangeList[7] = "Volume";
   context.controlChangeList[9] = "VOLUME";
   const auto event = AddEvent<Event>(0, {10, 3}, 0xB0);
-  dlg::MidiEventArgs shown;
-  editorDialogs.event = [&](dlg::MidiEventArgs& args) {
+  records::MidiEventArgs shown;
+  editorDialogs.event = [&](records::MidiEventArgs& args) {
     shown = args;
     args.events.selection = 9;
     args.value = "0x64";
@@ -201,12 +201,12 @@ TEST_F(EditorsTest, ControllerChosenByNameTakesTheLowerNumberOfTwins) {
 TEST_F(EditorsTest, SysExTextRoundTripsTheMessageBytes) {
   const auto sysEx = AddEvent<SysEx>(0, {0xF0, 0x41, 0xF7}, 0xF0);
   std::string shown;
-  editorDialogs.sysEx = [&](dlg::SysExArgs& args) { shown = args.message; };
+  editorDialogs.sysEx = [&](records::SysExArgs& args) { shown = args.message; };
   EXPECT_TRUE(Edit(sysEx));
   EXPECT_EQ(shown, "0xf0;0x41;0xf7");
   EXPECT_EQ(sysEx->GetData(), (EventData{0xF0, 0x41, 0xF7}));
 
-  editorDialogs.sysEx = [](dlg::SysExArgs& args) { args.message = "F0, 41,, 10:G1\t1FF"; };
+  editorDialogs.sysEx = [](records::SysExArgs& args) { args.message = "F0, 41,, 10:G1\t1FF"; };
   const State before = Snapshot();
   EXPECT_TRUE(Edit(sysEx));
   EXPECT_EQ(sysEx->GetData(), (EventData{0xF0, 0x41, 0x10, 0x00, 0xFF}));
@@ -215,8 +215,8 @@ TEST_F(EditorsTest, SysExTextRoundTripsTheMessageBytes) {
 
 TEST_F(EditorsTest, CustomSpaceWithoutAStaveShowsAllAndChoosesAStaveByName) {
   const auto space = AddSpace(nullptr);
-  dlg::CustomSpaceArgs shown;
-  editorDialogs.space = [&](dlg::CustomSpaceArgs& args) {
+  records::CustomSpaceArgs shown;
+  editorDialogs.space = [&](records::CustomSpaceArgs& args) {
     shown = args;
     args.staves.selection = 1;
     args.factor = 0;
@@ -232,7 +232,7 @@ TEST_F(EditorsTest, CustomSpaceWithoutAStaveShowsAllAndChoosesAStaveByName) {
   EXPECT_EQ(space->GetAppliesTo(), 1);
   ExpectOneUndoStep(before, "Edit Custom Space");
 
-  editorDialogs.space = [](dlg::CustomSpaceArgs& args) { args.staves.selection = 2; };
+  editorDialogs.space = [](records::CustomSpaceArgs& args) { args.staves.selection = 2; };
   EXPECT_TRUE(Edit(space));
   EXPECT_FALSE(space->GetStave());
 }
@@ -246,7 +246,7 @@ TEST_F(EditorsTest, RegionsOpenWithTheirFixedChoiceAndRestsWarn) {
   song->AddToList(rest);
   undoManager.GetUndo().ClearUndo();
   int shownChoice = -1;
-  editorDialogs.region = [&](dlg::RepeatRegionArgs& args) {
+  editorDialogs.region = [&](records::RepeatRegionArgs& args) {
     shownChoice = args.numberChoice;
     args.numberChoice = 2;
   };
@@ -257,7 +257,7 @@ TEST_F(EditorsTest, RegionsOpenWithTheirFixedChoiceAndRestsWarn) {
   ExpectOneUndoStep(before, "Edit " + region->GetTypeName());
 
   int shownNumber = -1;
-  editorDialogs.rest = [&](dlg::MultiBarRestArgs& args) {
+  editorDialogs.rest = [&](records::MultiBarRestArgs& args) {
     shownNumber = args.numberToShow;
     args.numberToShow = 6;
   };
@@ -291,8 +291,8 @@ TEST_F(EditorsTest, TupletEditorAloneWorksWhilePlaying) {
   }
   EXPECT_EQ(editorDialogs.dialogsRun, 0);
 
-  dlg::TupletArgs shown;
-  editorDialogs.tuplet = [&](dlg::TupletArgs& args) {
+  records::TupletArgs shown;
+  editorDialogs.tuplet = [&](records::TupletArgs& args) {
     shown = args;
     args = {"5", "4", false};
   };
@@ -321,22 +321,22 @@ TEST_F(EditorsTest, BadTextsAreRefusedBeforeAnyUndoStep) {
   const Case cases[] = {
       {"not a position",
        [&] {
-         editorDialogs.tempo = [](dlg::TempoArgs& args) { args = {"x:1", 60}; };
+         editorDialogs.tempo = [](records::TempoArgs& args) { args = {"x:1", 60}; };
          return Edit(tempo);
        }},
       {"a beat beyond 32 bits",
        [&] {
-         editorDialogs.tempo = [](dlg::TempoArgs& args) { args = {"1:99999999999:0", 60}; };
+         editorDialogs.tempo = [](records::TempoArgs& args) { args = {"1:99999999999:0", 60}; };
          return Edit(tempo);
        }},
       {"a bar beyond the tick range",
        [&] {
-         editorDialogs.tempo = [](dlg::TempoArgs& args) { args = {"9999999:1:0", 60}; };
+         editorDialogs.tempo = [](records::TempoArgs& args) { args = {"9999999:1:0", 60}; };
          return Edit(tempo);
        }},
       {"an event value without a number",
        [&] {
-         editorDialogs.event = [](dlg::MidiEventArgs& args) { args.value = "zz"; };
+         editorDialogs.event = [](records::MidiEventArgs& args) { args.value = "zz"; };
          return Edit(event);
        }},
   };

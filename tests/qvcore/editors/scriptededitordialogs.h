@@ -12,18 +12,18 @@ namespace qv::test {
 
 class ScriptedEditorDialogs : public dlg::IEditorDialogs {
  public:
-  bool RunChannelPressure(dlg::ChannelPressureArgs& args) override {
+  bool RunChannelPressure(records::ChannelPressureArgs& args) override {
     return Answer(args, pressure);
   }
-  bool RunMidiEvent(dlg::MidiEventArgs& args) override { return Answer(args, event); }
-  bool RunPitchWheel(dlg::PitchWheelArgs& args) override { return Answer(args, wheel); }
-  bool RunSysEx(dlg::SysExArgs& args) override { return Answer(args, sysEx); }
-  bool RunMultiBarRest(dlg::MultiBarRestArgs& args) override { return Answer(args, rest); }
-  bool RunRepeatRegion(dlg::RepeatRegionArgs& args) override { return Answer(args, region); }
-  bool RunTempo(dlg::TempoArgs& args) override { return Answer(args, tempo); }
-  bool RunTimeSig(dlg::TimeSigArgs& args) override { return Answer(args, timeSig); }
-  bool RunTuplet(dlg::TupletArgs& args) override { return Answer(args, tuplet); }
-  bool RunCustomSpace(dlg::CustomSpaceArgs& args) override { return Answer(args, space); }
+  bool RunMidiEvent(records::MidiEventArgs& args) override { return Answer(args, event); }
+  bool RunPitchWheel(records::PitchWheelArgs& args) override { return Answer(args, wheel); }
+  bool RunSysEx(records::SysExArgs& args) override { return Answer(args, sysEx); }
+  bool RunMultiBarRest(records::MultiBarRestArgs& args) override { return Answer(args, rest); }
+  bool RunRepeatRegion(records::RepeatRegionArgs& args) override { return Answer(args, region); }
+  bool RunTempo(records::TempoArgs& args) override { return Answer(args, tempo); }
+  bool RunTimeSig(records::TimeSigArgs& args) override { return Answer(args, timeSig); }
+  bool RunTuplet(records::TupletArgs& args) override { return Answer(args, tuplet); }
+  bool RunCustomSpace(records::CustomSpaceArgs& args) override { return Answer(args, space); }
   void ShowWarning(const std::string& text, const std::function<bool()>& isOn,
                    const std::function<void(bool)>& setOn) override {
     if (!isOn()) return;
@@ -44,16 +44,16 @@ class ScriptedEditorDialogs : public dlg::IEditorDialogs {
   int dialogsRun = 0;
   std::vector<std::string> warnings;
   std::vector<std::string> refusals;
-  std::function<void(dlg::ChannelPressureArgs&)> pressure;
-  std::function<void(dlg::MidiEventArgs&)> event;
-  std::function<void(dlg::PitchWheelArgs&)> wheel;
-  std::function<void(dlg::SysExArgs&)> sysEx;
-  std::function<void(dlg::MultiBarRestArgs&)> rest;
-  std::function<void(dlg::RepeatRegionArgs&)> region;
-  std::function<void(dlg::TempoArgs&)> tempo;
-  std::function<void(dlg::TimeSigArgs&)> timeSig;
-  std::function<void(dlg::TupletArgs&)> tuplet;
-  std::function<void(dlg::CustomSpaceArgs&)> space;
+  std::function<void(records::ChannelPressureArgs&)> pressure;
+  std::function<void(records::MidiEventArgs&)> event;
+  std::function<void(records::PitchWheelArgs&)> wheel;
+  std::function<void(records::SysExArgs&)> sysEx;
+  std::function<void(records::MultiBarRestArgs&)> rest;
+  std::function<void(records::RepeatRegionArgs&)> region;
+  std::function<void(records::TempoArgs&)> tempo;
+  std::function<void(records::TimeSigArgs&)> timeSig;
+  std::function<void(records::TupletArgs&)> tuplet;
+  std::function<void(records::CustomSpaceArgs&)> space;
 };
 
 }  // namespace qv::test

@@ -117,11 +117,11 @@ TEST_F(SelectionEditsTest, StaveChangeOfAttachedNotesNeedsTheUsersYes) {
   const auto second = AddNote(240);
   ASSERT_TRUE(first->AddTie(second, [](int) { return true; }));
   Select(first);
-  dlg::EditSelectedArgs args;
+  records::EditSelectedArgs args;
   args.staveName = "Lower";
   args.staveChange = true;
-  args.octave = dlg::kMultipleValues;
-  args.noteName = dlg::kMultipleValues;
+  args.octave = records::kMultipleValues;
+  args.noteName = records::kMultipleValues;
 
   (void)SelectionEdits::EditSelected(*song, args, 0);
   ASSERT_EQ(messageBox.questions.size(), 1U);
@@ -148,19 +148,19 @@ TEST_F(SelectionEditsTest, PitchTextsApplyWhenBothAreGivenOrEitherIsRelative) {
   };
   const Row rows[] = {
       {"both given", "4", "C", true},
-      {"octave differs between notes", dlg::kMultipleValues, "C", false},
-      {"both differ", dlg::kMultipleValues, dlg::kMultipleValues, false},
-      {"relative note name", dlg::kMultipleValues, "+1", true},
-      {"relative octave", "-1", dlg::kMultipleValues, true},
+      {"octave differs between notes", records::kMultipleValues, "C", false},
+      {"both differ", records::kMultipleValues, records::kMultipleValues, false},
+      {"relative note name", records::kMultipleValues, "+1", true},
+      {"relative octave", "-1", records::kMultipleValues, true},
   };
   for (const auto& row : rows) {
     SCOPED_TRACE(row.name);
     note->pitchEdits = 0;
-    dlg::EditSelectedArgs args;
-    args.position = dlg::kMultipleValues;
-    args.trackName = dlg::kMultipleValues;
-    args.staveName = dlg::kMultipleValues;
-    args.channel = dlg::kMultipleValues;
+    records::EditSelectedArgs args;
+    args.position = records::kMultipleValues;
+    args.trackName = records::kMultipleValues;
+    args.staveName = records::kMultipleValues;
+    args.channel = records::kMultipleValues;
     args.octave = row.octave;
     args.noteName = row.noteName;
     (void)SelectionEdits::EditSelected(*song, args, 0);

@@ -34,13 +34,13 @@ class DialogEditors final : public IObjectEditors {
   int EditKeySig(const std::shared_ptr<KeySig>&) override { return 0; }
   bool EditClef(const std::shared_ptr<Clef>&) override { return false; }
   void EditOrnament(const std::shared_ptr<Ornament>&) override {}
-  int RunEndOfSongDlg(dlg::EndOfSongArgs& args) override {
+  int RunEndOfSongDlg(records::EndOfSongArgs& args) override {
     shown = args;
     args = answer;
     return ok ? 1 : 0;
   }
-  dlg::EndOfSongArgs shown;
-  dlg::EndOfSongArgs answer;
+  records::EndOfSongArgs shown;
+  records::EndOfSongArgs answer;
   bool ok = true;
 };
 
@@ -163,7 +163,7 @@ TEST_F(JumpTest, TheEndOfSongDialogEditsTheFlagsInOneStep) {
   EXPECT_EQ(marker->GetProperties().at("treatAsEnd"), "1");
   frame.answer = {1, false};
   marker->LButtonDblClk();
-  EXPECT_EQ(frame.shown, (dlg::EndOfSongArgs{2, true}));
+  EXPECT_EQ(frame.shown, (records::EndOfSongArgs{2, true}));
   EXPECT_TRUE(marker->IsTreatAsPart());
   EXPECT_FALSE(marker->IsTreatAsEnd());
   EXPECT_FALSE(marker->IsJustify());

@@ -69,36 +69,36 @@ namespace qv::test {
 // Answers every dialog from what the test scripted, and records what each was shown.
 class ScriptedEditDialogs : public IEditDialogs, public ObjectEditCommands::IDialogs {
  public:
-  bool RunSelect(dlg::SelectArgs& args) override {
+  bool RunSelect(records::SelectArgs& args) override {
     shownSelect = args;
     if (editSelect) editSelect(args);
     return answer;
   }
-  bool RunEditSelected(dlg::EditSelectedDlgArgs& args, int keyType) override {
+  bool RunEditSelected(records::EditSelectedDlgArgs& args, int keyType) override {
     shownEditSelected = args;
     shownKeyType = keyType;
     if (editEditSelected) editEditSelected(args);
     return answer;
   }
-  bool RunEditSelectedLyrics(dlg::SelectedLyricsArgs& args) override {
+  bool RunEditSelectedLyrics(records::SelectedLyricsArgs& args) override {
     ++lyricDialogs;
     if (editLyrics) editLyrics(args);
     return answer;
   }
-  bool RunChooseTrack(dlg::ChooseTrackArgs& args) override {
+  bool RunChooseTrack(records::ChooseTrackArgs& args) override {
     shownTracks = args.tracks.strings;
     args.tracks.selection = chosenTrack;
     return answer;
   }
-  bool RunQuantise(dlg::QuantiseArgs& args) override { return Answer(args, editQuantise); }
-  bool RunShift(dlg::ShiftArgs& args) override { return Answer(args, editShift); }
+  bool RunQuantise(records::QuantiseArgs& args) override { return Answer(args, editQuantise); }
+  bool RunShift(records::ShiftArgs& args) override { return Answer(args, editShift); }
   bool RunCompress(data::CompressArgs& args, const data::CompressCheck& check) override {
     compressCheck = check;
     return Answer(args, editCompress);
   }
   // As the dialog does, OK is refused while the check says why; the user then cancels.
-  bool RunTranspose(dlg::TransposeArgs& args, int keyIndex,
-                    const dlg::TransposeCheck& check) override {
+  bool RunTranspose(records::TransposeArgs& args, int keyIndex,
+                    const records::TransposeCheck& check) override {
     shownKeyIndex = keyIndex;
     transposeCheck = check;
     shownTranspose = args;
@@ -107,40 +107,40 @@ class ScriptedEditDialogs : public IEditDialogs, public ObjectEditCommands::IDia
     if (refused) refusals.push_back(*refused);
     return !refused;
   }
-  bool RunInsertRegion(dlg::InsertArgs& args) override { return Answer(args, editRegion); }
-  bool RunDeleteRegion(dlg::DeleteArgs& args) override { return Answer(args, editRegion); }
-  bool RunClef(dlg::ClefArgs& args) override { return Answer(args, editClef); }
+  bool RunInsertRegion(records::InsertArgs& args) override { return Answer(args, editRegion); }
+  bool RunDeleteRegion(records::DeleteArgs& args) override { return Answer(args, editRegion); }
+  bool RunClef(records::ClefArgs& args) override { return Answer(args, editClef); }
   bool RunEditStave(data::AddStaveArgs& args, const std::shared_ptr<Stave>&) override {
     shownStave = args;
     return Answer(args, editStave);
   }
-  bool RunEditNote(dlg::EditNoteArgs& args, int keyType, bool linked, bool beamed) override {
+  bool RunEditNote(records::EditNoteArgs& args, int keyType, bool linked, bool beamed) override {
     shownKeyType = keyType;
     shownLinked = linked;
     shownBeamed = beamed;
     shownNote = args;
     return Answer(args, editNote);
   }
-  bool RunAccidental(dlg::AccidentArgs& args) override { return Answer(args, editAccidental); }
-  bool RunKeySig(dlg::KeySigArgs& args) override { return Answer(args, editKeySig); }
-  bool RunLyric(dlg::LyricArgs& args, LogFont& font) override {
+  bool RunAccidental(records::AccidentArgs& args) override { return Answer(args, editAccidental); }
+  bool RunKeySig(records::KeySigArgs& args) override { return Answer(args, editKeySig); }
+  bool RunLyric(records::LyricArgs& args, LogFont& font) override {
     if (editFont) editFont(font);
     return Answer(args, editLyric);
   }
-  bool RunMarker(dlg::MarkerArgs& args) override { return Answer(args, editMarker); }
-  bool RunOrnament(dlg::OrnamentArgs& args, const std::string& caption) override {
+  bool RunMarker(records::MarkerArgs& args) override { return Answer(args, editMarker); }
+  bool RunOrnament(records::OrnamentArgs& args, const std::string& caption) override {
     shownCaption = caption;
     return Answer(args, editOrnament);
   }
-  bool RunTab(dlg::TabArgs& args) override { return Answer(args, editTab); }
-  bool RunText(dlg::TextArgs& args, LogFont& font) override {
+  bool RunTab(records::TabArgs& args) override { return Answer(args, editTab); }
+  bool RunText(records::TextArgs& args, LogFont& font) override {
     if (editFont) editFont(font);
     return Answer(args, editText);
   }
-  bool RunStaveTitles(dlg::StaveTitleArgs& args, const std::shared_ptr<Stave>&) override {
+  bool RunStaveTitles(records::StaveTitleArgs& args, const std::shared_ptr<Stave>&) override {
     return Answer(args, editStaveTitles);
   }
-  bool RunEditTrack(dlg::EditTrackArgs& args, const std::shared_ptr<Track>&,
+  bool RunEditTrack(records::EditTrackArgs& args, const std::shared_ptr<Track>&,
                     std::uint32_t& colour) override {
     if (editColour) editColour(colour);
     return Answer(args, editTrack);
@@ -155,42 +155,42 @@ class ScriptedEditDialogs : public IEditDialogs, public ObjectEditCommands::IDia
   }
 
   bool answer = true;
-  std::function<void(dlg::SelectArgs&)> editSelect;
-  std::function<void(dlg::EditSelectedDlgArgs&)> editEditSelected;
-  std::function<void(dlg::SelectedLyricsArgs&)> editLyrics;
-  dlg::SelectArgs shownSelect;
-  dlg::EditSelectedDlgArgs shownEditSelected;
+  std::function<void(records::SelectArgs&)> editSelect;
+  std::function<void(records::EditSelectedDlgArgs&)> editEditSelected;
+  std::function<void(records::SelectedLyricsArgs&)> editLyrics;
+  records::SelectArgs shownSelect;
+  records::EditSelectedDlgArgs shownEditSelected;
   int shownKeyType = 0;
   int lyricDialogs = 0;
   int chosenTrack = 0;
   int dialogsRun = 0;
   int shownKeyIndex = 0;
-  dlg::TransposeArgs shownTranspose;
-  std::function<void(dlg::QuantiseArgs&)> editQuantise;
-  std::function<void(dlg::ShiftArgs&)> editShift;
+  records::TransposeArgs shownTranspose;
+  std::function<void(records::QuantiseArgs&)> editQuantise;
+  std::function<void(records::ShiftArgs&)> editShift;
   std::function<void(data::CompressArgs&)> editCompress;
   data::CompressCheck compressCheck;
-  std::function<void(dlg::TransposeArgs&)> editTranspose;
-  dlg::TransposeCheck transposeCheck;
+  std::function<void(records::TransposeArgs&)> editTranspose;
+  records::TransposeCheck transposeCheck;
   std::vector<std::string> refusals;  // what the dialogs' OK checks refused
-  std::function<void(dlg::RegionArgs&)> editRegion;
-  std::function<void(dlg::ClefArgs&)> editClef;
+  std::function<void(records::RegionArgs&)> editRegion;
+  std::function<void(records::ClefArgs&)> editClef;
   std::function<void(data::AddStaveArgs&)> editStave;
   data::AddStaveArgs shownStave;
-  dlg::EditNoteArgs shownNote;
+  records::EditNoteArgs shownNote;
   bool shownLinked = false;
   bool shownBeamed = false;
   std::string shownCaption;
-  std::function<void(dlg::EditNoteArgs&)> editNote;
-  std::function<void(dlg::AccidentArgs&)> editAccidental;
-  std::function<void(dlg::KeySigArgs&)> editKeySig;
-  std::function<void(dlg::LyricArgs&)> editLyric;
-  std::function<void(dlg::MarkerArgs&)> editMarker;
-  std::function<void(dlg::OrnamentArgs&)> editOrnament;
-  std::function<void(dlg::TabArgs&)> editTab;
-  std::function<void(dlg::TextArgs&)> editText;
-  std::function<void(dlg::StaveTitleArgs&)> editStaveTitles;
-  std::function<void(dlg::EditTrackArgs&)> editTrack;
+  std::function<void(records::EditNoteArgs&)> editNote;
+  std::function<void(records::AccidentArgs&)> editAccidental;
+  std::function<void(records::KeySigArgs&)> editKeySig;
+  std::function<void(records::LyricArgs&)> editLyric;
+  std::function<void(records::MarkerArgs&)> editMarker;
+  std::function<void(records::OrnamentArgs&)> editOrnament;
+  std::function<void(records::TabArgs&)> editTab;
+  std::function<void(records::TextArgs&)> editText;
+  std::function<void(records::StaveTitleArgs&)> editStaveTitles;
+  std::function<void(records::EditTrackArgs&)> editTrack;
   std::function<void(LogFont&)> editFont;
   std::function<void(std::uint32_t&)> editColour;
   std::vector<std::string> shownTracks;

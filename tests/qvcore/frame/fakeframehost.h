@@ -28,7 +28,7 @@ class FakeFrameHost final : public IFrameHost {
   int closes = 0;
   int warningDialogs = 0;
   int printerSetups = 0;
-  std::vector<dlg::AboutArgs> abouts;
+  std::vector<records::AboutArgs> abouts;
 
   [[nodiscard]] bool HasBar(FrameBar bar) const override { return bars.contains(bar); }
   [[nodiscard]] bool IsBarVisible(FrameBar bar) const override {
@@ -54,7 +54,7 @@ class FakeFrameHost final : public IFrameHost {
     dontShowAgain = warningTicked;
     return warningAnswer;
   }
-  void ShowAbout(const dlg::AboutArgs& args) override { abouts.push_back(args); }
+  void ShowAbout(const records::AboutArgs& args) override { abouts.push_back(args); }
   void RunPrinterSetup() override { ++printerSetups; }
   [[nodiscard]] std::optional<std::string> AskText(const std::string&, const std::string&,
                                                    const std::string&) override {

@@ -33,7 +33,7 @@ TEST_F(KeySigSoundTest, AKeyChosenInItsEditorKeepsWhatTheNotesAfterItSound) {
   undoManager.GetUndo().ClearUndo();
   ASSERT_EQ(Sounding(notes), (std::vector<int>{65, 70, 65}));
   const State before = Snapshot();
-  dialogs.editKeySig = [](dlg::KeySigArgs& args) {
+  dialogs.editKeySig = [](records::KeySigArgs& args) {
     const auto& names = args.keys.strings;
     const auto found = std::ranges::find(names, bl::KeySigUtils::KeySigNameFromIndex(kGMajorIndex));
     args.keys.selection = static_cast<int>(found - names.begin());

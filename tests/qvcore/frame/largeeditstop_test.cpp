@@ -67,19 +67,19 @@ TEST_F(LargeEditStopTest, ASignalHalfwayLeavesTheSongAsItWas) {
       {"Clear (the Delete key)", cmd::Clear, [](ScriptedEditDialogs&) {}},
       {"Transpose", cmd::Transpose,
        [](ScriptedEditDialogs& dialogs) {
-         dialogs.editTranspose = [](dlg::TransposeArgs& args) { args.semitones = 2; };
+         dialogs.editTranspose = [](records::TransposeArgs& args) { args.semitones = 2; };
        }},
       {"Quantise", cmd::Quantise,
        [](ScriptedEditDialogs& dialogs) {
-         dialogs.editQuantise = [](dlg::QuantiseArgs& args) {
+         dialogs.editQuantise = [](records::QuantiseArgs& args) {
            args.adjustNotePosition = true;
            args.quantiseValue.selectionText = "Crotchet";
          };
        }},
       {"Edit Selected", cmd::EditSelected,
        [](ScriptedEditDialogs& dialogs) {
-         dialogs.editEditSelected = [](dlg::EditSelectedDlgArgs& args) {
-           args.boxes[dlg::EditSelectedDlgArgs::Velocity].selectionText = "100";
+         dialogs.editEditSelected = [](records::EditSelectedDlgArgs& args) {
+           args.boxes[records::EditSelectedDlgArgs::Velocity].selectionText = "100";
          };
        }},
   };

@@ -41,7 +41,7 @@ TEST_F(ObjectEditCommandsTest, ClefSizeIsKeptWithinTenToTwoHundred) {
   ASSERT_TRUE(clef);
   for (const auto& [typed, stored] : {std::pair{5, 10}, std::pair{250, 200}, std::pair{150, 150}}) {
     SCOPED_TRACE(typed);
-    dialogs.editClef = [typed = typed](dlg::ClefArgs& args) {
+    dialogs.editClef = [typed = typed](records::ClefArgs& args) {
       args.displaySize = static_cast<std::uint32_t>(typed);
     };
     const State before = Snapshot();
@@ -114,14 +114,14 @@ TEST_F(ObjectEditCommandsTest, TitlesChangedInACancelledEditStaveStayOneStep) {
   EXPECT_EQ(staves[0]->GetName(), "Upper");
 }
 
-std::size_t SelectedIndex(const dlg::ComboData& list, const std::string& text) {
+std::size_t SelectedIndex(const records::ComboData& list, const std::string& text) {
   const auto found = std::ranges::find(list.strings, text);
   return static_cast<std::size_t>(found - list.strings.begin());
 }
-void Choose(dlg::ComboData& list, const std::string& text) {
+void Choose(records::ComboData& list, const std::string& text) {
   list.selection = static_cast<int>(SelectedIndex(list, text));
 }
-std::string ChosenName(const dlg::ComboData& list) {
+std::string ChosenName(const records::ComboData& list) {
   return list.strings.at(static_cast<std::size_t>(list.selection));
 }
 
@@ -132,7 +132,7 @@ TEST_F(ObjectEditCommandsTest, NoteRecordShowsEveryFieldAndTakesThemBack) {
   note->SetAfterTouch({AfterTouch(480, 64), AfterTouch(300, 5)});
   undoManager.GetUndo().ClearUndo();
   const State before = Snapshot();
-  dialogs.editNote = [](dlg::EditNoteArgs& args) {
+  dialogs.editNote = [](records::EditNoteArgs& args) {
     args.position = "2:1:0";
     args.velocity = 90;
     Choose(args.notes, "E");
@@ -146,7 +146,7 @@ TEST_F(ObjectEditCommandsTest, NoteRecordShowsEveryFieldAndTakesThemBack) {
     args.afterTouch = "0010:7F ";
   };
   EXPECT_TRUE(Edits().EditNote(note));
-  const dlg::EditNoteArgs& shown = dialogs.shownNote;
+  const records::EditNoteArgs& shown = dialogs.shownNote;
   EXPECT_EQ(shown.position, "1:2:0");
   EXPECT_EQ(shown.velocity, 64);
   EXPECT_EQ(shown.midiPitch, 60);
@@ -193,27 +193,27 @@ TEST_F(ObjectEditCommandsTest, BadTextsAreRefusedBeforeTheUndoStepOpens) {
   const Case cases[] = {
       {"note position",
        [&] {
-         dialogs.editNote = [](dlg::EditNoteArgs& args) { args.position = "one:1:0"; };
+         dialogs.editNote = [](records::EditNoteArgs& args) { args.position = "one:1:0"; };
          return Edits().EditNote(note);
        }},
       {"note beat beyond 32 bits",
        [&] {
-         dialogs.editNote = [](dlg::EditNoteArgs& args) { args.position = "1:4294967297:0"; };
+         dialogs.editNote = [](records::EditNoteArgs& args) { args.position = "1:4294967297:0"; };
          return Edits().EditNote(note);
        }},
       {"note aftertouch",
        [&] {
-         dialogs.editNote = [](dlg::EditNoteArgs& args) { args.afterTouch = "zz:40 "; };
+         dialogs.editNote = [](records::EditNoteArgs& args) { args.afterTouch = "zz:40 "; };
          return Edits().EditNote(note);
        }},
       {"ornament offset",
        [&] {
-         dialogs.editOrnament = [](dlg::OrnamentArgs& args) { args.xOffset = "1.5mm"; };
+         dialogs.editOrnament = [](records::OrnamentArgs& args) { args.xOffset = "1.5mm"; };
          return Edits().EditOrnament(ornament);
        }},
       {"marker position",
        [&] {
-         dialogs.editMarker = [](dlg::MarkerArgs& args) { args.beat = "9999999:1:0"; };
+         dialogs.editMarker = [](records::MarkerArgs& args) { args.beat = "9999999:1:0"; };
          return Edits().EditPlayMarker(marker);
        }},
   };
@@ -238,7 +238,7 @@ TEST_F(ObjectEditCommandsTest, WhilePlayingOnlyClefsAndMarkersAreEdited) {
   EXPECT_FALSE(Edits().EditAccidental(note));
   EXPECT_FALSE(Edits().EditTrack(tracks[0]));
   EXPECT_EQ(dialogs.dialogsRun, 0);
-  dialogs.editMarker = [](dlg::MarkerArgs& args) { args.beat = "2:1:0"; };
+  dialogs.editMarker = [](records::MarkerArgs& args) { args.beat = "2:1:0"; };
   EXPECT_TRUE(Edits().EditPlayMarker(marker));
   EXPECT_EQ(marker->GetTick(), 960);
   EXPECT_TRUE(Edits().EditClef(ClefOf(staves[0])));
@@ -253,7 +253,7 @@ TEST_F(ObjectEditCommandsTest, RestsAreCaptionedEditRestAndEveryOrnamentIsOneSte
                                    40, code, 0, Links{}, static_cast<int>(ObjectType::Ornament));
     song->AddToList(ornament);
     undoManager.GetUndo().ClearUndo();
-    dialogs.editOrnament = [](dlg::OrnamentArgs& args) {
+    dialogs.editOrnament = [](records::OrnamentArgs& args) {
       Choose(args.staves, "Lower");
       args.xOffset = "2.5";
     };
@@ -275,12 +275,12 @@ TEST_F(ObjectEditCommandsTest, EmptyLyricOrTextIsDeletedAsOneStep) {
   song->AddToList(lyric);
   song->AddToList(text);
   undoManager.GetUndo().ClearUndo();
-  dlg::TextArgs shownText;
-  dialogs.editText = [&](dlg::TextArgs& args) {
+  records::TextArgs shownText;
+  dialogs.editText = [&](records::TextArgs& args) {
     shownText = args;
     args.text.clear();
   };
-  dialogs.editLyric = [](dlg::LyricArgs& args) { args.text.clear(); };
+  dialogs.editLyric = [](records::LyricArgs& args) { args.text.clear(); };
   State before = Snapshot();
   EXPECT_TRUE(Edits().EditText(text));
   EXPECT_EQ(shownText.placement, 3);  // "Even Pages"
@@ -300,7 +300,7 @@ TEST_F(ObjectEditCommandsTest, LyricLineTakesEverythingButTheTexts) {
   }
   undoManager.GetUndo().ClearUndo();
   int shownY = 0;
-  dialogs.editLyric = [&](dlg::LyricArgs& args) {
+  dialogs.editLyric = [&](records::LyricArgs& args) {
     shownY = args.yPosition;
     args.text = "da";
     args.applyToLine = true;
@@ -329,8 +329,8 @@ std::map<std::string, std::map<std::string, std::string>> WithoutOpCounts(
 TEST_F(ObjectEditCommandsTest, TrackChannelIsShownOneBasedAndStoredBack) {
   flags.oneBasedChannels = true;
   flags.oneBasedPatches = true;
-  dlg::EditTrackArgs shown;
-  dialogs.editTrack = [&](dlg::EditTrackArgs& args) {
+  records::EditTrackArgs shown;
+  dialogs.editTrack = [&](records::EditTrackArgs& args) {
     shown = args;
     args.title = "Cello";
     args.channel = 1;
@@ -361,7 +361,7 @@ TEST_F(ObjectEditorsApply, AccidentalOffsetAndShowSwitchAreOneStep) {
   const auto note = AddNote(0);
   undoManager.GetUndo().ClearUndo();
   context.activeUnitsToQvUnits = 2.0;
-  dialogs.editAccidental = [](dlg::AccidentArgs& args) {
+  dialogs.editAccidental = [](records::AccidentArgs& args) {
     args.offset = -3.75;
     args.showAccidental = false;
   };
@@ -378,8 +378,8 @@ TEST_F(ObjectEditorsApply, KeySignatureTakesKeyStaveAndOffsetAsOneStep) {
   song->AddToList(keySig);
   undoManager.GetUndo().ClearUndo();
   const std::string wanted = bl::KeySigUtils::KeySigNameFromIndex(10);
-  dlg::KeySigArgs shown;
-  dialogs.editKeySig = [&](dlg::KeySigArgs& args) {
+  records::KeySigArgs shown;
+  dialogs.editKeySig = [&](records::KeySigArgs& args) {
     shown = args;
     Choose(args.keys, wanted);
     Choose(args.staves, "Lower");
@@ -401,7 +401,7 @@ TEST_F(ObjectEditorsApply, SymbolTakesStaveTrackAndOffsetAsOneStep) {
                                "Segno", static_cast<int>(ObjectType::Symbol), 0);
   song->AddToList(symbol);
   undoManager.GetUndo().ClearUndo();
-  dialogs.editOrnament = [](dlg::OrnamentArgs& args) {
+  dialogs.editOrnament = [](records::OrnamentArgs& args) {
     Choose(args.staves, "Lower");
     Choose(args.tracks, "Bass");
     args.xOffset = "-4";
@@ -424,8 +424,8 @@ TEST_F(ObjectEditorsApply, GuitarTabTakesEveryFieldAsOneStep) {
                                   40, "C", false, false, static_cast<int>(ObjectType::GuitarTab));
   song->AddToList(tab);
   undoManager.GetUndo().ClearUndo();
-  dlg::TabArgs shown;
-  dialogs.editTab = [&](dlg::TabArgs& args) {
+  records::TabArgs shown;
+  dialogs.editTab = [&](records::TabArgs& args) {
     shown = args;
     Choose(args.tabNames, "G");
     Choose(args.tracks, "Bass");
@@ -455,8 +455,8 @@ TEST_F(ObjectEditorsApply, StaveTitleIsUndoneWithTheStepTheStaveOpened) {
   context.font = &titleFont;
   context.titlePosition = 7;
   song->StartNewOperation("Edit Stave Title", kUndoableOperation);
-  dlg::StaveTitleArgs shown;
-  dialogs.editStaveTitles = [&](dlg::StaveTitleArgs& args) {
+  records::StaveTitleArgs shown;
+  dialogs.editStaveTitles = [&](records::StaveTitleArgs& args) {
     shown = args;
     args.title = "Flute";
     args.titlePosition = 2;

@@ -26,7 +26,7 @@ class ScorePitchEditsTest : public EditCommandsTest {
   // Edit Note answered with an octave and note letter, the octave typed when it is no item.
   void EditNoteTo(const std::shared_ptr<Note>& note, const std::string& octave,
                   const std::string& letter) {
-    dialogs.editNote = [octave, letter](dlg::EditNoteArgs& args) {
+    dialogs.editNote = [octave, letter](records::EditNoteArgs& args) {
       args.octaves.selection = -1;
       args.octaves.selectionText = octave;
       for (std::size_t i = 0; i < args.notes.strings.size(); ++i) {
@@ -38,8 +38,8 @@ class ScorePitchEditsTest : public EditCommandsTest {
 
   // Edit Selected Notes answered with octave and note texts.
   void EditSelectedTo(const std::string& octave, const std::string& letter) {
-    using Box = dlg::EditSelectedDlgArgs::Box;
-    dialogs.editEditSelected = [octave, letter](dlg::EditSelectedDlgArgs& args) {
+    using Box = records::EditSelectedDlgArgs::Box;
+    dialogs.editEditSelected = [octave, letter](records::EditSelectedDlgArgs& args) {
       args.boxes[Box::Octave].selectionText = octave;
       args.boxes[Box::Note].selectionText = letter;
     };
@@ -47,7 +47,7 @@ class ScorePitchEditsTest : public EditCommandsTest {
   }
 
   void TransposeBy(int octaves, int semitones, int method) {
-    dialogs.editTranspose = [=](dlg::TransposeArgs& args) {
+    dialogs.editTranspose = [=](records::TransposeArgs& args) {
       args.octaves = octaves;
       args.semitones = semitones;
       args.method = method;
@@ -111,7 +111,7 @@ TEST_F(ScorePitchEditsTest, EditsWithinTheLimitsGoThrough) {
   EXPECT_EQ(note->GetPitch(), 75);
   EditNoteTo(note, "0", "F");
   EXPECT_EQ(note->GetPitch(), 10);
-  dialogs.editNote = [](dlg::EditNoteArgs& args) {
+  dialogs.editNote = [](records::EditNoteArgs& args) {
     args.velocity = 99;
     args.octaves.selectionText = "-1";
   };

@@ -31,7 +31,7 @@ TEST_F(TransformCommandsTest, TransposeByAnOctaveLessThreeIsNineSemitonesInOneSt
   const auto high = AddNote(240, 37);
   Select(low, high);
   host.warningAnswer = true;
-  dialogs.editTranspose = [](dlg::TransposeArgs& args) {
+  dialogs.editTranspose = [](records::TransposeArgs& args) {
     args.octaves = 1;
     args.semitones = -3;
   };
@@ -72,7 +72,7 @@ TEST_F(TransformCommandsTest, AnOctaveUpMovesEveryNoteAnOctave) {
     Select(c, fSharp);
     if (row.withKeySignature) Select(keySig);
     host.warningAnswer = true;
-    dialogs.editTranspose = [&row](dlg::TransposeArgs& args) {
+    dialogs.editTranspose = [&row](records::TransposeArgs& args) {
       args.octaves = 1;
       args.method = row.method;
     };
@@ -110,15 +110,15 @@ TEST_F(TransformCommandsTest, QuantiseShiftAndCompressAreOneStepEach) {
   const Case cases[] = {
       {"Quantise", kQuantise,
        [this] {
-         dialogs.editQuantise = [](dlg::QuantiseArgs& args) {
+         dialogs.editQuantise = [](records::QuantiseArgs& args) {
            EXPECT_EQ(args.quantiseValue.strings.size(), 4U);
            args.adjustNotePosition = true;
            args.quantiseValue.selectionText = "Crotchet";
          };
        },
        240},
-      {"Shift", kShift, [this] { dialogs.editShift = [](dlg::ShiftArgs& args) { args.bars = 1; }; },
-       250 + 960},
+      {"Shift", kShift,
+       [this] { dialogs.editShift = [](records::ShiftArgs& args) { args.bars = 1; }; }, 250 + 960},
       {"Compress/Expand", kCompress,
        [this] { dialogs.editCompress = [](data::CompressArgs& args) { args.beatPercent = 200; }; },
        -1},
@@ -183,7 +183,7 @@ TEST_F(TransformCommandsTest, RegionsStartAtTheMarker) {
   const auto early = AddNote(0);
   const auto late = AddNote(960, 37, 240, 1, 1);
   stateFactory.GetEditState().markerPosition = CursorLocation(480, nullptr, staves[0], 35);
-  dialogs.editRegion = [](dlg::RegionArgs& args) {
+  dialogs.editRegion = [](records::RegionArgs& args) {
     args.bars = "1";
     args.staves = 1;
   };
@@ -200,7 +200,7 @@ TEST_F(TransformCommandsTest, RegionsStartAtTheMarker) {
 
 TEST_F(TransformCommandsTest, ARegionLengthThatIsNoPositionIsRefused) {
   AddNote(960);
-  dialogs.editRegion = [](dlg::RegionArgs& args) { args.bars = "1:x"; };
+  dialogs.editRegion = [](records::RegionArgs& args) { args.bars = "1:x"; };
   const State before = Snapshot();
   const auto entries = undoManager.GetUndo().UndoCount();
   Run(kDeleteRegion);

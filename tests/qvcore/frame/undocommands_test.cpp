@@ -72,7 +72,9 @@ TEST_F(UndoCommandsTest, SelectWithEveryBoxAllSelectsEverythingBetweenSteps7And9
   const auto low = AddNote(0, 2);
   const auto high = AddNote(240, 80);
   Select(low);
-  dialogs.editSelect = [](dlg::SelectArgs& args) { args.settings.addToExistingSelection = false; };
+  dialogs.editSelect = [](records::SelectArgs& args) {
+    args.settings.addToExistingSelection = false;
+  };
   Run(kSelect);
   // The fresh lists end in "[all]", shown.
   EXPECT_EQ(dialogs.shownSelect.tracks.strings,
@@ -100,7 +102,7 @@ TEST_F(UndoCommandsTest, SelectWithEveryBoxAllSelectsEverythingBetweenSteps7And9
 
 TEST_F(UndoCommandsTest, SelectCriteriaReadTheBoxes) {
   flags.useMidiForNoteComparison = true;
-  dlg::SelectArgs args = commands->GetEditCommands().GetUndoCommands().MakeSelectArgs();
+  records::SelectArgs args = commands->GetEditCommands().GetUndoCommands().MakeSelectArgs();
   args.settings.lowBeat = "2:1:0";
   args.tracks.selectionText = "Bass";
   args.duration.selectionText = "Minim";
@@ -121,7 +123,7 @@ TEST_F(UndoCommandsTest, SelectWithEmptyPitchBoxesKeepsEveryPitch) {
   for (const bool midi : {false, true}) {
     SCOPED_TRACE(midi ? "MIDI numbers" : "steps");
     flags.useMidiForNoteComparison = midi;
-    dlg::SelectArgs args = commands->GetEditCommands().GetUndoCommands().MakeSelectArgs();
+    records::SelectArgs args = commands->GetEditCommands().GetUndoCommands().MakeSelectArgs();
     args.lowOctave.selectionText = args.highOctave.selectionText = "";
     std::string error;
     const auto criteria = commands->GetEditCommands().GetUndoCommands().MakeCriteria(args, error);
@@ -134,7 +136,9 @@ TEST_F(UndoCommandsTest, SelectWithEmptyPitchBoxesKeepsEveryPitch) {
 using SelectDialogChoices = UndoCommandsTest;
 
 TEST_F(SelectDialogChoices, AddToExistingSelectionStaysAsLastChosen) {
-  dialogs.editSelect = [](dlg::SelectArgs& args) { args.settings.addToExistingSelection = true; };
+  dialogs.editSelect = [](records::SelectArgs& args) {
+    args.settings.addToExistingSelection = true;
+  };
   Run(kSelect);
   dialogs.editSelect = nullptr;
   Run(kSelect);
@@ -144,7 +148,7 @@ TEST_F(SelectDialogChoices, AddToExistingSelectionStaysAsLastChosen) {
 TEST_F(SelectDialogChoices, DoubleAccidentalsMoveTheMidiBoundsByTwo) {
   flags.useMidiForNoteComparison = true;
   UndoCommands& undo = commands->GetEditCommands().GetUndoCommands();
-  dlg::SelectArgs args = undo.MakeSelectArgs();
+  records::SelectArgs args = undo.MakeSelectArgs();
   args.lowOctave.selectionText = args.highOctave.selectionText = "4";
   args.lowPitch.selectionText = args.highPitch.selectionText = "C";
   args.settings.lowAccidental = 3;   // Dbl Fl
@@ -158,7 +162,7 @@ TEST_F(SelectDialogChoices, DoubleAccidentalsMoveTheMidiBoundsByTwo) {
 
 TEST_F(UndoCommandsTest, SelectRefusesATextItCannotReadAndChangesNothing) {
   Select(AddNote(0));
-  dialogs.editSelect = [](dlg::SelectArgs& args) { args.lowOctave.selectionText = "x"; };
+  dialogs.editSelect = [](records::SelectArgs& args) { args.lowOctave.selectionText = "x"; };
   Run(kSelect);
   EXPECT_EQ(Shown(), std::vector<std::string>{"\"x\" is not an octave."});
   EXPECT_EQ(song->SelectionSize(), 1U);
@@ -169,11 +173,11 @@ TEST_F(UndoCommandsTest, EditSelectedShowsCommonValuesAndAppliesTheChangedOnes) 
   const auto second = AddNote(240, 37);
   Select(first, second);
   const State before = Snapshot();
-  dialogs.editEditSelected = [](dlg::EditSelectedDlgArgs& args) {
-    args.boxes[dlg::EditSelectedDlgArgs::Velocity].selectionText = "100";
+  dialogs.editEditSelected = [](records::EditSelectedDlgArgs& args) {
+    args.boxes[records::EditSelectedDlgArgs::Velocity].selectionText = "100";
   };
   Run(kEditSelected);
-  using Box = dlg::EditSelectedDlgArgs::Box;
+  using Box = records::EditSelectedDlgArgs::Box;
   EXPECT_EQ(dialogs.shownEditSelected.boxes[Box::Velocity].selectionText, "64");
   EXPECT_EQ(dialogs.shownEditSelected.boxes[Box::Track].selectionText, "Piano");
   EXPECT_EQ(dialogs.shownEditSelected.boxes[Box::Beat].selectionText, "[multiple]");
@@ -238,7 +242,7 @@ TEST_F(SelectionDialogCommandsTest, SelectReadsBeatsPitchesAndPatchFromTheDialog
   const auto inRange = AddNote(240, 37);   // E4
   const auto aboveRange = AddNote(480, 42);
   Select(belowRange);
-  dialogs.editSelect = [](dlg::SelectArgs& args) {
+  dialogs.editSelect = [](records::SelectArgs& args) {
     args.lowOctave.selectionText = args.highOctave.selectionText = "4";
     args.lowPitch.selectionText = "D";
     args.highPitch.selectionText = "B";
@@ -248,7 +252,7 @@ TEST_F(SelectionDialogCommandsTest, SelectReadsBeatsPitchesAndPatchFromTheDialog
   EXPECT_TRUE(song->GetSelectList().Contains(inRange));
   EXPECT_FALSE(song->GetSelectList().Contains(aboveRange));
 
-  dlg::SelectArgs args = Commands().MakeSelectArgs();
+  records::SelectArgs args = Commands().MakeSelectArgs();
   std::string error;
   auto criteria = Commands().MakeCriteria(args, error);
   ASSERT_TRUE(criteria) << error;
@@ -267,7 +271,7 @@ TEST_F(SelectionDialogCommandsTest, SelectReadsBeatsPitchesAndPatchFromTheDialog
 TEST_F(SelectionDialogCommandsTest, SelectRefusesABeatTooLargeForAnInt) {
   const auto note = AddNote(0);
   Select(note);
-  dialogs.editSelect = [](dlg::SelectArgs& args) { args.settings.lowBeat = "99999999999"; };
+  dialogs.editSelect = [](records::SelectArgs& args) { args.settings.lowBeat = "99999999999"; };
   Run(kSelect);
   ASSERT_EQ(Shown().size(), 1U);
   EXPECT_EQ(song->SelectionSize(), 1U);
@@ -278,8 +282,8 @@ TEST_F(SelectionDialogCommandsTest, EditSelectedMovesPitchesByARelativeOctave) {
   const auto second = AddNote(240, 37);  // MIDI 64
   Select(first, second);
   const State before = Snapshot();
-  dialogs.editEditSelected = [](dlg::EditSelectedDlgArgs& args) {
-    args.boxes[dlg::EditSelectedDlgArgs::Octave].selectionText = "+2";
+  dialogs.editEditSelected = [](records::EditSelectedDlgArgs& args) {
+    args.boxes[records::EditSelectedDlgArgs::Octave].selectionText = "+2";
   };
   Run(kEditSelected);
   EXPECT_EQ(first->GetMidiPitch(), 84);
@@ -291,8 +295,8 @@ TEST_F(SelectionDialogCommandsTest, EditSelectedSetsAnAbsolutePitchWithItsAccide
   const auto first = AddNote(0, 35);
   const auto second = AddNote(240, 37);
   Select(first, second);
-  using Box = dlg::EditSelectedDlgArgs::Box;
-  dialogs.editEditSelected = [](dlg::EditSelectedDlgArgs& args) {
+  using Box = records::EditSelectedDlgArgs::Box;
+  dialogs.editEditSelected = [](records::EditSelectedDlgArgs& args) {
     args.boxes[Box::Octave].selectionText = "5";
     args.boxes[Box::Note].selectionText = "D";
     args.settings.accidentIndex = 1;  // Sharp
@@ -311,12 +315,13 @@ TEST_F(SelectionDialogCommandsTest, EditSelectedShowsTheChannelOneBasedAndLeaves
   note->SetChannel(0);
   Select(note);
   Run(kEditSelected);
-  EXPECT_EQ(dialogs.shownEditSelected.boxes[dlg::EditSelectedDlgArgs::Channel].selectionText, "1");
+  EXPECT_EQ(dialogs.shownEditSelected.boxes[records::EditSelectedDlgArgs::Channel].selectionText,
+            "1");
   EXPECT_EQ(note->GetChannel(), 0);
 }
 
 TEST_F(SelectionDialogCommandsTest, EditSelectedRefusesABadTextBeforeAnyChange) {
-  using Box = dlg::EditSelectedDlgArgs::Box;
+  using Box = records::EditSelectedDlgArgs::Box;
   struct Case {
     const char* name;
     Box box;
@@ -335,7 +340,7 @@ TEST_F(SelectionDialogCommandsTest, EditSelectedRefusesABadTextBeforeAnyChange) 
   for (const Case& row : cases) {
     SCOPED_TRACE(row.name);
     messageBox.shown.clear();
-    dialogs.editEditSelected = [&](dlg::EditSelectedDlgArgs& args) {
+    dialogs.editEditSelected = [&](records::EditSelectedDlgArgs& args) {
       args.boxes[Box::Velocity].selectionText = "100";
       args.boxes[Box::Note].selectionText = "C";
       args.boxes[row.box].selectionText = row.text;
@@ -352,8 +357,8 @@ TEST_F(SelectionDialogCommandsTest, EditSelectedLyricsSetsTheIntegerPartOfY) {
   const auto second = AddLyric(240, 31, "lo");
   Select(first, second);
   const State before = Snapshot();
-  dlg::SelectedLyricsArgs shown;
-  dialogs.editLyrics = [&](dlg::SelectedLyricsArgs& args) {
+  records::SelectedLyricsArgs shown;
+  dialogs.editLyrics = [&](records::SelectedLyricsArgs& args) {
     shown = args;
     args.yPosition = "2.5";
   };
@@ -374,7 +379,7 @@ TEST_F(SelectionDialogCommandsTest, EditSelectedLyricsSetsTheIntegerPartOfY) {
 TEST_F(SelectionDialogCommandsTest, EditSelectedOfLyricsOnlyOpensTheLyricsEditor) {
   const auto lyric = AddLyric(0, 30, "la");
   Select(lyric);
-  dialogs.editLyrics = [](dlg::SelectedLyricsArgs& args) { args.text = "da"; };
+  dialogs.editLyrics = [](records::SelectedLyricsArgs& args) { args.text = "da"; };
   Run(kEditSelected);
   EXPECT_EQ(dialogs.lyricDialogs, 1);
   EXPECT_EQ(lyric->GetText(), "da");
@@ -384,7 +389,7 @@ TEST_F(SelectionDialogCommandsTest, EditSelectedLyricsRefusesAYTooLargeAndLeaves
   const auto lyric = AddLyric(0, 30, "la");
   Select(lyric);
   const auto entries = undoManager.GetUndo().UndoCount();
-  dialogs.editLyrics = [](dlg::SelectedLyricsArgs& args) {
+  dialogs.editLyrics = [](records::SelectedLyricsArgs& args) {
     args.text = "da";
     args.yPosition = "99999999999";
   };
@@ -395,7 +400,7 @@ TEST_F(SelectionDialogCommandsTest, EditSelectedLyricsRefusesAYTooLargeAndLeaves
 }
 
 TEST(SelectedLyricsEditDataTest, MultipleAndEmptyFieldsAreAbsent) {
-  dlg::SelectedLyricsArgs args;
+  records::SelectedLyricsArgs args;
   args.staves.selectionText = "[multiple]";
   args.tracks.selectionText = "Piano";
   args.alignment = 3;

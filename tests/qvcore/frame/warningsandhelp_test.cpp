@@ -121,8 +121,8 @@ TEST(AboutTextsTest, TheSystemLineNamesTheOsReleasePrettyName) {
   std::filesystem::remove(file);
   EXPECT_EQ(OperatingSystemText(file), "Linux");
   EXPECT_EQ(MakeAboutArgs("Debian GNU/Linux 12 (bookworm)"),
-            (dlg::AboutArgs{"Build No 192", "app version Linux 64 bit Release",
-                            "system version Debian GNU/Linux 12 (bookworm) 64 bit", ""}));
+            (records::AboutArgs{"Build No 192", "app version Linux 64 bit Release",
+                                "system version Debian GNU/Linux 12 (bookworm) 64 bit", ""}));
 }
 
 }  // namespace

@@ -33,8 +33,8 @@ class AutoLayoutTest : public LinkFixture {
     args = Only();
   }
 
-  static dlg::AutoLayoutArgs Only(bool dlg::AutoLayoutArgs::*option = nullptr) {
-    dlg::AutoLayoutArgs none{};
+  static records::AutoLayoutArgs Only(bool records::AutoLayoutArgs::*option = nullptr) {
+    records::AutoLayoutArgs none{};
     none.ConcatenateNotes = none.VisualQuantise = none.AutoSplit = none.AutoRest = false;
     none.AutoOrient = none.AutoFlip = none.AutoAccident = none.AutoBeam = false;
     if (option != nullptr) none.*option = true;
@@ -109,7 +109,7 @@ class AutoLayoutTest : public LinkFixture {
     return song->GetSelectList().Contains(static_cast<const ISelectable*>(object.get()));
   }
 
-  dlg::AutoLayoutArgs args;
+  records::AutoLayoutArgs args;
   std::vector<std::string> texts;
   std::vector<int> warnings;
   std::function<void()> whenRestMade;
@@ -126,7 +126,7 @@ TEST_F(AutoLayoutTest, TiedChainOfOnePitchBecomesOneNoteAndTheAbsorbedNotesLeave
   const auto before = PropertiesOf(first, second, third, after);
   StartEdit();
 
-  args = Only(&dlg::AutoLayoutArgs::ConcatenateNotes);
+  args = Only(&records::AutoLayoutArgs::ConcatenateNotes);
   Job()->Execute();
 
   EXPECT_EQ(first->GetDuration(), 3 * C);
@@ -151,7 +151,7 @@ class AutoLayoutStopTest : public AutoLayoutTest {};
 TEST_F(AutoLayoutStopTest, ATerminationSignalStopsTheJobInsideTheStepThatRuns) {
   constexpr int kSilences = 50;
   for (int crotchet = 0; crotchet < kSilences; ++crotchet) Selected(2 * crotchet * C, 35, C);
-  args = Only(&dlg::AutoLayoutArgs::AutoRest);
+  args = Only(&records::AutoLayoutArgs::AutoRest);
   args.AutoOrient = true;
   int restsMade = 0;
   whenRestMade = [&restsMade] {
@@ -186,7 +186,7 @@ TEST_F(AutoLayoutTest, AbsorbedNoteLeavesItsBeamAndABeamOfOneNoteGoes) {
   const auto beam = BeamOf({absorbed, partner}, Beam::kUp);
   ASSERT_TRUE(beam);
   StartEdit();
-  args = Only(&dlg::AutoLayoutArgs::ConcatenateNotes);
+  args = Only(&records::AutoLayoutArgs::ConcatenateNotes);
   Job()->Execute();
   EXPECT_EQ(first->GetDuration(), C);
   EXPECT_EQ(partner->GetBeam(), nullptr);
@@ -207,7 +207,7 @@ TEST_F(AutoLayoutTest, TiedNotesThatDoNotContinueEachOtherStayApart) {
     const auto first = Selected(4 * C * static_cast<Tick>(texts.size()), 35, C);
     const auto second = Selected(first->GetTick() + c.secondTick, c.secondPitch, C);
     TieOf(first, second);
-    args = Only(&dlg::AutoLayoutArgs::ConcatenateNotes);
+    args = Only(&records::AutoLayoutArgs::ConcatenateNotes);
     Job()->Execute();
     EXPECT_EQ(first->GetDuration(), C);
     EXPECT_TRUE(IsSelected(second));
@@ -219,7 +219,7 @@ TEST_F(AutoLayoutTest, OverlapsAreCutIntoTiedPartsThatEndTogether) {
   const auto whole = Selected(0, 35, 4 * C);
   Selected(0, 40, C);
   Selected(3 * C, 42, C);
-  args = Only(&dlg::AutoLayoutArgs::AutoSplit);
+  args = Only(&records::AutoLayoutArgs::AutoSplit);
   Job()->Execute();
 
   EXPECT_EQ(NotesOn(35), (std::vector<std::pair<Tick, Tick>>{{0, C}, {C, 2 * C}, {3 * C, C}}));
@@ -232,7 +232,7 @@ TEST_F(AutoLayoutTest, OverlapsAreCutIntoTiedPartsThatEndTogether) {
 TEST_F(AutoLayoutTest, FinalChordOfMinimAndCrotchetSplitsTheMinimOnly) {
   Selected(0, 35, 2 * C);
   Selected(0, 37, C);
-  args = Only(&dlg::AutoLayoutArgs::AutoSplit);
+  args = Only(&records::AutoLayoutArgs::AutoSplit);
   Job()->Execute();
   EXPECT_EQ(NotesOn(35), (std::vector<std::pair<Tick, Tick>>{{0, C}, {C, C}}));
   EXPECT_EQ(NotesOn(37), (std::vector<std::pair<Tick, Tick>>{{0, C}}));
@@ -246,7 +246,7 @@ TEST_F(AutoLayoutTest, UnselectedAndOtherTrackNotesDoNotSplit) {
   auto foreign = At(2 * C, 39, C);
   foreign->SetTrack(other);
   Select(foreign);
-  args = Only(&dlg::AutoLayoutArgs::AutoSplit);
+  args = Only(&records::AutoLayoutArgs::AutoSplit);
   Job()->Execute();
   EXPECT_EQ(NotesOn(35), (std::vector<std::pair<Tick, Tick>>{{0, 4 * C}}));
 }
@@ -273,7 +273,7 @@ TEST_F(AutoLayoutTest, RestsFillSilencesOnTheirOwnLengthAndEndWithinTheBar) {
     ClearMusic();
     Selected(0, 35, c.firstLength);
     Selected(c.nextTick, 35, c.nextLength);
-    args = Only(&dlg::AutoLayoutArgs::AutoRest);
+    args = Only(&records::AutoLayoutArgs::AutoRest);
     Job(c.numerator)->Execute();
     EXPECT_EQ(Rests(), c.rests);
   }
@@ -304,7 +304,7 @@ class AutoLayoutRests : public AutoLayoutTest {
       song->AddToList(rest);
       Select(rest);
     }
-    args = dlg::AutoLayoutArgs{};
+    args = records::AutoLayoutArgs{};
     Job(bars.numerator, bars.denominator)->Execute();
   }
 
@@ -438,7 +438,7 @@ TEST_F(AutoLayoutRests, ThePlacedRestsAndTheBarsOfTheFirstAndLastNotesAreKept) {
       song->AddToList(rest);
       Select(rest);
     }
-    args = dlg::AutoLayoutArgs{};
+    args = records::AutoLayoutArgs{};
     Job(c.numerator)->Execute();
     EXPECT_EQ(Rests(), c.rests);
   }
@@ -463,7 +463,7 @@ TEST_F(AutoLayoutTest, StemsPointAwayFromTheMiddleLineAndTiesFollowTheirStartNot
   Select(std::dynamic_pointer_cast<MusicObjectImpl>(fromAbove));
   fromLine->SetOrientation(1);
   fromAbove->SetOrientation(0);
-  args = Only(&dlg::AutoLayoutArgs::AutoOrient);
+  args = Only(&records::AutoLayoutArgs::AutoOrient);
   Job()->Execute();
   EXPECT_EQ(onLine->GetOrientation(), 1);
   EXPECT_EQ(above->GetOrientation(), 0);
@@ -489,7 +489,7 @@ TEST_F(AutoLayoutTest, HeadsInSecondsAlternateFromTheLowestNote) {
       chord.back()->SetHeadFlipped(true);
     }
     At(tick, 34)->SetHeadFlipped(false);  // unselected: takes no part
-    args = Only(&dlg::AutoLayoutArgs::AutoFlip);
+    args = Only(&records::AutoLayoutArgs::AutoFlip);
     Job()->Execute();
     std::vector<bool> flipped;
     for (const auto& note : chord) flipped.push_back(note->IsHeadFlipped());
@@ -510,7 +510,7 @@ TEST_F(AutoLayoutTest, AccidentalsShowOncePerStepAndBar) {
     made.back()->SetPitchAndAccidental(NotePitch{38, accidental});
     made.back()->SetShowAccidental(false);
   }
-  args = Only(&dlg::AutoLayoutArgs::AutoAccident);
+  args = Only(&records::AutoLayoutArgs::AutoAccident);
   Job()->Execute();
   std::vector<bool> shown;
   for (const auto& note : made) shown.push_back(note->GetShowAccidental());
@@ -553,7 +553,7 @@ TEST_F(AutoLayoutTest, TiedNotesShowNoSignOfTheirOwn) {
       made.back()->SetShowAccidental(true);
       if (written.tiedOn) TieOf(made[made.size() - 2], made.back());
     }
-    args = Only(&dlg::AutoLayoutArgs::AutoAccident);
+    args = Only(&records::AutoLayoutArgs::AutoAccident);
     Job()->Execute();
     std::vector<bool> shown;
     for (const auto& note : made) shown.push_back(note->GetShowAccidental());
@@ -606,7 +606,7 @@ TEST_F(AutoLayoutTest, AccidentalsHideOnlyWhereTheirStaveShowsThem) {
       made.back()->SetShowAccidental(written.shown);
       if (written.selected) Select(made.back());
     }
-    args = Only(&dlg::AutoLayoutArgs::AutoAccident);
+    args = Only(&records::AutoLayoutArgs::AutoAccident);
     Job()->Execute();
     std::vector<bool> shown;
     std::vector<AccidentalCode> after;
@@ -645,7 +645,7 @@ TEST_F(AutoLayoutTest, NotesQuantisedIntoTheNextBarKeepTheKeyTheySounded) {
     for (const auto& [tick, code] : row.before) {
       Selected(tick, F, C)->SetPitchAndAccidental(NotePitch{F, code});
     }
-    args = Only(&dlg::AutoLayoutArgs::VisualQuantise);
+    args = Only(&records::AutoLayoutArgs::VisualQuantise);
     Job()->Execute();
     Notes after;
     for (const auto& [key, object] : song->GetNoteList()) {
@@ -668,7 +668,7 @@ TEST_F(AutoLayoutTest, QuaversAreBeamedBeatByBeat) {
     ClearMusic();
     std::vector<std::shared_ptr<Note>> quavers;
     for (Tick tick = 0; tick < 2 * C; tick += C / 2) quavers.push_back(Selected(tick, 35, C / 2));
-    args = Only(&dlg::AutoLayoutArgs::AutoBeam);
+    args = Only(&records::AutoLayoutArgs::AutoBeam);
     Job(c.numerator, c.denominator)->Execute();
     std::set<const IBeam*> beams;
     for (const auto& note : quavers) {
@@ -685,7 +685,7 @@ TEST_F(AutoLayoutTest, QuaversAreBeamedBeatByBeat) {
 }
 
 TEST_F(AutoLayoutTest, JobAnnouncesEachEnabledStepAndStopsOnCancel) {
-  struct Box : dlg::IProcessDlg {
+  struct Box : records::IProcessDlg {
     void SetText(const std::string& text) override { shown->push_back(text); }
     void PostProgress(std::intptr_t, std::intptr_t) override {}
     void PumpMessages() override {}
@@ -694,7 +694,7 @@ TEST_F(AutoLayoutTest, JobAnnouncesEachEnabledStepAndStopsOnCancel) {
   };
   Selected(0);
   std::vector<std::string> shown;
-  args = dlg::AutoLayoutArgs{};
+  args = records::AutoLayoutArgs{};
   args.VisualQuantise = false;
   auto job = Job();
   job->Execute();
@@ -726,7 +726,7 @@ TEST_F(AutoLayoutTest, AllOptionsOffKeepsTheSelectionAndSaysNothing) {
 
 TEST_F(AutoLayoutTest, GoneSongChangesNothing) {
   std::weak_ptr<ISong> gone;
-  args = dlg::AutoLayoutArgs{};
+  args = records::AutoLayoutArgs{};
   AutoLayout job(gone, C, 4, 4, nullptr, &args, true, {}, {});
   job.ConnectProgress([this](const std::string& text) { texts.push_back(text); });
   EXPECT_EQ(job.Execute(), 0);
@@ -744,7 +744,7 @@ TEST_F(AutoLayoutTest, BeamsTurnToTheSideNearerTheMiddleLine) {
     const auto b = Selected(C / 2, c.step, C / 2);
     const auto beam = BeamOf({a, b}, c.orientation == Beam::kUp ? Beam::kDown : Beam::kUp);
     Select(beam);
-    args = Only(&dlg::AutoLayoutArgs::AutoOrient);
+    args = Only(&records::AutoLayoutArgs::AutoOrient);
     args.AutoBeam = true;
     Job()->Execute();
     EXPECT_EQ(beam->GetOrientation(), c.orientation) << "notes on step " << c.step;
@@ -775,7 +775,7 @@ TEST_F(AutoLayoutTest, RecordedNotesBecomeNotationAndOneUndoRestoresTheSong) {
   Selected(6 * C + 4, 38, C);
   const auto before = Contents(*song);
   StartEdit();
-  args = dlg::AutoLayoutArgs{};
+  args = records::AutoLayoutArgs{};
   Job()->Execute();
 
   using Spans = std::vector<std::pair<Tick, Tick>>;
@@ -835,7 +835,7 @@ TEST_F(AutoLayoutKeeps, WithoutBeamsSlursTurnToTheHeadsSideOfTheTurnedStems) {
     Select(std::dynamic_pointer_cast<MusicObjectImpl>(slur));
     slur->SetOrientation(slur == under ? kOrientationUp : kOrientationDown);
   }
-  args = Only(&dlg::AutoLayoutArgs::AutoOrient);
+  args = Only(&records::AutoLayoutArgs::AutoOrient);
   Job()->Execute();
   EXPECT_EQ(under->GetOrientation(), kOrientationDown);
   EXPECT_EQ(over->GetOrientation(), kOrientationUp);
@@ -851,7 +851,7 @@ TEST_F(AutoLayoutKeeps, MergedTiedNoteTakesTheSlursOfTheNoteItAbsorbs) {
   ASSERT_TRUE(second->AddSlur(to, Accept));
   const auto ending = from->GetSlurRight();
   const auto starting = second->GetSlurRight();
-  args = Only(&dlg::AutoLayoutArgs::ConcatenateNotes);
+  args = Only(&records::AutoLayoutArgs::ConcatenateNotes);
   Job()->Execute();
   EXPECT_EQ(first->GetDuration(), 2 * C);
   EXPECT_EQ(first->GetSlurLeft(), ending);
@@ -871,7 +871,7 @@ TEST_F(AutoLayoutKeeps, TiedNotesThatASlurJoinsOrATupletHoldsStayApart) {
   const auto tiedOn = Selected(4 * C + C / 2, 40, C);
   triplet.back()->SetPlayDurationTickOffset(-C / 6);
   TieOf(triplet.back(), tiedOn);
-  args = Only(&dlg::AutoLayoutArgs::ConcatenateNotes);
+  args = Only(&records::AutoLayoutArgs::ConcatenateNotes);
   Job()->Execute();
   EXPECT_EQ(slurred->GetSlurRight()->GetTieTo(), slurredOn);
   EXPECT_TRUE(song->Contains(slurredOn));
@@ -884,7 +884,7 @@ TEST_F(AutoLayoutKeeps, ATupletKeepsItsNotesAndCutsNothing) {
   const auto triplet = SelectedTriplet(C);
   const auto tuplet = triplet.front()->GetTripletRight();
   ASSERT_TRUE(tuplet);
-  args = dlg::AutoLayoutArgs{};
+  args = records::AutoLayoutArgs{};
   Job()->Execute();
   EXPECT_EQ(NotesOn(40), (std::vector<std::pair<Tick, Tick>>{
                              {C, C / 2}, {C + C / 3, C / 2}, {C + 2 * C / 3, C / 2}}));
@@ -897,7 +897,7 @@ TEST_F(AutoLayoutKeeps, ATupletKeepsItsNotesAndCutsNothing) {
 TEST_F(AutoLayoutKeeps, RestsAfterATupletStartWhereItEnds) {
   SelectedTriplet(0);
   Selected(2 * C, 40, 2 * C);
-  args = Only(&dlg::AutoLayoutArgs::AutoRest);
+  args = Only(&records::AutoLayoutArgs::AutoRest);
   Job()->Execute();
   EXPECT_EQ(Rests(), (std::vector<std::pair<Tick, int>>{{C, 116}}));
 }
@@ -950,7 +950,7 @@ TEST_F(AutoLayoutSound, RecordedNotesSoundAsTheyWerePlayed) {
   Selected(4 * C - 50, 40, 5 * C + 7);
   Selected(6 * C + 4, 38, C);
   const auto before = Sounds();
-  args = dlg::AutoLayoutArgs{};
+  args = records::AutoLayoutArgs{};
   Job()->Execute();
   EXPECT_EQ(Sounds(), before);
 }
@@ -1005,7 +1005,7 @@ TEST_F(AutoLayoutRhythm, PlayedRhythmsAreWrittenAsTheySound) {
     int pitch = 0;
     for (const auto& [tick, length] : c.played) Selected(tick, 35 + pitch++ % 2, length);
     const auto heard = Sounds();
-    args = dlg::AutoLayoutArgs{};
+    args = records::AutoLayoutArgs{};
     Job(c.numerator, c.denominator)->Execute();
     EXPECT_EQ(Written(), c.written);
     EXPECT_EQ(Sounds(), heard);

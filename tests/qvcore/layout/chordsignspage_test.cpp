@@ -7,7 +7,6 @@
 
 #include <memory>
 #include <string>
-#include <tuple>
 #include <vector>
 
 #include "paths/testpaths.h"
@@ -22,6 +21,7 @@
 #include "support/noteink.h"
 #include "support/picturefolder.h"
 #include "support/printedscore.h"
+#include "support/writtensong.h"
 
 namespace qv::test {
 namespace {
@@ -56,17 +56,10 @@ class ChordSignsPage : public ::testing::Test {
     ASSERT_TRUE(gdi::FontSystem::Instance().AddPrivateFontDir(ShippedFonts()).has_value());
   }
 
-  ChordSignsPage() : song(score.Context().GetSong()) {
-    auto& context = score.Context();
-    track = MakeTrack(&context, song, Notifier(), Undo(), "Piano", 1, 0, "", 0, 0, 100, {}, 0);
-    stave = std::get<0>(MakeStave(&context, song, Notifier(), Undo(), 0, 2, 2, "Treble", false,
-                                  false, 0, 0, true, true, false, false));
-    song->GetTracks().push_back(track);
-    song->GetStaves().push_back(stave);
-    song->SetCurrentTrack(track);
-    song->AddToList(MakeClef(&context, song, Notifier(), Undo(), stave, 0, 0, 100));
-    song->AddToList(std::make_shared<TimeSig>(&context, song, Notifier(), Undo(), 0, 4, 4, false));
+  ChordSignsPage() : song(score.Context().GetSong()), tune(score.Context(), song, "Piano") {
+    tune.AddTimeSig(4, 4);
     // As an opened file has them: heads sized by the line gap.
+    auto& context = score.Context();
     context.SetHeadWidth(static_cast<int>(context.GetLineGap() * 1.3));
   }
 
@@ -78,19 +71,12 @@ class ChordSignsPage : public ::testing::Test {
     song->StartNewOperation("write", kUndoableOperation);
     std::shared_ptr<Note> last;
     for (const WrittenSign& written : music) {
-      NoteFields fields;
-      fields.track = track;
-      fields.stave = stave;
-      fields.tick = written.tick;
-      fields.pitch = written.step;
-      fields.duration = written.length;
-      fields.velocity = 96;
+      NoteFields fields =
+          tune.FieldsOf(written.tick, written.step, written.length, written.accidental);
       fields.isHeadFlipped = written.flipped;
       fields.orientation = written.step > kSignsC5 - 1 ? Orientation::Down : Orientation::Up;
       fields.showAccidental = written.accidental != accidental::kFromKey;
-      fields.attributes.accidental = written.accidental;
-      auto note = MakeNote(&score.Context(), song, Notifier(), Undo(), std::move(fields));
-      song->AddToList(note);
+      auto note = tune.Add(std::move(fields));
       if (written.tiedOn && last) {
         EXPECT_TRUE(last->AddTie(note, [](int) { return true; }));
       }
@@ -141,8 +127,7 @@ class ChordSignsPage : public ::testing::Test {
   PrintedScore score;
   NoteInk ink{score.Context()};
   std::shared_ptr<ISong> song;
-  std::shared_ptr<Track> track;
-  std::shared_ptr<Stave> stave;
+  OneStaveSong tune;
   std::vector<std::shared_ptr<Note>> notes;
 };
 

@@ -7,7 +7,6 @@
 #include <algorithm>
 #include <memory>
 #include <string>
-#include <tuple>
 #include <vector>
 
 #include "paths/testpaths.h"
@@ -21,6 +20,7 @@
 #include "qvcore/symbols/timesig.h"
 #include "support/pictureink.h"
 #include "support/printedscore.h"
+#include "support/writtensong.h"
 
 namespace qv::test {
 namespace {
@@ -71,16 +71,8 @@ class CloseNotesPage : public ::testing::Test {
     ASSERT_TRUE(gdi::FontSystem::Instance().AddPrivateFontDir(ShippedFonts()).has_value());
   }
 
-  CloseNotesPage() : song(score.Context().GetSong()) {
-    auto& context = score.Context();
-    track = MakeTrack(&context, song, Notifier(), Undo(), "Soprano", 1, 0, "", 0, 0, 100, {}, 0);
-    stave = std::get<0>(MakeStave(&context, song, Notifier(), Undo(), 0, 2, 2, "Treble", false,
-                                  false, 0, 0, true, true, false, false));
-    song->GetTracks().push_back(track);
-    song->GetStaves().push_back(stave);
-    song->SetCurrentTrack(track);
-    song->AddToList(MakeClef(&context, song, Notifier(), Undo(), stave, 0, 0, 100));
-    song->AddToList(std::make_shared<TimeSig>(&context, song, Notifier(), Undo(), 0, 4, 4, false));
+  CloseNotesPage() : song(score.Context().GetSong()), tune(score.Context(), song, "Soprano") {
+    tune.AddTimeSig(4, 4);
   }
 
   void EndAfterBars(int bars) {
@@ -92,16 +84,10 @@ class CloseNotesPage : public ::testing::Test {
   IUndoManager* Undo() { return score.Context().GetUndoManager(); }
 
   void Write(const WrittenCloseNote& written) {
-    NoteFields fields;
-    fields.track = track;
-    fields.stave = stave;
-    fields.tick = written.tick;
-    fields.pitch = written.step;
-    fields.duration = written.length;
-    fields.velocity = 96;
+    NoteFields fields =
+        tune.FieldsOf(written.tick, written.step, written.length, written.accidental);
     fields.isHeadFlipped = written.flipped;
-    fields.attributes.accidental = written.accidental;
-    song->AddToList(MakeNote(&score.Context(), song, Notifier(), Undo(), std::move(fields)));
+    tune.Add(std::move(fields));
   }
 
   std::unique_ptr<gdi::Surface> PrintFirstPage() {
@@ -170,8 +156,7 @@ class CloseNotesPage : public ::testing::Test {
 
   PrintedScore score;
   std::shared_ptr<ISong> song;
-  std::shared_ptr<Track> track;
-  std::shared_ptr<Stave> stave;
+  OneStaveSong tune;
 };
 
 class CloseNoteRoom : public CloseNotesPage, public ::testing::WithParamInterface<CloseNotes> {};

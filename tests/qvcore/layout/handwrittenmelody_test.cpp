@@ -24,12 +24,12 @@
 #include "qvcore/model/track.h"
 #include "qvcore/notes/note.h"
 #include "qvcore/notes/triplet.h"
-#include "qvcore/symbols/clef.h"
 #include "qvcore/symbols/lyric.h"
 #include "qvcore/symbols/ornament.h"
 #include "qvcore/symbols/stavecreation.h"
 #include "qvcore/symbols/text.h"
 #include "support/printedscore.h"
+#include "support/writtensong.h"
 
 namespace qv::test {
 namespace {
@@ -47,32 +47,13 @@ using Ends = std::tuple<Tick, int, Tick, int>;
 
 class HandWrittenMelody : public ::testing::Test {
  protected:
-  HandWrittenMelody() : song(score.Context().GetSong()) {
-    auto& context = score.Context();
-    track = MakeTrack(&context, song, Notifier(), Undo(), "Melody", 1, 0, "", 0, 0, 100, {}, 0);
-    stave = std::get<0>(MakeStave(&context, song, Notifier(), Undo(), 0, 2, 2, "Treble", false,
-                                  false, 0, 0, true, true, false, false));
-    song->GetTracks().push_back(track);
-    song->GetStaves().push_back(stave);
-    song->SetCurrentTrack(track);
-    song->AddToList(MakeClef(&context, song, Notifier(), Undo(), stave, 0, 0, 100));
-  }
+  HandWrittenMelody() : song(score.Context().GetSong()), tune(score.Context(), song, "Melody") {}
 
   INotifier* Notifier() { return score.Context().GetNotifier(); }
   IUndoManager* Undo() { return score.Context().GetUndoManager(); }
 
   std::shared_ptr<Note> Write(Tick tick, int pitch, Tick duration, int accidental = 1) {
-    NoteFields fields;
-    fields.track = track;
-    fields.stave = stave;
-    fields.tick = tick;
-    fields.pitch = pitch;
-    fields.duration = duration;
-    fields.velocity = 96;
-    fields.attributes.accidental = accidental;
-    auto note = MakeNote(&score.Context(), song, Notifier(), Undo(), std::move(fields));
-    song->AddToList(note);
-    return note;
+    return tune.AddNote(tick, pitch, duration, accidental);
   }
 
   // Three quavers made a triplet with the tuplet tool's edit.
@@ -85,7 +66,8 @@ class HandWrittenMelody : public ::testing::Test {
           Write(tick + static_cast<Tick>(i) * kMelodyQuaver, pitches[i], kMelodyQuaver));
       selection.Add(std::static_pointer_cast<ISelectable>(notes.back()));
     }
-    const ConnectorOwner owner{&score.Context(), song, Notifier(), Undo(), track, stave};
+    const ConnectorOwner owner{&score.Context(), song,           Notifier(), Undo(),
+                               tune.GetTrack(),  tune.GetStave()};
     const Triplet prototype(owner, notes.front(), notes.back(), ObjectAttributes{},
                             CurveShape{0, 15, 15, 20}, 3);
     ASSERT_TRUE(TupletEdits::MakeTuplet(*song, prototype, selection, 0, Refuse));
@@ -93,8 +75,8 @@ class HandWrittenMelody : public ::testing::Test {
   }
 
   void WriteLyric(Tick tick, const std::string& text) {
-    song->AddToList(std::make_shared<Lyric>(&score.Context(), song, Notifier(), Undo(), track,
-                                            stave, tick, 28, 0, text,
+    song->AddToList(std::make_shared<Lyric>(&score.Context(), song, Notifier(), Undo(),
+                                            tune.GetTrack(), tune.GetStave(), tick, 28, 0, text,
                                             SharedFont(score.Context().GetDefaultFont()), 0));
   }
 
@@ -115,8 +97,9 @@ class HandWrittenMelody : public ::testing::Test {
     ASSERT_TRUE(slurStart->AddSlur(slurEnd, Refuse));
     // kMelodyBar 3: a dotted minim and a crotchet rest.
     Write(2 * kMelodyBar, 46, 3 * kMelodyCrotchet);
-    song->AddToList(MakeOrnament(&score.Context(), song, Notifier(), Undo(), track, stave,
-                                 2 * kMelodyBar + 3 * kMelodyCrotchet, 31, kMelodyCrotchetRest));
+    song->AddToList(MakeOrnament(&score.Context(), song, Notifier(), Undo(), tune.GetTrack(),
+                                 tune.GetStave(), 2 * kMelodyBar + 3 * kMelodyCrotchet, 31,
+                                 kMelodyCrotchetRest));
     // kMelodyBar 4: a minim on the second beat between crotchets.
     Write(3 * kMelodyBar, 47, kMelodyCrotchet);
     Write(3 * kMelodyBar + kMelodyCrotchet, 48, 2 * kMelodyCrotchet);
@@ -134,7 +117,7 @@ class HandWrittenMelody : public ::testing::Test {
     Write(6 * kMelodyBar + 2 * kMelodyCrotchet, 49, 2 * kMelodyCrotchet);
     // kMelodyBar 8: a semibreve.
     Write(7 * kMelodyBar, 42, kMelodyBar);
-    auto text = std::make_shared<Text>(&score.Context(), song, Notifier(), Undo(), track,
+    auto text = std::make_shared<Text>(&score.Context(), song, Notifier(), Undo(), tune.GetTrack(),
                                        geom::Point<int>{400, 300}, 1, "Allegretto",
                                        SharedFont(score.Context().GetDefaultFont()), 0);
     song->AddToList(text);
@@ -205,8 +188,7 @@ class HandWrittenMelody : public ::testing::Test {
 
   PrintedScore score;
   std::shared_ptr<ISong> song;
-  std::shared_ptr<Track> track;
-  std::shared_ptr<Stave> stave;
+  OneStaveSong tune;
 };
 
 TEST_F(HandWrittenMelody, AutoLayoutKeepsSlursTupletsLyricsTextsAndTheSound) {

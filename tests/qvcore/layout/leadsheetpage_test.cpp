@@ -26,14 +26,13 @@
 #include "qvcore/model/track.h"
 #include "qvcore/notes/note.h"
 #include "qvcore/notes/triplet.h"
-#include "qvcore/symbols/clef.h"
-#include "qvcore/symbols/keysig.h"
 #include "qvcore/symbols/lyric.h"
 #include "qvcore/symbols/stavecreation.h"
 #include "qvcore/symbols/timesig.h"
 #include "support/picturefolder.h"
 #include "support/printedscore.h"
 #include "support/recordingrenderer.h"
+#include "support/writtensong.h"
 
 namespace qv::test {
 namespace {
@@ -55,41 +54,23 @@ struct Sung {
 
 class LeadSheet : public ::testing::Test {
  protected:
-  LeadSheet() : song(score.Context().GetSong()) {
-    auto& context = score.Context();
-    track = MakeTrack(&context, song, Notifier(), Undo(), "Voice", 1, 0, "", 0, 0, 100, {}, 0);
-    stave = std::get<0>(MakeStave(&context, song, Notifier(), Undo(), 0, 2, 2, "Treble", false,
-                                  false, 0, 0, true, true, false, false));
-    song->GetTracks().push_back(track);
-    song->GetStaves().push_back(stave);
-    song->SetCurrentTrack(track);
-    song->AddToList(MakeClef(&context, song, Notifier(), Undo(), stave, 0, 0, 100));
-    song->AddToList(MakeKeySig(&context, song, Notifier(), Undo(), stave, 0, {kGMajor, 0}, 0));
-    song->AddToList(std::make_shared<TimeSig>(&context, song, Notifier(), Undo(), 0, 3, 4, false));
+  LeadSheet() : song(score.Context().GetSong()), tune(score.Context(), song, "Voice") {
+    tune.AddKeySig(kGMajor);
+    tune.AddTimeSig(3, 4);
   }
 
   INotifier* Notifier() { return score.Context().GetNotifier(); }
   IUndoManager* Undo() { return score.Context().GetUndoManager(); }
 
   std::shared_ptr<Note> Write(Tick tick, int pitch, Tick duration) {
-    NoteFields fields;
-    fields.track = track;
-    fields.stave = stave;
-    fields.tick = tick;
-    fields.pitch = pitch;
-    fields.duration = duration;
-    fields.velocity = 96;
-    fields.attributes.accidental = 1;
-    auto note = MakeNote(&score.Context(), song, Notifier(), Undo(), std::move(fields));
-    song->AddToList(note);
-    return note;
+    return tune.AddNote(tick, pitch, duration);
   }
 
   // As the lyric tool leaves it: below the stave, centred, the default font.
   void WriteLyric(Tick tick, const std::string& text) {
     song->AddToList(std::make_shared<Lyric>(
-        &score.Context(), song, Notifier(), Undo(), track, stave, tick, 27, 0, text,
-        SharedFont(score.Context().GetDefaultFont()), alignment::kCentred));
+        &score.Context(), song, Notifier(), Undo(), tune.GetTrack(), tune.GetStave(), tick, 27, 0,
+        text, SharedFont(score.Context().GetDefaultFont()), alignment::kCentred));
   }
 
   std::vector<std::shared_ptr<Note>> WriteBar(int bar, const std::vector<Sung>& tune) {
@@ -106,7 +87,8 @@ class LeadSheet : public ::testing::Test {
     auto& selection = song->GetSelectList();
     selection.DeselectAll();
     for (const auto& note : notes) selection.Add(std::static_pointer_cast<ISelectable>(note));
-    const ConnectorOwner owner{&score.Context(), song, Notifier(), Undo(), track, stave};
+    const ConnectorOwner owner{&score.Context(), song,           Notifier(), Undo(),
+                               tune.GetTrack(),  tune.GetStave()};
     const Triplet prototype(owner, notes.front(), notes.back(), ObjectAttributes{},
                             CurveShape{0, 15, 15, 20}, 3);
     ASSERT_TRUE(TupletEdits::MakeTuplet(*song, prototype, selection, 0, Refuse));
@@ -178,8 +160,7 @@ class LeadSheet : public ::testing::Test {
 
   PrintedScore score;
   std::shared_ptr<ISong> song;
-  std::shared_ptr<Track> track;
-  std::shared_ptr<Stave> stave;
+  OneStaveSong tune;
 };
 
 // A syllable as printed: its line (system and baseline) and its left and right edges.

@@ -65,7 +65,7 @@ TEST_F(MusicObjectTest, EditSelectedWithAMistypedPositionChangesNothing) {
   auto note = AddNote(700, 35);
   StartOperation();
   const auto before = UndoCount();
-  dlg::EditSelectedArgs args;
+  records::EditSelectedArgs args;
   args.position = "2:x";
   args.trackName = "Bass";
   args.staveName = "Lower";

@@ -49,7 +49,7 @@ class EditNote : public TestNote {
       graphics::OutputDeviceType) override {
     return {std::make_shared<TickDisplayable>(GetTick())};
   }
-  void EditSelectedPitch(const dlg::EditSelectedArgs&) override { ++pitchEdits; }
+  void EditSelectedPitch(const records::EditSelectedArgs&) override { ++pitchEdits; }
   Tick GetEndTick() const override { return GetTick() + duration; }
   bool CanBeam() const override { return beamable; }
   bool IsAttachable() const override { return attachable; }

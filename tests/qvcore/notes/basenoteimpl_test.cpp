@@ -15,16 +15,16 @@ namespace {
 
 using BaseNoteTest = NoteFixture;
 
-dlg::EditSelectedArgs Unchanged() {
-  dlg::EditSelectedArgs args;
+records::EditSelectedArgs Unchanged() {
+  records::EditSelectedArgs args;
   for (auto* field : {&args.position, &args.trackName, &args.staveName, &args.channel, &args.octave,
                       &args.noteName}) {
-    *field = dlg::kMultipleValues;
+    *field = records::kMultipleValues;
   }
   return args;
 }
 
-dlg::EditSelectedArgs WithPosition(std::string position) {
+records::EditSelectedArgs WithPosition(std::string position) {
   auto args = Unchanged();
   args.position = std::move(position);
   return args;
@@ -83,11 +83,11 @@ TEST_F(BaseNoteTest, TypedNumbersBeyondTheirRangeAreRefusedAndChangeNothing) {
 TEST_F(BaseNoteTest, TextsThatAreNoNumberAreRefusedNamingTheirField) {
   struct Row {
     const char* name;
-    std::string dlg::EditSelectedArgs::*field;
+    std::string records::EditSelectedArgs::*field;
     std::string_view typed;
     const char* error;
   };
-  using A = dlg::EditSelectedArgs;
+  using A = records::EditSelectedArgs;
   std::string longText(301, '7');
   longText.back() = 'x';
   const Row rows[] = {

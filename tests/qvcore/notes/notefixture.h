@@ -46,14 +46,7 @@ class NoteFixture : public ::testing::Test {
 
   // A note filed in the song, so that it has an id and takes undo snapshots.
   std::shared_ptr<Note> AddNote(Tick tick, int pitch, Tick duration, std::uint16_t velocity) {
-    NoteFields fields;
-    fields.track = track;
-    fields.stave = stave;
-    fields.tick = tick;
-    fields.pitch = pitch;
-    fields.duration = duration;
-    fields.velocity = velocity;
-    return AddNoteOf(context, song, std::move(fields));
+    return AddNoteOf(context, song, NoteFieldsOf(track, stave, tick, pitch, duration, velocity));
   }
 
   RecordingNotifier notifier;

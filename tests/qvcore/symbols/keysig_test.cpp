@@ -198,8 +198,8 @@ TEST_F(KeySigTest, EditSelectedTransposesOnlyByARelativePitchText) {
   auto keySig = AddKeySig(480, 10);  // D major
   song->StartNewOperation("Edit Selected", kUndoableOperation);
   const auto before = UndoCount();
-  dlg::EditSelectedArgs args;
-  args.octave = dlg::kMultipleValues;
+  records::EditSelectedArgs args;
+  args.octave = records::kMultipleValues;
   args.noteName = "4";
   keySig->EditSelectedKey(args);
   EXPECT_EQ(keySig->GetKeySigDetails().keySigType, 10);
@@ -219,7 +219,7 @@ TEST_F(KeySigTest, OneEditOfSeveralKeysUndoesAndRedoesTogether) {
   auto first = AddKeySig(480, 10);        // D major
   auto second = AddKeySig(480, 5, bass);  // E flat major
   song->StartNewOperation("Edit Selected", kUndoableOperation);
-  dlg::EditSelectedArgs args;
+  records::EditSelectedArgs args;
   args.octave = "+0";
   args.noteName = "+abc";  // no digits: no change
   first->EditSelectedKey(args);

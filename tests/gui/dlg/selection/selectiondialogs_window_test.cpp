@@ -29,7 +29,7 @@ namespace qv::dlg {
 namespace {
 
 using gui::FormDialog;
-using Box = EditSelectedDlgArgs::Box;
+using Box = records::EditSelectedDlgArgs::Box;
 
 struct Records {
   Records() {
@@ -38,13 +38,14 @@ struct Records {
     const std::vector<std::string> octaves{"2", "3", "4",  "5",  "6",    "7",
                                            "8", "9", "10", "11", "[all]"};
     const std::vector<std::string> letters{"C", "D", "E", "F", "G", "A", "B", "[all]"};
-    select.lowOctave = select.highOctave = ComboData::WithText(octaves, "[all]");
-    select.lowPitch = select.highPitch = ComboData::WithText(letters, "[all]");
-    select.lowMidi = select.highMidi = ComboData::WithText({"[all]"}, "[all]");
-    select.duration = ComboData::WithText({"Crotchet", "[all]"}, "[all]");
-    select.patch = ComboData::WithText({"Piano", "[Use Patch from Layer]", "[all]"}, "[all]");
-    select.tracks = ComboData::WithText({"Melody", "[all]"}, "[all]");
-    select.staves = ComboData::WithText({"Upper", "[all]"}, "[all]");
+    select.lowOctave = select.highOctave = records::ComboData::WithText(octaves, "[all]");
+    select.lowPitch = select.highPitch = records::ComboData::WithText(letters, "[all]");
+    select.lowMidi = select.highMidi = records::ComboData::WithText({"[all]"}, "[all]");
+    select.duration = records::ComboData::WithText({"Crotchet", "[all]"}, "[all]");
+    select.patch =
+        records::ComboData::WithText({"Piano", "[Use Patch from Layer]", "[all]"}, "[all]");
+    select.tracks = records::ComboData::WithText({"Melody", "[all]"}, "[all]");
+    select.staves = records::ComboData::WithText({"Upper", "[all]"}, "[all]");
     select.settings.lowAccidental = select.settings.highAccidental = 2;
 
     SelectionReadout readout;
@@ -68,9 +69,9 @@ struct Records {
   }
 
   test::FakeContext context;
-  SelectArgs select;
-  EditSelectedDlgArgs editSelected;
-  SelectedLyricsArgs lyrics;
+  records::SelectArgs select;
+  records::EditSelectedDlgArgs editSelected;
+  records::SelectedLyricsArgs lyrics;
 };
 
 struct DialogMaker {
@@ -164,7 +165,7 @@ TEST(SelectionDialogsWindowTest, SelectRoundTripsThroughTheRealControls) {
   Find<wxCheckBox>(dialog, SelectForm::kAddToSelection).SetValue(true);
   Find<wxChoice>(dialog, SelectForm::kStaves).SetSelection(0);
   ASSERT_TRUE(dialog.Accept());
-  const SelectArgs& args = records.select;
+  const records::SelectArgs& args = records.select;
   EXPECT_EQ(args.settings.lowBeat, "2:3");
   EXPECT_EQ(args.settings.lowAccidental, 1);
   EXPECT_TRUE(args.settings.addToExistingSelection);
@@ -191,7 +192,7 @@ TEST(SelectionDialogsWindowTest, EditSelectedRoundTripsThroughTheRealControls) {
   Find<wxComboBox>(dialog, EditSelectedForm::kVelocity).ChangeValue("90");
   Find<wxCheckBox>(dialog, 3373).Set3StateValue(wxCHK_CHECKED);
   ASSERT_TRUE(dialog.Accept());
-  const EditSelectedDlgArgs& args = records.editSelected;
+  const records::EditSelectedDlgArgs& args = records.editSelected;
   EXPECT_EQ(args.boxes[Box::Octave].selectionText, "+2");
   EXPECT_EQ(args.boxes[Box::Midi].selectionText, "+24");
   EXPECT_EQ(args.boxes[Box::Velocity].selectionText, "90");

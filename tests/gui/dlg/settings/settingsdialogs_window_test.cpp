@@ -56,8 +56,8 @@ class CountingSounds final : public IMetronomeSounds {
   int& running_;
 };
 
-DeviceBox Devices(std::vector<std::string> names, int selection) {
-  DeviceBox box{std::move(names), selection, {}};
+records::DeviceBox Devices(std::vector<std::string> names, int selection) {
+  records::DeviceBox box{std::move(names), selection, {}};
   box.text = box.names[static_cast<std::size_t>(selection)];
   return box;
 }
@@ -108,17 +108,17 @@ struct Records {
   test::FakeContext context;
   midi::FakeMidiSystem system{{{"Built-in synthesizer", 0}}, {{"Keyboard"}}};
   int clicksRunning = 0;
-  GotoArgs goTo{"p1", false};
-  MidiFilePreferencesArgs midiFile;
-  DisplayPreferencesArgs display;
-  LayoutArgs layout;
+  records::GotoArgs goTo{"p1", false};
+  records::MidiFilePreferencesArgs midiFile;
+  records::DisplayPreferencesArgs display;
+  records::LayoutArgs layout;
   data::PreferencesArgs preferences;
-  InformationArgs information;
-  ListBoxArgs configuration;
-  ListBoxArgs statistics;
-  MidiDeviceArgs devices;
-  MetronomeArgs metronome;
-  DeviceChoices choices{};
+  records::InformationArgs information;
+  records::ListBoxArgs configuration;
+  records::ListBoxArgs statistics;
+  records::MidiDeviceArgs devices;
+  records::MetronomeArgs metronome;
+  records::DeviceChoices choices{};
   std::vector<play::MidiDeviceInfo> outputs{{0, "Built-in synthesizer"},
                                             {0xFFFFFFFF, "MIDI Mapper"}};
 };

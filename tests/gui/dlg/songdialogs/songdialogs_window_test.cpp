@@ -50,14 +50,14 @@ struct Records {
     controllers[10] = "10 Pan";
   }
 
-  AutoLayoutArgs autoLayout;
+  records::AutoLayoutArgs autoLayout;
   data::CompressArgs compress;
-  InsertArgs insert;
-  DeleteArgs remove;
-  QuantiseArgs quantise;
-  ReplicateArgs replicate{1, 0, 3};
-  ShiftArgs shift;
-  TransposeArgs transpose;
+  records::InsertArgs insert;
+  records::DeleteArgs remove;
+  records::QuantiseArgs quantise;
+  records::ReplicateArgs replicate{1, 0, 3};
+  records::ShiftArgs shift;
+  records::TransposeArgs transpose;
   FilterList filters;
   std::vector<std::string> controllers;
 };
@@ -260,7 +260,7 @@ TEST(SongDialogWindowTest, CancelWritesNothingBack) {
     SCOPED_TRACE(dialogCase.name);
     Records records;
     const FilterList filters = records.filters;
-    const AutoLayoutArgs options = records.autoLayout;
+    const records::AutoLayoutArgs options = records.autoLayout;
     test::ScriptedDialogs answers([&](wxDialog& shown) {
       dialogCase.change(dynamic_cast<FormDialog&>(shown));
       return wxID_CANCEL;

@@ -123,7 +123,7 @@ std::pair<int, int> PngPixels(const std::vector<std::uint8_t>& png) {
 class RecordingDialogs final : public ClipboardCommands::IDialogs,
                                public AutoLayoutCommand::IDialogs {
  public:
-  class Box final : public dlg::IProcessDlg {
+  class Box final : public records::IProcessDlg {
    public:
     explicit Box(std::vector<std::string>& texts) : texts_(texts) {}
     void SetText(const std::string& text) override { texts_.push_back(text); }
@@ -134,7 +134,7 @@ class RecordingDialogs final : public ClipboardCommands::IDialogs,
     std::vector<std::string>& texts_;
   };
 
-  bool RunReplicate(dlg::ReplicateArgs&) override { return false; }
+  bool RunReplicate(records::ReplicateArgs&) override { return false; }
   bool RunPasteSpecial(const std::vector<std::string>&, FilterList&, FilterList::Type set,
                        const std::string& caption) override {
     sets.push_back(set);
@@ -143,12 +143,12 @@ class RecordingDialogs final : public ClipboardCommands::IDialogs,
   }
   void ShowCopyingBox(const std::string&) override {}
   void HideCopyingBox() override {}
-  bool RunAutoLayout(dlg::AutoLayoutArgs& args) override {
+  bool RunAutoLayout(records::AutoLayoutArgs& args) override {
     resolutions = args.resolutions.strings;
     args.AutoBeam = true;
     return true;
   }
-  std::unique_ptr<dlg::IProcessDlg> OpenProgressBox() override {
+  std::unique_ptr<records::IProcessDlg> OpenProgressBox() override {
     return std::make_unique<Box>(texts);
   }
 

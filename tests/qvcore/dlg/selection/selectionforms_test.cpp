@@ -16,7 +16,7 @@
 namespace qv::dlg {
 namespace {
 
-using Box = EditSelectedDlgArgs::Box;
+using Box = records::EditSelectedDlgArgs::Box;
 
 std::vector<std::string> WithAll(std::vector<std::string> items) {
   items.emplace_back("[all]");
@@ -24,17 +24,17 @@ std::vector<std::string> WithAll(std::vector<std::string> items) {
 }
 
 // A fresh record as the Select command fills it.
-SelectArgs FreshSelectArgs() {
-  SelectArgs args;
+records::SelectArgs FreshSelectArgs() {
+  records::SelectArgs args;
   const auto octaves = WithAll({"2", "3", "4", "5", "6", "7", "8", "9", "10", "11"});
   const auto letters = WithAll({"C", "D", "E", "F", "G", "A", "B"});
-  args.lowOctave = args.highOctave = ComboData::WithText(octaves, "[all]");
-  args.lowPitch = args.highPitch = ComboData::WithText(letters, "[all]");
-  args.lowMidi = args.highMidi = ComboData::WithText({"[all]"}, "[all]");
-  args.duration = ComboData::WithText(WithAll({"Crotchet"}), "[all]");
-  args.patch = ComboData::WithText(WithAll({"Piano", "[Use Patch from Layer]"}), "[all]");
-  args.tracks = ComboData::WithText(WithAll({"Piano"}), "[all]");
-  args.staves = ComboData::WithText(WithAll({"Upper"}), "[all]");
+  args.lowOctave = args.highOctave = records::ComboData::WithText(octaves, "[all]");
+  args.lowPitch = args.highPitch = records::ComboData::WithText(letters, "[all]");
+  args.lowMidi = args.highMidi = records::ComboData::WithText({"[all]"}, "[all]");
+  args.duration = records::ComboData::WithText(WithAll({"Crotchet"}), "[all]");
+  args.patch = records::ComboData::WithText(WithAll({"Piano", "[Use Patch from Layer]"}), "[all]");
+  args.tracks = records::ComboData::WithText(WithAll({"Piano"}), "[all]");
+  args.staves = records::ComboData::WithText(WithAll({"Upper"}), "[all]");
   args.settings.lowAccidental = args.settings.highAccidental = 2;
   return args;
 }
@@ -55,7 +55,7 @@ class SelectFormTest : public ::testing::Test {
   }
   const std::string& Text(int id) { return form.State().Text(id); }
 
-  SelectArgs args = FreshSelectArgs();
+  records::SelectArgs args = FreshSelectArgs();
   SelectForm form{args};
 };
 
@@ -178,7 +178,7 @@ std::vector<std::string> Drums() {
 
 class EditSelectedFormTest : public ::testing::Test {
  protected:
-  EditSelectedDlgArgs MakeArgs() {
+  records::EditSelectedDlgArgs MakeArgs() {
     return MakeEditSelectedArgs(MiddleCs(), &durations, Drums(), {"Piano", "Strings"},
                                 {"Melody", "Bass"}, {"Upper", "Lower"});
   }
@@ -192,7 +192,7 @@ class EditSelectedFormTest : public ::testing::Test {
   bool Enabled(int id) { return form.State().Get(id).enabled; }
 
   NoteDurationNames durations{240, {{"Minim", 480}, {"Crotchet", 240}}};
-  EditSelectedDlgArgs args = MakeArgs();
+  records::EditSelectedDlgArgs args = MakeArgs();
   EditSelectedForm form{args, 8, 240};
 };
 
@@ -236,7 +236,7 @@ TEST_F(EditSelectedFormTest, OkWithNothingChangedGivesBackWhatWasShown) {
   EXPECT_EQ(Text(EditSelectedForm::kVelocity), "[multiple]");
   EXPECT_TRUE(form.State().IsChecked(EditSelectedForm::kFirstAccidental));
   ASSERT_FALSE(form.CheckField(EditSelectedForm::kVelocity));
-  const EditSelectedDlgArgs before = args;
+  const records::EditSelectedDlgArgs before = args;
   ASSERT_FALSE(form.Accept());
   for (std::size_t box = 0; box < Box::kBoxCount; ++box) {
     SCOPED_TRACE(box);
@@ -276,10 +276,10 @@ TEST_F(EditSelectedFormTest, OkRefusesATextItsFieldRefusesAndKeepsWhatWasTyped) 
   };
   for (const auto& row : cases) {
     SCOPED_TRACE(row.text);
-    EditSelectedDlgArgs fresh = MakeArgs();
+    records::EditSelectedDlgArgs fresh = MakeArgs();
     EditSelectedForm dialog{fresh, 8, 240};
     dialog.Open();
-    const EditSelectedDlgArgs before = fresh;
+    const records::EditSelectedDlgArgs before = fresh;
     dialog.State().SetText(EditSelectedForm::kChannel, "3");
     dialog.State()[3373].check = kChecked;
     dialog.State().SetText(row.id, row.text);
@@ -297,7 +297,7 @@ TEST_F(EditSelectedFormTest, OkRefusesATextItsFieldRefusesAndKeepsWhatWasTyped) 
 }
 
 TEST_F(EditSelectedFormTest, MultipleBesideARelativePartnerBecomesPlusZero) {
-  args.boxes[Box::Note] = ComboData::WithText({"C", "[multiple]"}, "[multiple]");
+  args.boxes[Box::Note] = records::ComboData::WithText({"C", "[multiple]"}, "[multiple]");
   form.Open();
   Leave(EditSelectedForm::kOctave, "-1");
   EXPECT_EQ(Text(EditSelectedForm::kMidi), "-12");
@@ -352,7 +352,7 @@ TEST_F(EditSelectedFormTest, TypedTextsAreCheckedByTheirValidators) {
 }
 
 TEST(SelectedLyricsFormTest, ChooseFollowsMultipleAndOkChecksYThenX) {
-  SelectedLyricsArgs args;
+  records::SelectedLyricsArgs args;
   args.yPosition = "[multiple]";
   args.xOffset = "0.00";
   args.multipleFonts = true;

@@ -79,8 +79,8 @@ class MetronomeFormTest : public ::testing::Test {
   test::FakeContext context;
   Config config{nullptr};
   std::unique_ptr<ControlFlags> flags;
-  MetronomeArgs args;
-  DeviceChoices choices{};
+  records::MetronomeArgs args;
+  records::DeviceChoices choices{};
   FakeSounds::Log log;
 };
 

@@ -41,7 +41,7 @@ class GotoFormTest : public ::testing::Test {
     form.OnControl(radio, ControlEvent::Clicked);
   }
 
-  GotoArgs args{"p1", false};
+  records::GotoArgs args{"p1", false};
   GotoForm form{args};
   FormState& state = form.State();
 };
@@ -99,7 +99,7 @@ class LayoutFormTest : public ::testing::Test {
     form.OnControl(edit, ControlEvent::FocusLost);
   }
 
-  LayoutArgs args;
+  records::LayoutArgs args;
   LayoutForm form{args};
   FormState& state = form.State();
 };
@@ -127,7 +127,7 @@ TEST_F(LayoutFormTest, UntouchedSliderKeepsTheTicksAndEverythingRoundTrips) {
   EXPECT_EQ(state.Text(LayoutForm::kStaveLabel), "100.00mm");
   EXPECT_EQ(state.Get(LayoutForm::kStaveSlider).position, 2);
   EXPECT_EQ(state.Get(LayoutForm::kWidthSlider).position, 100);
-  const LayoutArgs before = args;
+  const records::LayoutArgs before = args;
   ASSERT_FALSE(form.Accept());
   EXPECT_EQ(args, before);
 }

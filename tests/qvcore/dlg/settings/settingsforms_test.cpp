@@ -23,7 +23,7 @@ void Click(Form& form, int id, bool checked) {
 }
 
 TEST(DisplayPreferencesFormTest, EditsAndEventChoicesFollowTheirSwitches) {
-  DisplayPreferencesArgs args;
+  records::DisplayPreferencesArgs args;
   args.barNumberType = 3;
   DisplayPreferencesForm form(args);
   form.Open();
@@ -47,7 +47,7 @@ TEST(DisplayPreferencesFormTest, EditsAndEventChoicesFollowTheirSwitches) {
 }
 
 TEST(DisplayPreferencesFormTest, TabMatrixTipFollowsTheBoxOnceClicked) {
-  DisplayPreferencesArgs args;
+  records::DisplayPreferencesArgs args;
   args.tabMatrix = true;
   DisplayPreferencesForm form(args);
   form.Open();
@@ -66,7 +66,7 @@ TEST(DisplayPreferencesFormTest, TabMatrixTipFollowsTheBoxOnceClicked) {
 }
 
 TEST(DisplayPreferencesFormTest, NumbersRoundTripAndATextThatIsNoneIsRefused) {
-  DisplayPreferencesArgs args;
+  records::DisplayPreferencesArgs args;
   args.barLineThickness = 4;
   args.showMidiEvents = true;
   args.midiEventsChoice = 1;
@@ -121,8 +121,8 @@ class AnsweringBox final : public IMessageBox {
   int answer = 6;
 };
 
-DeviceBox Box(std::vector<std::string> names, int selection) {
-  DeviceBox box{std::move(names), selection, {}};
+records::DeviceBox Box(std::vector<std::string> names, int selection) {
+  records::DeviceBox box{std::move(names), selection, {}};
   if (selection >= 0) box.text = box.names[static_cast<std::size_t>(selection)];
   return box;
 }
@@ -140,7 +140,7 @@ class MidiDevicesFormTest : public ::testing::Test {
 
   midi::FakeMidiSystem system{{{"Synth", 0}, {"Port A", 0}}, {}};
   AnsweringBox box;
-  MidiDeviceArgs args;
+  records::MidiDeviceArgs args;
 };
 
 TEST_F(MidiDevicesFormTest, AllOutputOnThePlayerDisablesTheOthersAndClosesWithoutAQuestion) {

@@ -22,7 +22,7 @@ namespace {
 
 // ---- Auto layout: the stored options ----
 
-bool SameOptions(const AutoLayoutArgs& a, const AutoLayoutArgs& b) {
+bool SameOptions(const records::AutoLayoutArgs& a, const records::AutoLayoutArgs& b) {
   return a.ConcatenateNotes == b.ConcatenateNotes && a.AudioQuantise == b.AudioQuantise &&
          a.VisualQuantise == b.VisualQuantise && a.AutoResolution == b.AutoResolution &&
          a.Resolution == b.Resolution && a.DotsOrTiesIndex == b.DotsOrTiesIndex &&
@@ -39,9 +39,9 @@ std::string Stored(const Config& config) {
 
 TEST(AutoLayoutOptionsTest, MissingKeysGiveTheDefaultsAndTheFormShowsThem) {
   Config config{nullptr};
-  AutoLayoutArgs args;
+  records::AutoLayoutArgs args;
   args.Load(config);
-  EXPECT_TRUE(SameOptions(args, AutoLayoutArgs{}));
+  EXPECT_TRUE(SameOptions(args, records::AutoLayoutArgs{}));
   args.resolutions.strings = {"Crotchet", "Quaver"};
   AutoLayoutForm form(args);
   form.Open();
@@ -57,7 +57,7 @@ TEST(AutoLayoutOptionsTest, MissingKeysGiveTheDefaultsAndTheFormShowsThem) {
 
 TEST(AutoLayoutOptionsTest, OkStoresEveryKeyAndTheyReadBack) {
   Config config{nullptr};
-  AutoLayoutArgs args;
+  records::AutoLayoutArgs args;
   args.resolutions.strings = {"Crotchet", "Quaver"};
   args.resolutions.selectionText = "Quaver";
   AutoLayoutForm form(args);
@@ -73,7 +73,7 @@ TEST(AutoLayoutOptionsTest, OkStoresEveryKeyAndTheyReadBack) {
   EXPECT_EQ(args.Resolution, "Quaver");
   args.Save(config);
 
-  AutoLayoutArgs read;
+  records::AutoLayoutArgs read;
   read.Load(config);
   EXPECT_TRUE(SameOptions(read, args));
   EXPECT_FALSE(read.ConcatenateNotes);
@@ -85,7 +85,7 @@ TEST(AutoLayoutOptionsTest, OkStoresEveryKeyAndTheyReadBack) {
 
 TEST(AutoLayoutOptionsTest, NothingChosenStoresAnEmptyResolutionAndCancelStoresNothing) {
   Config config{nullptr};
-  AutoLayoutArgs args;
+  records::AutoLayoutArgs args;
   args.resolutions.strings = {"Crotchet"};
   args.Resolution = args.resolutions.selectionText = "Minim";  // no longer a name
   AutoLayoutForm cancelled(args);
@@ -107,7 +107,7 @@ TEST(AutoLayoutOptionsTest, AValueOfAnotherKindGivesTheDefault) {
   Config config{nullptr};
   config.SetString("Dialogs.AutoLayout.AutoBeam", "yes");
   config.SetString("Dialogs.AutoLayout.StaccatoIndex", "two");
-  AutoLayoutArgs args;
+  records::AutoLayoutArgs args;
   args.Load(config);
   EXPECT_TRUE(args.AutoBeam);
   EXPECT_EQ(args.StaccatoIndex, 0);
@@ -124,11 +124,11 @@ struct NumberCase {
   const char* message;  // the first box of the refusal
 };
 
-ShiftArgs shift;
-ReplicateArgs replicate;
+records::ShiftArgs shift;
+records::ReplicateArgs replicate;
 data::CompressArgs compress;
-InsertArgs insert;
-DeleteArgs remove;
+records::InsertArgs insert;
+records::DeleteArgs remove;
 
 std::unique_ptr<Form> Shift() { return std::make_unique<ShiftForm>(shift); }
 std::unique_ptr<Form> Replicate() { return std::make_unique<ReplicateForm>(replicate); }
@@ -189,7 +189,7 @@ TEST(NumberFieldsTest, OkRefusesWhatTheCommandCouldNotConvert) {
 }
 
 TEST(NumberFieldsTest, AcceptedValuesReachTheRecords) {
-  ShiftArgs args;
+  records::ShiftArgs args;
   ShiftForm form(args);
   form.Open();
   EXPECT_EQ(form.State().Text(3350), "0");
@@ -199,7 +199,7 @@ TEST(NumberFieldsTest, AcceptedValuesReachTheRecords) {
   EXPECT_EQ(args.bars, -4);
   EXPECT_EQ(args.beats, 2);
 
-  RegionArgs region;
+  records::RegionArgs region;
   RegionForm del(region, RegionForm::Kind::Delete);
   del.Open();
   EXPECT_TRUE(del.State().IsChecked(3372));
@@ -211,7 +211,7 @@ TEST(NumberFieldsTest, AcceptedValuesReachTheRecords) {
 }
 
 TEST(QuantiseFormTest, ChosenOrTypedGridAndNoteLengthsReachTheRecord) {
-  QuantiseArgs args;
+  records::QuantiseArgs args;
   args.quantiseValue.strings = {"Crotchet", "Quaver", "Semiquaver"};
   QuantiseForm form(args);
   form.Open();
@@ -269,7 +269,7 @@ class TransposeFormTest : public ::testing::Test {
   [[nodiscard]] std::string Count() const { return state.Text(TransposeForm::kAccidentalCount); }
   [[nodiscard]] std::string Semitones() const { return state.Text(TransposeForm::kSemitones); }
 
-  TransposeArgs args;
+  records::TransposeArgs args;
   TransposeForm form{args, kCMajor};
   FormState& state = form.State();
 };
@@ -365,9 +365,9 @@ TEST_F(TransposeFormTest, DiatonicCountsStepsAndDisablesTheKeysButKeepsTheChoice
 // The check sees what the dialog shows once the ranges hold; while it refuses, OK leaves the
 // record as it was and the focus goes to the octaves.
 TEST(TransposeFormCheckTest, OkIsRefusedWhileTheCheckSaysWhy) {
-  TransposeArgs args;
-  std::vector<TransposeArgs> asked;
-  TransposeForm form(args, kCMajor, [&asked](const TransposeArgs& wanted) {
+  records::TransposeArgs args;
+  std::vector<records::TransposeArgs> asked;
+  TransposeForm form(args, kCMajor, [&asked](const records::TransposeArgs& wanted) {
     asked.push_back(wanted);
     return wanted.octaves > 2 ? std::optional<std::string>("too far") : std::nullopt;
   });

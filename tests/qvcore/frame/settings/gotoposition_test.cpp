@@ -65,7 +65,7 @@ class GotoPositionTest : public SongTest {
 TEST_F(GotoPositionTest, APositionTheSongHasIsShownAndOneItHasNotIsRefusedWithAMessage) {
   struct Case {
     const char* name;
-    dlg::GotoArgs answer;
+    records::GotoArgs answer;
     int page;                      // the current page after it
     std::optional<Tick> markerAt;  // the marker's tick, when it moved
     const char* warning;           // empty when none
@@ -107,7 +107,7 @@ TEST_F(GotoPositionTest, APositionTheSongHasIsShownAndOneItHasNotIsRefusedWithAM
 TEST(GotoDigitsTest, DigitsTypedAloneNameWhatTheRadiosHaveChosen) {
   for (const bool page : {true, false}) {
     SCOPED_TRACE(page ? "Page chosen" : "Bar chosen");
-    dlg::GotoArgs args{"1", page};
+    records::GotoArgs args{"1", page};
     dlg::GotoForm form{args};
     form.Open();
     dlg::FormState& state = form.State();

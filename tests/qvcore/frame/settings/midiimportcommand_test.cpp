@@ -17,7 +17,7 @@
 namespace qv::test {
 namespace {
 
-using Args = dlg::MidiFilePreferencesArgs;
+using Args = records::MidiFilePreferencesArgs;
 constexpr int kMidiImport = 140;
 constexpr std::size_t kPatchesFromText = 17;
 

@@ -40,30 +40,32 @@ class ScriptedDialogs final : public INavigationDialogs,
                               public IInformationDialogs,
                               public IPreferencesDialogs {
  public:
-  Scripted<dlg::GotoArgs> gotoDialog;
-  Scripted<dlg::MidiFilePreferencesArgs> midiImport;
-  Scripted<dlg::DisplayPreferencesArgs> display;
-  Scripted<dlg::LayoutArgs> layout;
-  Scripted<dlg::PageSetupArgs> pageSetup;
-  Scripted<dlg::InformationArgs> information;
+  Scripted<records::GotoArgs> gotoDialog;
+  Scripted<records::MidiFilePreferencesArgs> midiImport;
+  Scripted<records::DisplayPreferencesArgs> display;
+  Scripted<records::LayoutArgs> layout;
+  Scripted<records::PageSetupArgs> pageSetup;
+  Scripted<records::InformationArgs> information;
   Scripted<data::PreferencesArgs> preferences;
-  std::vector<dlg::ListBoxArgs> configurations;
-  std::vector<dlg::ListBoxArgs> statistics;
+  std::vector<records::ListBoxArgs> configurations;
+  std::vector<records::ListBoxArgs> statistics;
   std::vector<std::string> warnings;
 
-  bool RunGoto(dlg::GotoArgs& args) override { return gotoDialog.Run(args); }
+  bool RunGoto(records::GotoArgs& args) override { return gotoDialog.Run(args); }
   void ShowNavigationWarning(const std::string& text) override { warnings.push_back(text); }
-  bool RunMidiFilePreferences(dlg::MidiFilePreferencesArgs& args) override {
+  bool RunMidiFilePreferences(records::MidiFilePreferencesArgs& args) override {
     return midiImport.Run(args);
   }
-  bool RunDisplayPreferences(dlg::DisplayPreferencesArgs& args) override {
+  bool RunDisplayPreferences(records::DisplayPreferencesArgs& args) override {
     return display.Run(args);
   }
-  bool RunLayout(dlg::LayoutArgs& args) override { return layout.Run(args); }
-  bool RunPageSetup(dlg::PageSetupArgs& args) override { return pageSetup.Run(args); }
-  bool RunInformation(dlg::InformationArgs& args) override { return information.Run(args); }
-  void ShowConfiguration(const dlg::ListBoxArgs& args) override { configurations.push_back(args); }
-  void ShowStatistics(const dlg::ListBoxArgs& args) override { statistics.push_back(args); }
+  bool RunLayout(records::LayoutArgs& args) override { return layout.Run(args); }
+  bool RunPageSetup(records::PageSetupArgs& args) override { return pageSetup.Run(args); }
+  bool RunInformation(records::InformationArgs& args) override { return information.Run(args); }
+  void ShowConfiguration(const records::ListBoxArgs& args) override {
+    configurations.push_back(args);
+  }
+  void ShowStatistics(const records::ListBoxArgs& args) override { statistics.push_back(args); }
   bool RunPreferences(data::PreferencesArgs& args) override { return preferences.Run(args); }
 };
 

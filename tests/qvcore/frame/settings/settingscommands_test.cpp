@@ -48,12 +48,12 @@ class SettingsCommandsTest : public SongTest {
 TEST_F(SettingsCommandsTest, DisplayValuesAreClampedStoredAndWritten) {
   struct Case {
     const char* name;
-    int dlg::DisplayPreferencesArgs::*field;
+    int records::DisplayPreferencesArgs::*field;
     int typed;
     const char* key;
     int kept;
   };
-  using A = dlg::DisplayPreferencesArgs;
+  using A = records::DisplayPreferencesArgs;
   const Case cases[] = {
       {"bar line 25", &A::barLineThickness, 25, "Display.BarLineThickness", 20},
       {"curve -1", &A::curvePrecision, -1, "Display.CurveAccuracy", 0},
@@ -107,7 +107,7 @@ TEST_F(SettingsCommandsTest, BarNumbersKeepTheIntervalWithinRangeAndTheCustomTex
   for (const Case& row :
        {Case{3, 1, 3, 2}, Case{3, 5000, 3, 999}, Case{4, 12, 4, 999}, Case{9, 12, 0, 999}}) {
     SCOPED_TRACE(row.type);
-    dialogs.display.script = [&row](dlg::DisplayPreferencesArgs& args) {
+    dialogs.display.script = [&row](records::DisplayPreferencesArgs& args) {
       args.barNumberType = row.type;
       args.barNumberInterval = row.interval;
       args.customBarNumbers = "A B C";
@@ -148,27 +148,27 @@ TEST_F(SettingsCommandsTest, AChangeTheScoreFileKeepsMarksTheSongEdited) {
   const Case cases[] = {
       {"stave size", kLayout,
        [](ScriptedDialogs& d) {
-         d.layout.script = [](dlg::LayoutArgs& args) { args.staveSizeStep = 3; };
+         d.layout.script = [](records::LayoutArgs& args) { args.staveSizeStep = 3; };
        }},
       {"width", kLayout,
        [](ScriptedDialogs& d) {
-         d.layout.script = [](dlg::LayoutArgs& args) { args.widthFactor = 150; };
+         d.layout.script = [](records::LayoutArgs& args) { args.widthFactor = 150; };
        }},
       {"song title", kCompositionInfo,
        [](ScriptedDialogs& d) {
-         d.information.script = [](dlg::InformationArgs& args) { args.songTitle = "Sonatina"; };
+         d.information.script = [](records::InformationArgs& args) { args.songTitle = "Sonatina"; };
        }},
       {"first page number", kCompositionInfo,
        [](ScriptedDialogs& d) {
-         d.information.script = [](dlg::InformationArgs& args) { args.startPageNumber = 7; };
+         d.information.script = [](records::InformationArgs& args) { args.startPageNumber = 7; };
        }},
       {"left margin", kPageSetup,
        [](ScriptedDialogs& d) {
-         d.pageSetup.script = [](dlg::PageSetupArgs& args) { args.marginLeft += 2; };
+         d.pageSetup.script = [](records::PageSetupArgs& args) { args.marginLeft += 2; };
        }},
       {"bar numbers", kDisplay,
        [](ScriptedDialogs& d) {
-         d.display.script = [](dlg::DisplayPreferencesArgs& args) { args.startBarNumber = 5; };
+         d.display.script = [](records::DisplayPreferencesArgs& args) { args.startBarNumber = 5; };
        }},
   };
   pageSize->SetPaperSize({10500, 14850});
@@ -214,13 +214,13 @@ TEST_F(SettingsCommandsTest, LayoutSetsTheStaveSizeAndTheHeadWidthFollows) {
 
 TEST_F(SettingsCommandsTest, LayoutOffersTheDivisionFactorsAndTakesTheChosenOne) {
   context.divisionFactor = 2.0;
-  dialogs.layout.script = [](dlg::LayoutArgs& args) {
+  dialogs.layout.script = [](records::LayoutArgs& args) {
     args.divisionFactorIndex = 0;
     args.widthFactor = 150;
     args.ticksPerDivision = 60;
   };
   Run(kLayout);
-  const dlg::LayoutArgs& shown = dialogs.layout.shown.back();
+  const records::LayoutArgs& shown = dialogs.layout.shown.back();
   EXPECT_EQ(shown.divisionFactors, (std::vector<std::string>{"0.25", "0.5", "1", "2", "4"}));
   EXPECT_EQ(shown.divisionFactorIndex, 3);
   EXPECT_EQ(context.divisionFactor, 0.25);
@@ -232,25 +232,25 @@ TEST_F(SettingsCommandsTest, LayoutOffersTheDivisionFactorsAndTakesTheChosenOne)
 TEST_F(SettingsCommandsTest, LayoutRefusesBadNumbersBeforeAnySetterRuns) {
   struct Case {
     const char* name;
-    std::function<void(dlg::LayoutArgs&)> edit;
+    std::function<void(records::LayoutArgs&)> edit;
   };
   const Case cases[] = {
       {"unreadable factor",
-       [](dlg::LayoutArgs& a) {
+       [](records::LayoutArgs& a) {
          a.divisionFactors[0] = "1/4";
          a.divisionFactorIndex = 0;
        }},
-      {"no factor chosen", [](dlg::LayoutArgs& a) { a.divisionFactorIndex = -1; }},
-      {"zero width", [](dlg::LayoutArgs& a) { a.widthFactor = 0; }},
-      {"negative stave size", [](dlg::LayoutArgs& a) { a.staveSizeStep = -3; }},
-      {"no ticks per division", [](dlg::LayoutArgs& a) { a.ticksPerDivision = 0; }},
+      {"no factor chosen", [](records::LayoutArgs& a) { a.divisionFactorIndex = -1; }},
+      {"zero width", [](records::LayoutArgs& a) { a.widthFactor = 0; }},
+      {"negative stave size", [](records::LayoutArgs& a) { a.staveSizeStep = -3; }},
+      {"no ticks per division", [](records::LayoutArgs& a) { a.ticksPerDivision = 0; }},
   };
   context.ticksPerDivision = 120;
   context.divisionFactor = 1.0;
   for (const Case& row : cases) {
     SCOPED_TRACE(row.name);
     fakes.messageBox.shown.clear();
-    dialogs.layout.script = [&row](dlg::LayoutArgs& args) {
+    dialogs.layout.script = [&row](records::LayoutArgs& args) {
       args.widthFactor = 170;
       args.triplets = true;
       args.staveSizeStep = 2;
@@ -272,7 +272,7 @@ TEST_F(SettingsCommandsTest, PageSetupShowsHundredthsAndKeepsTheExactPageUnits) 
   dialogs.pageSetup.AcceptAsShown();
   Run(kPageSetup);
   EXPECT_EQ(dialogs.pageSetup.shown.back(),
-            (dlg::PageSetupArgs{21002, 29700, 2002, 2000, 1998, 2000}));
+            (records::PageSetupArgs{21002, 29700, 2002, 2000, 1998, 2000}));
   EXPECT_EQ(pageSize->GetPaperSize(), (geom::Size<int>{10501, 14850}));
   EXPECT_EQ(pageSize->GetMargins(), (geom::Rect<int>{1001, 1000, 999, 1000}));
   EXPECT_TRUE(displayList.needsRebuild);
@@ -282,15 +282,15 @@ TEST_F(SettingsCommandsTest, PageSetupShowsHundredthsAndKeepsTheExactPageUnits) 
 TEST_F(SettingsCommandsTest, PageSetupInWholeMillimetresKeepsTheValuesLeftAsShown) {
   // A dialog that shows millimetres: 21002 hundredths shows as 210 and comes back as 21002;
   // a margin typed as 15 mm is 1500 hundredths.
-  EXPECT_EQ(dlg::ToMillimetres(21002), 210);
-  EXPECT_EQ(dlg::FromMillimetres(210, 21002), 21002);
-  EXPECT_EQ(dlg::FromMillimetres(15, 2002), 1500);
+  EXPECT_EQ(records::ToMillimetres(21002), 210);
+  EXPECT_EQ(records::FromMillimetres(210, 21002), 21002);
+  EXPECT_EQ(records::FromMillimetres(15, 2002), 1500);
 }
 
 TEST_F(SettingsCommandsTest, PageSetupRefusesMarginsThatLeaveNoPage) {
   pageSize->SetPaperSize({10500, 14850});
   pageSize->SetMargins({1000, 1000, 1000, 1000});
-  dialogs.pageSetup.script = [](dlg::PageSetupArgs& args) {
+  dialogs.pageSetup.script = [](records::PageSetupArgs& args) {
     args.marginLeft = 12000;
     args.marginRight = 12000;
   };
@@ -321,7 +321,9 @@ TEST_F(PageSetupFitTest, RefusesMarginsThatLeaveAStaveNoRoom) {
     SCOPED_TRACE(row.name);
     pageSize->SetMargins({1000, 1000, 1000, 1000});
     fakes.messageBox.shown.clear();
-    dialogs.pageSetup.script = [&row](dlg::PageSetupArgs& args) { args.marginTop = row.marginTop; };
+    dialogs.pageSetup.script = [&row](records::PageSetupArgs& args) {
+      args.marginTop = row.marginTop;
+    };
     Run(kPageSetup);
     EXPECT_EQ(pageSize->GetMargins().top, row.kept ? row.marginTop / 2 : 1000);
     EXPECT_EQ(fakes.messageBox.shown.size(), row.kept ? 0U : 1U);
@@ -331,12 +333,12 @@ TEST_F(PageSetupFitTest, RefusesMarginsThatLeaveAStaveNoRoom) {
 TEST_F(SettingsCommandsTest, CompositionInfoStoresItsTextsWithoutRepainting) {
   context.composer = "Bartók";
   song->GetSettings().startPageNumber = 3;
-  dialogs.information.script = [](dlg::InformationArgs& args) {
+  dialogs.information.script = [](records::InformationArgs& args) {
     args.songTitle = "Concerto";
     args.startPageNumber = 5;
   };
   Run(kCompositionInfo);
-  const dlg::InformationArgs& shown = dialogs.information.shown.back();
+  const records::InformationArgs& shown = dialogs.information.shown.back();
   EXPECT_EQ(shown.songTitle, "Untitled Composition");
   EXPECT_EQ(shown.composer, "Bartók");
   EXPECT_EQ(shown.startPageNumber, 3);

@@ -99,7 +99,7 @@ class ViewNavigationTest : public SongTest {
   StateFactory state;
   SettingsFakes fakes;
   FakePageView& view = fakes.view;
-  Scripted<dlg::GotoArgs>& gotoDialog = fakes.dialogs.gotoDialog;
+  Scripted<records::GotoArgs>& gotoDialog = fakes.dialogs.gotoDialog;
   SettingsNavigationCommands commands{fakes.Services(context, notifier)};
   CommandRouter router{false};
   std::shared_ptr<Stave> stave;
@@ -178,19 +178,19 @@ TEST_F(ViewNavigationTest, PageUpTurnsBackAtTheTopAndStopsAtThePageOne) {
 TEST_F(ViewNavigationTest, GotoTakesPagesAndBarsAndRefusesZeroAndOtherTexts) {
   struct Case {
     const char* name;
-    std::optional<dlg::GotoArgs> answer;
+    std::optional<records::GotoArgs> answer;
     int page;                      // the current page after it
     std::optional<Tick> markerAt;  // the marker's tick, when it moved
   };
   const Case cases[] = {
-      {"page 3", dlg::GotoArgs{"3", true}, 3, {}},
-      {"bar 1", dlg::GotoArgs{"1", false}, 1, 0},
-      {"bar 3 in four-four", dlg::GotoArgs{"3", false}, 1, 2 * 960},
-      {"page 0", dlg::GotoArgs{"0", true}, 1, {}},
-      {"bar 000", dlg::GotoArgs{"000", false}, 1, {}},
-      {"empty", dlg::GotoArgs{"", true}, 1, {}},
-      {"not digits", dlg::GotoArgs{"2x", true}, 1, {}},
-      {"beyond 32 bits", dlg::GotoArgs{"99999999999", true}, 1, {}},
+      {"page 3", records::GotoArgs{"3", true}, 3, {}},
+      {"bar 1", records::GotoArgs{"1", false}, 1, 0},
+      {"bar 3 in four-four", records::GotoArgs{"3", false}, 1, 2 * 960},
+      {"page 0", records::GotoArgs{"0", true}, 1, {}},
+      {"bar 000", records::GotoArgs{"000", false}, 1, {}},
+      {"empty", records::GotoArgs{"", true}, 1, {}},
+      {"not digits", records::GotoArgs{"2x", true}, 1, {}},
+      {"beyond 32 bits", records::GotoArgs{"99999999999", true}, 1, {}},
       {"cancelled", std::nullopt, 1, {}},
   };
   EndMusicAt(5 * 960);

@@ -48,7 +48,7 @@ TEST_F(DeviceCommandsTest, MetronomeCountsTheBeatsOfTheFirstTimeSignature) {
 TEST_F(DeviceCommandsTest, MetronomeKeepsTheOtherModeBitsAndTakesTheChosenDevice) {
   flags->metronomeMode = 6;
   flags->metronomeDevice = 1;
-  dialogs.editMetronome = [](dlg::MetronomeArgs& args, dlg::DeviceChoices& choices) {
+  dialogs.editMetronome = [](records::MetronomeArgs& args, records::DeviceChoices& choices) {
     EXPECT_FALSE(args.clickWhileRecording);
     EXPECT_TRUE(args.clickWhilePlaying);
     EXPECT_EQ(args.outputDevice.selection, 1);
@@ -68,12 +68,12 @@ TEST_F(DeviceCommandsTest, MetronomeKeepsTheOtherModeBitsAndTakesTheChosenDevice
 TEST_F(DeviceCommandsTest, CancelChangesNothing) {
   flags->metronomeMode = 2;
   dialogs.answer = false;
-  dialogs.editMetronome = [](dlg::MetronomeArgs& args, dlg::DeviceChoices& choices) {
+  dialogs.editMetronome = [](records::MetronomeArgs& args, records::DeviceChoices& choices) {
     args.clickWhilePlaying = false;
     args.countInBars = 3;
     choices[0].device = 1;
   };
-  dialogs.editDevices = [](dlg::MidiDeviceArgs& args) { args.playerDevice.text = "Port A"; };
+  dialogs.editDevices = [](records::MidiDeviceArgs& args) { args.playerDevice.text = "Port A"; };
   auto commands = MakeCommands();
   commands->Run(kMetronome);
   commands->Run(kMidiDevices);
@@ -86,7 +86,7 @@ TEST_F(DeviceCommandsTest, CancelChangesNothing) {
 TEST_F(DeviceCommandsTest, MidiDevicesStoresEachRoleByName) {
   midi->SetOutputs({{"Synth", 0}, {"Port A", 0}, {"Port A", 0}});
   flags->recorderDevice = 0;
-  dialogs.editDevices = [](dlg::MidiDeviceArgs& args) {
+  dialogs.editDevices = [](records::MidiDeviceArgs& args) {
     EXPECT_EQ(args.playerDevice.names.size(), 4U);  // the three and the mapper
     EXPECT_EQ(args.recorderDevice.text, "Keyboard");
     args.playerDevice.text = "Port A";  // the second "Port A" chosen: the first is stored
@@ -135,7 +135,7 @@ TEST_F(DeviceCommandsTest, ResetDevicesReachesTheTransportUnderTheWaitCursor) {
 TEST_F(DeviceCommandsTest, TheWaitCursorIsGoneBeforeTheDevicesDialogOpens) {
   std::vector<bool> busy;
   dialogs.onBusy = [&busy](bool on) { busy.push_back(on); };
-  dialogs.editDevices = [&busy](dlg::MidiDeviceArgs&) {
+  dialogs.editDevices = [&busy](records::MidiDeviceArgs&) {
     EXPECT_EQ(busy, (std::vector<bool>{true, false}));
   };
   MakeCommands()->Run(kMidiDevices);

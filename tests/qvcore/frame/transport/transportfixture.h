@@ -21,21 +21,21 @@ class FakeDeviceDialogs final : public IDeviceDialogs {
  public:
   bool answer = true;
   // Applied to the record before the answer, as the user's edits.
-  std::function<void(dlg::MetronomeArgs&, dlg::DeviceChoices&)> editMetronome;
-  std::function<void(dlg::MidiDeviceArgs&)> editDevices;
-  std::optional<dlg::MetronomeArgs> metronomeShown;
-  std::optional<dlg::MidiDeviceArgs> devicesShown;
+  std::function<void(records::MetronomeArgs&, records::DeviceChoices&)> editMetronome;
+  std::function<void(records::MidiDeviceArgs&)> editDevices;
+  std::optional<records::MetronomeArgs> metronomeShown;
+  std::optional<records::MidiDeviceArgs> devicesShown;
   int beatsPerBar = 0;
   std::function<void(bool)> onBusy;  // the wait cursor shown and taken away
 
-  bool RunMetronome(dlg::MetronomeArgs& args, int beats, dlg::DeviceChoices& choices,
+  bool RunMetronome(records::MetronomeArgs& args, int beats, records::DeviceChoices& choices,
                     const std::vector<play::MidiDeviceInfo>&) override {
     metronomeShown = args;
     beatsPerBar = beats;
     if (editMetronome) editMetronome(args, choices);
     return answer;
   }
-  bool RunMidiDevices(dlg::MidiDeviceArgs& args) override {
+  bool RunMidiDevices(records::MidiDeviceArgs& args) override {
     devicesShown = args;
     if (editDevices) editDevices(args);
     return answer;

@@ -259,8 +259,8 @@ TEST_F(StaveReadingTest, EveryEditKeepsWhatTheNotesSound) {
   };
   // Edit Selected with the pitch texts alone.
   const auto editSelected = [&](const Song& song, const char* octave, const char* note) {
-    dlg::EditSelectedArgs args;
-    args.position = args.trackName = args.staveName = args.channel = dlg::kMultipleValues;
+    records::EditSelectedArgs args;
+    args.position = args.trackName = args.staveName = args.channel = records::kMultipleValues;
     args.octave = octave;
     args.noteName = note;
     AsOneAction(*song, [&] { EXPECT_TRUE(SelectionEdits::EditSelected(*song, args, 0)); });

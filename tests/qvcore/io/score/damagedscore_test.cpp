@@ -27,6 +27,7 @@
 #include "qvcore/symbols/text.h"
 #include "qvcore/symbols/timesig.h"
 #include "qvwfixture.h"
+#include "support/writtensong.h"
 
 namespace qv::test {
 namespace {
@@ -80,17 +81,8 @@ class PianoPiece {
                                 const std::shared_ptr<Stave>& stave, Tick tick, int pitch,
                                 Tick length) {
     if (notes_ == kNotes) return nullptr;
-    NoteFields fields;
-    fields.track = track;
-    fields.stave = stave;
-    fields.tick = tick;
-    fields.pitch = pitch;
-    fields.duration = length;
-    fields.velocity = 80;
-    auto note = MakeNote(&context_, song_, Notifier(), Undo(), std::move(fields));
-    song_->AddToList(note);
     ++notes_;
-    return note;
+    return AddNoteOf(context_, song_, NoteFieldsOf(track, stave, tick, pitch, length, 80));
   }
 
   ConnectorOwner Owner(const std::shared_ptr<Track>& track, const std::shared_ptr<Stave>& stave) {

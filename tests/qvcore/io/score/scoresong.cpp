@@ -23,15 +23,8 @@ std::shared_ptr<Note> AddNote(IQVContext* context, const ScoreSong& score,
                               const std::shared_ptr<Track>& track,
                               const std::shared_ptr<Stave>& stave, Tick tick, int pitch,
                               Tick duration, std::uint16_t velocity, int accidental = 1) {
-  NoteFields fields;
-  fields.track = track;
-  fields.stave = stave;
-  fields.tick = tick;
-  fields.pitch = pitch;
-  fields.duration = duration;
-  fields.velocity = velocity;
-  fields.attributes.accidental = accidental;
-  return AddNoteOf(*context, score.song, std::move(fields));
+  return AddNoteOf(*context, score.song,
+                   NoteFieldsOf(track, stave, tick, pitch, duration, velocity, accidental));
 }
 
 }  // namespace
