@@ -16,7 +16,6 @@
 #include "qvcore/io/qvwformat.h"
 #include "qvcore/model/isong.h"
 #include "qvcore/model/stave.h"
-#include "qvcore/model/stavecreation.h"
 #include "qvcore/model/stavelistutils.h"
 #include "qvcore/model/track.h"
 #include "qvcore/model/tracklistutils.h"
@@ -25,6 +24,7 @@
 #include "qvcore/records/iqvcontext.h"
 #include "qvcore/symbols/clef.h"
 #include "qvcore/symbols/keysig.h"
+#include "qvcore/symbols/stavecreation.h"
 
 namespace qv {
 
