@@ -61,20 +61,24 @@ class NoteInk {
   };
 
   struct Counts {
-    OverHeads inChords;  // over a head struck at the part's own tick (its own head for a sign)
+    OverHeads inChords;  // over a head struck at the part's own tick, its own note's included
     OverHeads across;    // over a head at another tick
     int headsOverOtherStaves = 0;
     std::string firstOverStave;
+    std::vector<std::string> listed;  // every overlap, when asked for
 
     void Add(const Counts& other) {
       inChords.Add(other.inChords);
       across.Add(other.across);
       headsOverOtherStaves += other.headsOverOtherStaves;
       if (firstOverStave.empty()) firstOverStave = other.firstOverStave;
+      listed.insert(listed.end(), other.listed.begin(), other.listed.end());
     }
   };
 
-  explicit NoteInk(IQVContext& context) : context_(context) {}
+  // listAll: Count lists every overlap it finds, not only the first of each kind.
+  explicit NoteInk(IQVContext& context, bool listAll = false)
+      : context_(context), listAll_(listAll) {}
 
   // The ink of the note parts among the display objects of the page last built.
   [[nodiscard]] std::vector<Part> PartsOfPage() {
@@ -98,7 +102,7 @@ class NoteInk {
     return parts;
   }
 
-  // Every part that inks over a head of its stave on its system (its own head left out), and
+  // Every part that inks over a head of its stave on its system, its own note's included, and
   // every head that inks into the five lines of another stave of the page.
   [[nodiscard]] Counts Count(const std::vector<Part>& parts) const {
     Counts counts;
@@ -110,9 +114,7 @@ class NoteInk {
       const auto found = heads.find({part.ruler, part.stave});
       if (found == heads.end()) continue;
       for (const Part* head : found->second) {
-        if (head == &part ||
-            (part.kind != DisplayObjectType::NoteAccident && head->note == part.note))
-          continue;
+        if (head == &part) continue;
         if (!Overlap(part.box, head->box, std::max(1, head->gap / 8))) continue;
         // A head pair is counted once; two voices on one step at one tick share their head.
         if (part.kind == DisplayObjectType::Note &&
@@ -146,7 +148,7 @@ class NoteInk {
                        part.box.left, part.box.top, part.box.right, part.box.bottom);
   }
 
-  static void CountOverHead(Counts& counts, const Part& part, const Part& head) {
+  void CountOverHead(Counts& counts, const Part& part, const Part& head) const {
     OverHeads& over =
         part.note->GetTick() == head.note->GetTick() ? counts.inChords : counts.across;
     switch (part.kind) {  // one count per kind measured
@@ -164,6 +166,7 @@ class NoteInk {
         break;
     }
     const std::string text = Describe(part) + " over the head of " + Describe(head);
+    if (listAll_) counts.listed.push_back(text);
     if (over.first.empty()) over.first = text;
     if (over.firstSign.empty() && part.kind == DisplayObjectType::NoteAccident) {
       over.firstSign = text;
@@ -202,11 +205,11 @@ class NoteInk {
                                           part.box.left > other.ruler->GetRightXPos()))
           continue;
         ++counts.headsOverOtherStaves;
-        if (counts.firstOverStave.empty()) {
-          counts.firstOverStave =
-              Describe(part) + fmt::format(" in the lines ({}, {}) of stave {}", other.top,
-                                           other.bottom, other.stave->GetStaveNumber());
-        }
+        const std::string text =
+            Describe(part) + fmt::format(" in the lines ({}, {}) of stave {}", other.top,
+                                         other.bottom, other.stave->GetStaveNumber());
+        if (counts.firstOverStave.empty()) counts.firstOverStave = text;
+        if (listAll_) counts.listed.push_back(text);
         break;
       }
     }
@@ -242,6 +245,7 @@ class NoteInk {
   }
 
   IQVContext& context_;
+  bool listAll_;
   std::map<std::string, std::shared_ptr<const gdi::MusicFace>> faces_;
 };
 

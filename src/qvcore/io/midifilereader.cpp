@@ -7,7 +7,10 @@
 #include <cctype>
 #include <cmath>
 #include <limits>
+#include <map>
 #include <new>
+#include <unordered_set>
+#include <vector>
 
 #include "common/log.h"
 #include "qvcore/context/filter.h"
@@ -33,6 +36,7 @@
 #include "qvcore/model/timesigutils.h"
 #include "qvcore/model/track.h"
 #include "qvcore/model/tracklistutils.h"
+#include "qvcore/notes/chordseconds.h"
 #include "qvcore/notes/keysigutils.h"
 #include "qvcore/notes/note.h"
 #include "qvcore/notes/notebuilder.h"
@@ -311,6 +315,7 @@ io::ReadResult MidiFileReader::Load(MidiFileBlock& file, const std::string& name
   RunningOperation::StopPoint();
   SettleImportedAccidentals(*context_, *song_, timeSigs_, std::move(importedKeys_));
   importedKeys_.clear();
+  FlipSecondsInChords();
   SettleStartVolumes();
   ReportLeftOutNotes();
   if (afterLoad_) afterLoad_(*song_);
@@ -794,6 +799,29 @@ std::uint8_t MidiFileReader::ProgramAt(std::uint8_t channel, const FilePosition&
     after = candidate;
   }
   return 0;
+}
+
+void MidiFileReader::FlipSecondsInChords() {
+  std::map<const Stave*, std::vector<Note*>> chords;
+  auto flip = [&chords] {
+    for (auto& [stave, chord] : chords) {
+      std::vector<int> steps;
+      for (const Note* note : chord) steps.push_back(note->GetPitch());
+      const ChordSeconds seconds(std::move(steps));
+      for (Note* note : chord) note->SetHeadFlipped(seconds.IsFlipped(note->GetPitch()));
+    }
+    chords.clear();
+  };
+  Tick tick = kNoTick;
+  for (const auto& [key, object] : song_->GetNoteList()) {
+    if (object->GetObjectClass() != static_cast<int>(ObjectClass::Note)) continue;
+    auto* note = dynamic_cast<Note*>(object.get());
+    if (note == nullptr) continue;
+    if (note->GetTick() != tick) flip();
+    tick = note->GetTick();
+    chords[note->GetStave().get()].push_back(note);
+  }
+  flip();
 }
 
 void MidiFileReader::SettleStartVolumes() {

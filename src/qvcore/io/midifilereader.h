@@ -147,6 +147,8 @@ class MidiFileReader {
   // Each channel starts at the volume the file set at tick 0: the tracks of that channel take
   // it, or a controller event before the channel's first note when no track has the channel.
   void SettleStartVolumes();
+  // The heads of a second in a chord of a stave stand either side of the stem.
+  void FlipSecondsInChords();
   void ReportLeftOutNotes();
   void Drop(std::string what);
   void Count(const char* key, std::uint64_t amount = 1) { counts_[key] += amount; }

@@ -3,6 +3,7 @@
 #include <map>
 #include <unordered_set>
 #include <utility>
+#include <vector>
 
 #include "qvcore/foundation/runningoperation.h"
 #include "qvcore/layout/autolayout.h"
@@ -11,6 +12,7 @@
 #include "qvcore/model/itie.h"
 #include "qvcore/model/timesigutils.h"
 #include "qvcore/notes/baraccidentals.h"
+#include "qvcore/notes/chordseconds.h"
 #include "qvcore/notes/note.h"
 
 namespace qv {
@@ -21,8 +23,6 @@ constexpr int kNoAccidental = 1;
 constexpr int kNaturalAccidental = 4;
 
 bool InStepRange(int step) { return step >= 0 && step < kSteps; }
-
-enum HeadMark : std::uint8_t { kAbsent = 0, kNormal = 1, kFlipped = 2 };
 
 // The accidental each step was last written with in a bar.
 struct StepsInBar {
@@ -37,16 +37,10 @@ struct StepsInBar {
 };
 
 void FlipChord(const AutoLayout::NoteRun& chord) {
-  std::array<HeadMark, kSteps> marks{};
-  for (const auto& note : chord) {
-    if (InStepRange(note->GetPitch())) marks[note->GetPitch()] = kNormal;
-  }
-  for (int step = 1; step < kSteps; ++step) {
-    if (marks[step] != kAbsent && marks[step - 1] == kNormal) marks[step] = kFlipped;
-  }
-  for (const auto& note : chord) {
-    if (InStepRange(note->GetPitch())) note->SetHeadFlipped(marks[note->GetPitch()] == kFlipped);
-  }
+  std::vector<int> steps;
+  for (const auto& note : chord) steps.push_back(note->GetPitch());
+  const ChordSeconds seconds(std::move(steps));
+  for (const auto& note : chord) note->SetHeadFlipped(seconds.IsFlipped(note->GetPitch()));
 }
 
 // A note tied on from a note of its step and accidental: the tie carries the sign, in its bar

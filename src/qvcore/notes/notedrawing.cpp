@@ -40,10 +40,24 @@ struct StemLengths {
 constexpr std::array<StemLengths, 8> kStemLengths{
     {{10, 11}, {9, 9}, {8, 8}, {7, 8}, {7, 7}, {7, 7}, {0, 0}, {0, 0}}};
 
-// A head flipped to the stem's side stands a head width over.
-int HeadShift(bool flipped, bool stemUp, int headWidth) {
+// The width of a head: a whole note's is wider than a head width, a breve's wider still.
+int HeadInkWidth(NoteType type, int gap, int headWidth) {
+  if (type == NoteType::Semibreve) return 2 * gap;
+  if (type == NoteType::Breve) return 5 * gap / 2;
+  return headWidth;
+}
+
+// How much further right a whole note's dots stand than a crotchet's, clear of its wider head.
+int WholeDotShift(NoteType type, int gap) {
+  if (type == NoteType::Semibreve) return gap / 2;
+  if (type == NoteType::Breve) return gap;
+  return 0;
+}
+
+// A head flipped to the stem's side stands its own width over.
+int HeadShift(bool flipped, bool stemUp, int headInkWidth) {
   if (!flipped) return 0;
-  return stemUp ? headWidth : -headWidth;
+  return stemUp ? headInkWidth : -headInkWidth;
 }
 
 // The half width of the head part: wider for a plain whole note.
@@ -69,8 +83,9 @@ int LoneSignRightPartX(const Note& note, int gap, int headWidth) {
   const DottedNoteType value =
       note.GetNoteTypeFromDuration(note.GetDuration(), note.AllowsDoubleDots());
   const bool stemUp = static_cast<Orientation>(note.GetDrawnOrientation()) == Orientation::Up;
-  return note.GetXAdjust() + HeadShift(note.IsHeadFlipped(), stemUp, headWidth) - gap / 2 -
-         HeadPartHalf(note.GetHeadType(), value.noteType, gap);
+  return note.GetXAdjust() +
+         HeadShift(note.IsHeadFlipped(), stemUp, HeadInkWidth(value.noteType, gap, headWidth)) -
+         gap / 2 - HeadPartHalf(note.GetHeadType(), value.noteType, gap);
 }
 
 }  // namespace
@@ -164,14 +179,58 @@ int Note::SignRightPartX(int gap, int headWidth) const {
   return ChordSigns(signs, gap, firstRight).RightPartX(own) - GetXAdjust() + GetAccidentalOffset();
 }
 
-int Note::RightHeadShift(int headWidth) const {
-  const auto shiftOf = [headWidth](const Note& note) {
+int Note::RightHeadShift(int gap, int headWidth) const {
+  const auto shiftOf = [gap, headWidth](const Note& note) {
     const bool stemUp = static_cast<Orientation>(note.GetDrawnOrientation()) == Orientation::Up;
-    return note.GetXAdjust() + HeadShift(note.IsHeadFlipped(), stemUp, headWidth);
+    const NoteType type =
+        note.GetNoteTypeFromDuration(note.GetDuration(), note.AllowsDoubleDots()).noteType;
+    return note.GetXAdjust() +
+           HeadShift(note.IsHeadFlipped(), stemUp, HeadInkWidth(type, gap, headWidth));
   };
   int right = shiftOf(*this);
   ForEachChordNote([&](const Note& note) { right = std::max(right, shiftOf(note)); });
   return right - GetXAdjust();
+}
+
+void Note::ForEachStemMate(const std::function<void(const Note&)>& visit) const {
+  const bool found = ForEachChordNote([&](const Note& note) {
+    if (note.orientation_ == orientation_ && note.GetBeam() == nullptr &&
+        note.GetXAdjust() == GetXAdjust()) {
+      visit(note);
+    }
+  });
+  if (!found) visit(*this);
+}
+
+int Note::ChordStemSteps(NoteType type) const {
+  const bool stemUp = orientation_ == Orientation::Up;
+  const int sign = stemUp ? 1 : -1;
+  int steps = 0;
+  bool flippedOnFlagSide = false;
+  ForEachStemMate([&](const Note& note) {
+    steps = std::max(steps, sign * (note.GetPitch() - GetPitch()));
+    flippedOnFlagSide = flippedOnFlagSide || (stemUp && note.IsHeadFlipped());
+  });
+  // The flags' ink hangs to within half a gap of the head at the end of a stem of their
+  // value's length; a hemidemisemiquaver's a step further.
+  const bool flagged = static_cast<int>(type) <= static_cast<int>(NoteType::Quaver);
+  if (flagged && flippedOnFlagSide) steps += type == NoteType::HemiDemiSemiQuaver ? 2 : 1;
+  return steps;
+}
+
+bool Note::ShowsFlag(NoteType type) const {
+  const bool flagged = static_cast<int>(type) <= static_cast<int>(NoteType::Quaver);
+  if (!flagged || IsWhole(type) || GetBeam() != nullptr || IsTailHidden()) return false;
+  const int sign = orientation_ == Orientation::Up ? 1 : -1;
+  bool outermost = true;
+  ForEachStemMate([&](const Note& note) {
+    if (sign * (note.GetPitch() - GetPitch()) > 0 &&
+        note.GetNoteTypeFromDuration(note.GetDuration(), note.AllowsDoubleDots()).noteType ==
+            type) {
+      outermost = false;
+    }
+  });
+  return outermost;
 }
 
 std::vector<Note::InkBox> Note::GetInkBoxes() const {
@@ -181,14 +240,15 @@ std::vector<Note::InkBox> Note::GetInkBoxes() const {
   const int HW = grace ? context.GetHeadWidth() / 2 : context.GetHeadWidth();
   const DottedNoteType value = GetNoteTypeFromDuration(duration_, AllowsDoubleDots());
   const bool stemUp = static_cast<Orientation>(GetDrawnOrientation()) == Orientation::Up;
-  const int shift = HeadShift(isHeadFlipped_, stemUp, HW);
+  const int shift = HeadShift(isHeadFlipped_, stemUp, HeadInkWidth(value.noteType, G, HW));
   const int hw = HeadPartHalf(headType_, value.noteType, G);
   // The head's glyph is a head width wide about the head's x; a whole note's fills its part.
   const int half = IsWhole(value.noteType) ? hw : HW / 2;
   std::vector<InkBox> boxes;
   // A head covers a step either side; the dots of a head on a line stand a step higher.
   InkBox& head = boxes.emplace_back(InkBox{shift - half, shift + half, -1, 1});
-  const int dotShift = value.dots > 0 ? RightHeadShift(HW) : shift;
+  const int dotShift =
+      value.dots > 0 ? RightHeadShift(G, HW) + WholeDotShift(value.noteType, G) : shift;
   if (value.dots > 0) head.high = 2;
   if (value.dots == 1) head.right = dotShift + HW / 2 + G;
   if (value.dots == 2) head.right = dotShift + HW / 2 + 2 * G / 3 + G + 5;
@@ -199,15 +259,18 @@ std::vector<Note::InkBox> Note::GetInkBoxes() const {
     // A sharp or natural reaches three steps either side, a flat's stem four above.
     boxes.push_back({two ? r - G : r, r + G, -3, 4});
   }
-  const bool flagged = static_cast<int>(value.noteType) <= static_cast<int>(NoteType::Quaver);
-  if (flagged && !IsWhole(value.noteType) && GetBeam() == nullptr && !IsTailHidden()) {
-    // The flag hangs a gap right of the stem, over the three gaps nearest the stem's end.
-    const int steps = 2 * notedrawing::StemLength(value.noteType, orientation_, G) / G;
-    const int stem = orientation_ == Orientation::Down ? -HW / 2 : HW / 2;
-    if (steps >= 0) {
-      boxes.push_back({stem, stem + G, steps - 6, steps + 1});
+  if (ShowsFlag(value.noteType)) {
+    // The flag hangs right of the stem from the stem's end to near the head: its ink's step
+    // nearest the head, HemiDemiSemiQuaver first, and how far right of the stem it reaches.
+    constexpr std::array<int, 4> kNearUp{-1, 0, 1, 1};
+    constexpr std::array<int, 4> kNearDown{-2, -1, -2, -2};
+    const auto index = static_cast<std::size_t>(value.noteType);
+    const int beyond = ChordStemSteps(value.noteType);
+    const int end = 2 * notedrawing::StemLength(value.noteType, orientation_, G) / G;
+    if (orientation_ == Orientation::Up) {
+      boxes.push_back({HW / 2, HW / 2 + 4 * G / 5, kNearUp[index] + beyond, end + beyond + 1});
     } else {
-      boxes.push_back({stem, stem + G, steps - 1, steps + 6});
+      boxes.push_back({-HW / 2, -HW / 2 + 6 * G / 5, end - beyond - 1, kNearDown[index] - beyond});
     }
   }
   return boxes;
@@ -245,7 +308,7 @@ std::vector<std::shared_ptr<IDisplayable>> Note::CreateDisplayObjects(
   const DottedNoteType value = GetNoteTypeFromDuration(duration_, allowDoubleDots);
   const auto stemUp = static_cast<Orientation>(GetDrawnOrientation()) == Orientation::Up;
   const bool beamed = GetBeam() != nullptr;
-  const int xh = *x + HeadShift(isHeadFlipped_, stemUp, HW);
+  const int xh = *x + HeadShift(isHeadFlipped_, stemUp, HeadInkWidth(value.noteType, G, HW));
   const int hw = HeadPartHalf(headType_, value.noteType, G);
   const auto stave = GetStave();
   const int top = context.GetLayout().GetRulerTopFromTick(GetTick()) +
@@ -270,7 +333,7 @@ std::vector<std::shared_ptr<IDisplayable>> Note::CreateDisplayObjects(
   }
   // Dots: right of every head of the chord; a head on a line has its dots in the space above.
   if (value.dots > 0) {
-    const int xd = *x + RightHeadShift(HW);
+    const int xd = *x + RightHeadShift(G, HW) + WholeDotShift(value.noteType, G);
     const int x0 = xd + HW / 2;
     const int q = (*y + G / 2 - top) / G;
     const bool onLine = std::abs(*y - top - G * q) < G / 4;
@@ -297,12 +360,16 @@ std::vector<std::shared_ptr<IDisplayable>> Note::CreateDisplayObjects(
     }
     const int stemX = *x + dx;
     const int startY = *y + s;
-    const int endY = *y - notedrawing::StemLength(value.noteType, orientation_, G);
+    // The stem reaches past the farthest head of the chord on it.
+    const int beyond =
+        (orientation_ == Orientation::Up ? 1 : -1) * ChordStemSteps(value.noteType) * g / 2;
+    const int endY = *y - notedrawing::StemLength(value.noteType, orientation_, G) - beyond;
     const int low = std::min(startY, endY);
     const int high = std::max(startY, endY);
     add({stemX, startY}, {stemX - g / 2, low, stemX + g / 2, high}, Kind::NoteStem);
-    if (static_cast<int>(value.noteType) <= static_cast<int>(NoteType::Quaver) && !IsTailHidden()) {
-      add({*x - HW / 2, *y + G / 2 + 1}, {stemX - g / 2, low, stemX + 2 * G, high}, Kind::NoteTail);
+    if (ShowsFlag(value.noteType)) {
+      add({*x - HW / 2, *y + G / 2 + 1 - beyond}, {stemX - g / 2, low, stemX + 2 * G, high},
+          Kind::NoteTail);
     }
   }
   // Articulation: on the side away from the stem, or above the stem end.

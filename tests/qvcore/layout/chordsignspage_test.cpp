@@ -1,7 +1,8 @@
 // Chords with signs and a sharp held over bar lines, printed headless before and after Auto
 // Layout: every sign of a chord stands left of every head of the chord, no sign, head, dot or
 // flag inks over a head, the first signs of a bar keep clear of its bar line, and a tied note
-// shows no sign of its own once laid out. The pages go to the test pictures as PNG.
+// shows no sign of its own once laid out. Flagged chords with a flipped second and runs of
+// flagged notes a step apart ink over no head either. The pages go to the test pictures as PNG.
 
 #include <gtest/gtest.h>
 
@@ -32,6 +33,7 @@ constexpr int kSignsDpi = 200;
 
 // Treble steps: middle C is 35.
 constexpr int kSignsC4 = 35;
+constexpr int kSignsD4 = 36;
 constexpr int kSignsF4 = 38;
 constexpr int kSignsG4 = 39;
 constexpr int kSignsA4 = 40;
@@ -40,6 +42,7 @@ constexpr int kSignsD5 = 43;
 constexpr int kSignsE5 = 44;
 constexpr int kSignsG5 = 46;
 constexpr int kSignsA5 = 47;
+constexpr int kSignsB5 = 48;
 
 struct WrittenSign {
   Tick tick;
@@ -187,6 +190,36 @@ TEST_F(ChordSignsPage, ASharpHeldOverBarLinesShowsOneSign) {
   }
   // The held note's first piece, and the F sharp struck again after it.
   EXPECT_EQ(signedTicks, (std::vector<Tick>{3 * q, 2 * kSignsBar + q}));
+}
+
+TEST_F(ChordSignsPage, FlagsAndFlippedSecondsClearEveryHead) {
+  using namespace accidental;
+  const Tick q = kSignsCrotchet;
+  const Tick bar2 = kSignsBar;
+  const Tick bar3 = 2 * kSignsBar;
+  const Tick bar4 = 3 * kSignsBar;
+  std::vector<WrittenSign> music{
+      // Stem-up seconds of each flagged value, the upper head flipped under the flag.
+      {0, kSignsG4, q / 2},
+      {0, kSignsA4, q / 2, kFromKey, true},
+      {q, kSignsG4, q / 4},
+      {q, kSignsA4, q / 4, kFromKey, true},
+      {2 * q, kSignsG4, q / 8},
+      {2 * q, kSignsA4, q / 8, kFromKey, true},
+      {3 * q, kSignsG4, q / 16},
+      {3 * q, kSignsA4, q / 16, kFromKey, true},
+      // A quaver under a flipped crotchet of its chord: the flag stands past the crotchet's head.
+      {bar2, kSignsG4, q / 2},
+      {bar2, kSignsA4, q, kFromKey, true},
+      // Whole notes a second apart.
+      {bar3, kSignsF4, kSignsBar},
+      {bar3, kSignsG4, kSignsBar, kFromKey, true}};
+  // Semiquavers rising by steps, stems up, and demisemiquavers falling by steps, stems down:
+  // each flag reaches toward the next head.
+  for (int i = 0; i < 7; ++i) music.push_back({bar4 + i * q / 4, kSignsD4 + i, q / 4});
+  for (int i = 0; i < 7; ++i) music.push_back({bar4 + 2 * q + i * q / 8, kSignsB5 - i, q / 8});
+  Write(music, 4);
+  ExpectNothingOverAHead(ink.Count(PrintFirstPage("flagged_seconds_written.png")), "as written");
 }
 
 }  // namespace

@@ -1,0 +1,24 @@
+#pragma once
+// Which heads of a chord stand on the other side of the stem: from the lowest note up, a head a
+// step above one on the stem's usual side moves over, so the heads of a second never ink over
+// each other and those of a cluster alternate. Notes on one step share a head.
+//
+//   ChordSeconds chord({35, 36, 37});
+//   chord.IsFlipped(36);  // true: C and E keep their side, D moves over
+
+#include <vector>
+
+namespace qv {
+
+class ChordSeconds {
+ public:
+  // The steps of the chord's notes, in any order.
+  explicit ChordSeconds(std::vector<int> steps);
+
+  [[nodiscard]] bool IsFlipped(int step) const;
+
+ private:
+  std::vector<int> flipped_;  // ascending
+};
+
+}  // namespace qv

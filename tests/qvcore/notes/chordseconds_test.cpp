@@ -1,0 +1,39 @@
+// The heads of a chord's seconds, from the lowest note up: a head a step above one on the stem's
+// usual side moves over; unisons share a side.
+
+#include "qvcore/notes/chordseconds.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace qv {
+namespace {
+
+TEST(ChordSecondsTest, AHeadAStepAboveAnUnflippedHeadFlips) {
+  struct Case {
+    std::string name;
+    std::vector<int> steps;
+    std::vector<int> flipped;
+  };
+  const std::vector<Case> cases{
+      {"a second", {36, 35}, {36}},
+      {"a cluster alternates", {35, 36, 37, 38}, {36, 38}},
+      {"thirds keep their side", {35, 37, 39}, {}},
+      {"a unison shares its head's side", {35, 36, 36}, {36}},
+      {"two seconds apart", {30, 31, 40, 41}, {31, 41}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const ChordSeconds chord(c.steps);
+    std::vector<int> flipped;
+    for (int step = 25; step < 45; ++step) {
+      if (chord.IsFlipped(step)) flipped.push_back(step);
+    }
+    EXPECT_EQ(flipped, c.flipped);
+  }
+}
+
+}  // namespace
+}  // namespace qv
