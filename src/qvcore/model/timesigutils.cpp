@@ -129,14 +129,15 @@ Tick BeatLengthForTick(const OrderedObjectList& globals, Tick tick, Tick crotche
   return MakeMeter(1, denominator, crotchet).beat;
 }
 
-Bar BarForTick(const OrderedObjectList& globals, Tick tick, Tick crotchet, int defaultNumerator,
-               int defaultDenominator) {
+namespace {
+
+Bar BarForTickIn(const GlobalsIndex& index, Tick tick, Tick crotchet, int defaultNumerator,
+                 int defaultDenominator) {
   std::int64_t bars = 0;
   Tick segmentStart = 0;
-  const auto index = GlobalsIndex::Of(globals);
   Tick barLength =
-      BarLengthOf(TimeSigInForce(*index, 0), crotchet, defaultNumerator, defaultDenominator);
-  for (const MusicObjectImpl* object : index->All(GlobalsIndex::Kind::TimeSig)) {
+      BarLengthOf(TimeSigInForce(index, 0), crotchet, defaultNumerator, defaultDenominator);
+  for (const MusicObjectImpl* object : index.All(GlobalsIndex::Kind::TimeSig)) {
     const auto timeSig = AsTimeSig(object);
     if (!timeSig) continue;
     if (segmentStart >= tick) return static_cast<Bar>(bars);
@@ -153,6 +154,14 @@ Bar BarForTick(const OrderedObjectList& globals, Tick tick, Tick crotchet, int d
   return static_cast<Bar>(bars);
 }
 
+}  // namespace
+
+Bar BarForTick(const OrderedObjectList& globals, Tick tick, Tick crotchet, int defaultNumerator,
+               int defaultDenominator) {
+  return BarForTickIn(*GlobalsIndex::Of(globals), tick, crotchet, defaultNumerator,
+                      defaultDenominator);
+}
+
 namespace {
 
 Tick ClampTick(std::int64_t tick) {
@@ -160,15 +169,14 @@ Tick ClampTick(std::int64_t tick) {
   return static_cast<Tick>(std::clamp<std::int64_t>(tick, Limits::min(), Limits::max()));
 }
 
-std::int64_t TickForBar64(const OrderedObjectList& globals, Bar bar, Tick crotchet,
-                          int defaultNumerator, int defaultDenominator) {
+std::int64_t TickForBar64In(const GlobalsIndex& index, Bar bar, Tick crotchet, int defaultNumerator,
+                            int defaultDenominator) {
   std::int64_t result = 0;
   std::int64_t bars = 0;
   Tick segmentStart = 0;
-  const auto index = GlobalsIndex::Of(globals);
   Tick barLength =
-      BarLengthOf(TimeSigInForce(*index, 0), crotchet, defaultNumerator, defaultDenominator);
-  for (const MusicObjectImpl* object : index->All(GlobalsIndex::Kind::TimeSig)) {
+      BarLengthOf(TimeSigInForce(index, 0), crotchet, defaultNumerator, defaultDenominator);
+  for (const MusicObjectImpl* object : index.All(GlobalsIndex::Kind::TimeSig)) {
     const auto timeSig = AsTimeSig(object);
     if (!timeSig) continue;
     if (bars >= bar) return result;
@@ -188,6 +196,12 @@ std::int64_t TickForBar64(const OrderedObjectList& globals, Bar bar, Tick crotch
   return result;
 }
 
+std::int64_t TickForBar64(const OrderedObjectList& globals, Bar bar, Tick crotchet,
+                          int defaultNumerator, int defaultDenominator) {
+  return TickForBar64In(*GlobalsIndex::Of(globals), bar, crotchet, defaultNumerator,
+                        defaultDenominator);
+}
+
 std::int64_t TickForBarBeatTick64(const OrderedObjectList& globals, const BarBeatTick& position,
                                   Tick crotchet, int defaultNumerator, int defaultDenominator) {
   const std::int64_t start =
@@ -202,6 +216,15 @@ std::int64_t TickForBarBeatTick64(const OrderedObjectList& globals, const BarBea
 Tick TickForBar(const OrderedObjectList& globals, Bar bar, Tick crotchet, int defaultNumerator,
                 int defaultDenominator) {
   return ClampTick(TickForBar64(globals, bar, crotchet, defaultNumerator, defaultDenominator));
+}
+
+BarTicks BarTicksForTick(const OrderedObjectList& globals, Tick tick, Tick crotchet,
+                         int defaultNumerator, int defaultDenominator) {
+  const auto index = GlobalsIndex::Of(globals);
+  const Bar bar = BarForTickIn(*index, tick, crotchet, defaultNumerator, defaultDenominator);
+  return {
+      bar, ClampTick(TickForBar64In(*index, bar, crotchet, defaultNumerator, defaultDenominator)),
+      ClampTick(TickForBar64In(*index, bar + 1, crotchet, defaultNumerator, defaultDenominator))};
 }
 
 BarBeatTick BarBeatTickForTick(const OrderedObjectList& globals, Tick tick, Tick crotchet,

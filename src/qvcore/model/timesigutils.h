@@ -44,6 +44,16 @@ struct Meter {
 [[nodiscard]] Tick TickForBar(const OrderedObjectList& globals, Bar bar, Tick crotchet,
                               int defaultNumerator, int defaultDenominator);
 
+// The bar that holds the tick (BarForTick) with its first tick and the next bar's (TickForBar),
+// the signatures looked up once.
+struct BarTicks {
+  Bar bar = 0;
+  Tick start = 0;
+  Tick next = 0;
+};
+[[nodiscard]] BarTicks BarTicksForTick(const OrderedObjectList& globals, Tick tick, Tick crotchet,
+                                       int defaultNumerator, int defaultDenominator);
+
 // The beat length is taken at the tick itself.
 [[nodiscard]] BarBeatTick BarBeatTickForTick(const OrderedObjectList& globals, Tick tick,
                                              Tick crotchet, int defaultNumerator,

@@ -89,7 +89,7 @@ class SoundingKeys::Walk {
                  owners.track,
                  keys_.BarAround(tick).bar,
                  keys_.staveKeys_.At(owners.stave, tick),
-                 continued_.contains(note->GetId())};
+                 !continued_.empty() && continued_.contains(note->GetId())};
   }
 
   [[nodiscard]] static std::int32_t KeyOf(const Place& place, AccidentalCode code) {
@@ -108,8 +108,10 @@ class SoundingKeys::Walk {
   // After the note has sounded: the accidental it shows holds, and the notes tied after a note
   // that starts a sound are heard in its key.
   void Leave(const Place& place) {
-    const std::optional<std::int32_t> key =
-        place.continues ? std::nullopt : std::optional{Heard(place)};
+    Leave(place, place.continues ? std::nullopt : std::optional{Heard(place)});
+  }
+  // The same for a note whose key (Heard, none for one that continues a chain) is known.
+  void Leave(const Place& place, std::optional<std::int32_t> key) {
     const Note& note = *place.note;
     if (note.GetShowAccidental()) {
       held_.Hold(place.stave, note.GetPitch(), place.bar, note.GetTick(), note.GetAccidental());
@@ -240,8 +242,9 @@ SoundingKeys SoundingKeys::Renewed() const {
 const SoundingKeys::BarSpan& SoundingKeys::BarAround(Tick tick) const {
   if (tick < lastBar_.start || tick >= lastBar_.next) {
     const auto [numerator, denominator] = meter_;
-    lastBar_ = SpanOfBar(bl::TimeSigUtils::BarForTick(song_.GetGlobalsList(), tick, crotchet_,
-                                                      numerator, denominator));
+    const auto [bar, start, next] = bl::TimeSigUtils::BarTicksForTick(
+        song_.GetGlobalsList(), tick, crotchet_, numerator, denominator);
+    lastBar_ = {bar, start, next};
   }
   return lastBar_;
 }
@@ -332,28 +335,37 @@ class SoundingKeys::KeepWalk {
       }
     }
     for (const auto& [place, note] : group_) {
-      if (!place.continues && note->GetAccidental() == accidental::kFromKey) {
-        const auto wanted = wanted_(*note);
-        if (wanted && (walk_.Heard(place) != *wanted || walk_.Ambiguous(place))) {
-          GiveOwnAccidental(place, *note, *wanted);
+      if (place.continues) {
+        walk_.Leave(place, std::nullopt);
+        continue;
+      }
+      std::optional<std::int32_t> heard;
+      if (note->GetAccidental() == accidental::kFromKey) {
+        if (const auto wanted = wanted_(*note)) {
+          heard = walk_.Heard(place);
+          if (*heard != *wanted || walk_.Ambiguous(place)) {
+            heard = GiveOwnAccidental(place, *note, *wanted) ? std::nullopt : heard;
+          }
         }
       }
-      walk_.Leave(place);
+      walk_.Leave(place, heard ? heard : std::optional{walk_.Heard(place)});
     }
     group_.clear();
   }
 
-  void GiveOwnAccidental(const Walk::Place& place, Note& note, std::int32_t key) {
+  // Whether the note changed.
+  bool GiveOwnAccidental(const Walk::Place& place, Note& note, std::int32_t key) {
     const auto* own = std::ranges::find_if(
         kOwnAccidentals, [&](AccidentalCode code) { return Walk::KeyOf(place, code) == key; });
     if (own == kOwnAccidentals.end()) {
       QV_LOG_WARN("note {} cannot sound key {} from its step", note.GetId(), key);
-      return;
+      return false;
     }
     note.SetPitchAndAccidental({note.GetPitch(), *own});
     note.SetShowAccidental(true);
     walk_.AddSource(place);
     ++changed_;
+    return true;
   }
 
   Walk walk_;
@@ -388,16 +400,21 @@ const Note* SoundingKeys::AsNote(const IPersistable* object) {
 
 SoundingKeys::BarNotes SoundingKeys::NotesOnSteps(const BarSpan& bar, ObjectId stave,
                                                   std::span<const std::int32_t> steps) const {
+  // Room for a line's notes in a bar of quavers, without growing it note by note.
+  constexpr std::size_t kNotesReserved = 16;
   BarNotes notes;
+  notes.reserve(kNotesReserved);
   const auto& list = song_.GetNoteList();
   // No object of a tick before the bar's end is filed after the last key of that tick, and an
   // object of a step is filed under a key the step's key at any tick differs from by whole
   // ticks: the others are passed by their keys alone.
   const OrderKey last = MakeOrderKey(bar.next - 1, std::numeric_limits<std::int16_t>::max());
-  const OrderKey perTick = MakeOrderKey(1, 0) - MakeOrderKey(0, 0);
+  constexpr OrderKey kPerTick = MakeOrderKey(1, 0) - MakeOrderKey(0, 0);
   const auto onAStep = [&](OrderKey key) {
-    return std::ranges::any_of(
-        steps, [&](std::int32_t step) { return (key - MakeOrderKey(0, step)) % perTick == 0; });
+    const OrderKey withinTick = key % kPerTick;
+    return std::ranges::any_of(steps, [&](std::int32_t step) {
+      return (withinTick - MakeOrderKey(0, step)) % kPerTick == 0;
+    });
   };
   Owners owners;
   for (auto it = FirstAt(bar.start); it != list.end() && it->first <= last; ++it) {
@@ -421,11 +438,13 @@ std::size_t SoundingKeys::Measure(const BarSpan& bar, const BarNotes& notes, std
     if (note->GetPitch() != step || (unwritten && unwritten(*note))) continue;
     const auto place = walk.Arrive(note);
     if (!place) continue;
+    std::optional<std::int32_t> key;
     if (!place->continues) {
-      into.try_emplace(note->GetId(), walk.Heard(*place));
+      key = walk.Heard(*place);
+      into.try_emplace(note->GetId(), *key);
       ++measured;
     }
-    walk.Leave(*place);
+    walk.Leave(*place, key);
   }
   return measured;
 }

@@ -258,8 +258,10 @@ std::vector<SoundKeeper::LineBar> SoundKeeper::TouchedLines(const SoundingKeys& 
 // re-pitched it.
 std::optional<std::int32_t> SoundKeeper::Wanted(const Note& note) const {
   const ObjectId id = note.GetId();
-  if (const auto declared = declared_.find(id); declared != declared_.end()) {
-    return declared->second;
+  if (!declared_.empty()) {
+    if (const auto declared = declared_.find(id); declared != declared_.end()) {
+      return declared->second;
+    }
   }
   const auto touched = touched_.find(id);
   const bool samePitch =
