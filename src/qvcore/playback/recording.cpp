@@ -16,16 +16,15 @@
 #include "qvcore/model/listutils.h"
 #include "qvcore/model/track.h"
 #include "qvcore/notes/inotebuilder.h"
-#include "qvcore/notes/keysigutils.h"
 #include "qvcore/notes/note.h"
 #include "qvcore/notes/notebuilder.h"
 #include "qvcore/notes/pitchutils.h"
+#include "qvcore/notes/stavekeys.h"
 #include "qvcore/playback/midistatus.h"
 #include "qvcore/records/idisplaylist.h"
 #include "qvcore/records/ipagewindow.h"
 #include "qvcore/records/iqvcontext.h"
 #include "qvcore/records/recordpatch.h"
-#include "qvcore/symbols/keysig.h"
 
 namespace qv {
 namespace {
@@ -176,11 +175,9 @@ void Recording::OnPitchWheel(const Bytes& bytes, Tick tick) {
 
 NotePitch Recording::Spelt(std::uint8_t key, Tick tick) const {
   const auto& stave = staves_.front();
-  const auto keySig =
-      stave ? bl::KeySigUtils::KeySigForTick(song_->GetKeySigList(), EventTick(tick), stave.get())
-            : nullptr;
-  return PitchUtils::SpellPitchInKey(keySig ? keySig->GetKeySigDetails().keySigType : kKeyIndex,
-                                     key);
+  const std::int32_t keyIndex =
+      stave ? StaveKeys::Of(song_->GetKeySigList()).At(stave.get(), EventTick(tick)) : kKeyIndex;
+  return PitchUtils::SpellPitchInKey(keyIndex, key);
 }
 
 void Recording::BuildNote(const Bytes& bytes, Tick tick) {
