@@ -395,7 +395,7 @@ const Note* SoundingKeys::AsNote(const IPersistable* object) {
   if (object == nullptr || object->GetObjectClass() != static_cast<int>(ObjectClass::Note)) {
     return nullptr;
   }
-  return static_cast<const Note*>(object);
+  return dynamic_cast<const Note*>(object);
 }
 
 SoundingKeys::BarNotes SoundingKeys::NotesOnSteps(const BarSpan& bar, ObjectId stave,

@@ -64,7 +64,8 @@ void SoundKeeper::Touch(UndoKind kind, const IUndoable& object) {
   const auto& music = static_cast<const MusicObjectImpl&>(object);
   if (music.GetSongLink().lock().get() != song_) return;
   if (objectClass == ObjectClass::Note) {
-    TouchNote(kind, static_cast<const Note&>(music));
+    // A stand-in of the note class that is no Note holds no pitch to keep.
+    if (const auto* note = dynamic_cast<const Note*>(&music)) TouchNote(kind, *note);
   } else if (objectClass == ObjectClass::TimeSig) {
     MeasureAll(Sounding());
     sounding_.reset();
