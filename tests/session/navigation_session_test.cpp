@@ -124,7 +124,9 @@ TEST_F(NavigationSession, AHundredPageScoreIsWalkedWithTheKeyboard) {
   const auto refusal = session.AnswerDialog("Return");
   ASSERT_TRUE(refusal) << session.Where();
   EXPECT_NE(refusal->text.find("There is no page 0"), std::string::npos) << refusal->text;
-  EXPECT_TRUE(SamePicture(Settled(), before)) << "Go To p0 moved the view";
+  // The refusal's box leaves a part to repaint; what the view shows then is what counts.
+  EXPECT_TRUE(session.WaitUntil([&] { return SamePicture(Grab(), before); }))
+      << "Go To p0 moved the view";
 
   session.Step("Ctrl+End shows the last page, Ctrl+Home the first");
   const Image last = Press("ctrl+End");
