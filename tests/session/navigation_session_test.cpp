@@ -63,10 +63,10 @@ class NavigationSession : public SessionTest {
   }
 
   // A busy program may not have begun to paint when the page is first looked at: the page is
-  // given a few seconds to change before it is taken as settled. A key that changes nothing
-  // costs that wait.
+  // given up to the busy limit to change before it is taken as settled. Every key pressed here
+  // changes the page.
   Image SettledAfterChange(const Image& before) {
-    session.WaitUntil([&] { return Compare(Grab(), before, 0).differing > 0; }, 3s);
+    session.WaitUntil([&] { return Compare(Grab(), before, 0).differing > 0; });
     return Settled();
   }
 

@@ -63,7 +63,7 @@ class WritingSession : public SessionTest {
   // Whether the area of the page comes to look exactly as in `expected`.
   bool ComesToShow(const Image& expected, const ScreenRect& area) {
     const Image wanted = Cropped(expected, area);
-    return session.WaitUntil([&] { return SamePicture(Cropped(Grab(), area), wanted); }, 5s);
+    return session.WaitUntil([&] { return SamePicture(Cropped(Grab(), area), wanted); });
   }
 
   // Ctrl+Z gives back the page before the step, Ctrl+Y the page after it.
