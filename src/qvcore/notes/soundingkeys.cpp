@@ -335,22 +335,19 @@ class SoundingKeys::KeepWalk {
       }
     }
     for (const auto& [place, note] : group_) {
-      if (place.continues) {
-        walk_.Leave(place, std::nullopt);
-        continue;
-      }
-      std::optional<std::int32_t> heard;
-      if (note->GetAccidental() == accidental::kFromKey) {
-        if (const auto wanted = wanted_(*note)) {
-          heard = walk_.Heard(place);
-          if (*heard != *wanted || walk_.Ambiguous(place)) {
-            heard = GiveOwnAccidental(place, *note, *wanted) ? std::nullopt : heard;
-          }
-        }
-      }
-      walk_.Leave(place, heard ? heard : std::optional{walk_.Heard(place)});
+      walk_.Leave(place, place.continues ? std::nullopt : std::optional{Kept(place, *note)});
     }
     group_.clear();
+  }
+
+  // The key a note that starts a sound sounds once kept: the one wanted, given an accidental of
+  // its own where it would read another key or another note's accidental (Ambiguous).
+  std::int32_t Kept(const Walk::Place& place, Note& note) {
+    const std::int32_t heard = walk_.Heard(place);
+    if (note.GetAccidental() != accidental::kFromKey) return heard;
+    const auto wanted = wanted_(note);
+    if (!wanted || (heard == *wanted && !walk_.Ambiguous(place))) return heard;
+    return GiveOwnAccidental(place, note, *wanted) ? *wanted : heard;
   }
 
   // Whether the note changed.
