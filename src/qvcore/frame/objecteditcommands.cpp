@@ -327,7 +327,7 @@ bool ObjectEditCommands::EditNote(const std::shared_ptr<Note>& note) {
   context.SetEditMode(kSettingEditMode);
   note->EditNote(args, context.GetDisplaySettings().allowDoubleDottedNotes == 1 ? 1 : 0);
   context.SetEditMode(kNormalEditMode);
-  if (std::dynamic_pointer_cast<Song>(song)) SelectionEdits::AutoBeam(*song);
+  SelectionEdits::AutoBeam(*song);
   return true;
 }
 

@@ -23,7 +23,6 @@
 #include "qvcore/model/keysigdetails.h"
 #include "qvcore/model/musicobjectimpl.h"
 #include "qvcore/model/quantisesettings.h"
-#include "qvcore/model/song.h"
 #include "qvcore/notes/keysigutils.h"
 #include "qvcore/notes/notedurationnames.h"
 #include "qvcore/notes/scorepitchlimits.h"
@@ -136,7 +135,7 @@ void TransformCommands::CMShift() {
 
 void TransformCommands::CMCompress() {
   IQVContext& context = *services_.context;
-  const auto song = std::dynamic_pointer_cast<Song>(context.GetSong());
+  const auto song = context.GetSong();
   if (!song || !dialogs_ || editcommand::IsPlaying(context)) return;
   data::CompressArgs args;
   const auto keepsPitches =

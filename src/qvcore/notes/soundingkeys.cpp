@@ -32,10 +32,10 @@ constexpr std::int32_t kLowestFiledStep = -100;
 constexpr std::array kOwnAccidentals{accidental::kNatural, accidental::kSharp, accidental::kFlat,
                                      accidental::kDoubleSharp, accidental::kDoubleFlat};
 
+bool IsNoteOn(const Note& note) { return (note.GetStatus() & 0xF0) == kNoteOnKind; }
+
 // A note-on of a track: a note that sounds, by itself or inside a tie chain.
-bool Sounds(const Note& note) {
-  return (note.GetStatus() & 0xF0) == kNoteOnKind && note.GetTrack() != nullptr;
-}
+bool Sounds(const Note& note) { return IsNoteOn(note) && note.GetTrack() != nullptr; }
 
 // The stave and track of music objects read one after another: the objects of one stave and
 // track share one services record, whose links are looked up once.
@@ -80,7 +80,8 @@ class SoundingKeys::Walk {
   // The place of a note that sounds, by itself or in a chain; none for another object.
   [[nodiscard]] std::optional<Place> Enter(const IPersistable* object) const {
     const auto* note = AsNote(object);
-    if (note == nullptr || (note->GetStatus() & 0xF0) != kNoteOnKind) return std::nullopt;
+    // Sounds(*note), the track found through the note's owners.
+    if (note == nullptr || !IsNoteOn(*note)) return std::nullopt;
     const Owners::Of& owners = owners_.Find(*note);
     if (owners.track == nullptr) return std::nullopt;
     const Tick tick = note->GetTick();
@@ -335,22 +336,19 @@ class SoundingKeys::KeepWalk {
       }
     }
     for (const auto& [place, note] : group_) {
-      if (place.continues) {
-        walk_.Leave(place, std::nullopt);
-        continue;
-      }
-      std::optional<std::int32_t> heard;
-      if (note->GetAccidental() == accidental::kFromKey) {
-        if (const auto wanted = wanted_(*note)) {
-          heard = walk_.Heard(place);
-          if (*heard != *wanted || walk_.Ambiguous(place)) {
-            heard = GiveOwnAccidental(place, *note, *wanted) ? std::nullopt : heard;
-          }
-        }
-      }
-      walk_.Leave(place, heard ? heard : std::optional{walk_.Heard(place)});
+      walk_.Leave(place, place.continues ? std::nullopt : std::optional{Kept(place, *note)});
     }
     group_.clear();
+  }
+
+  // The key a note that starts a sound sounds once kept: the one wanted, given an accidental of
+  // its own where it would read another key or another note's accidental (Ambiguous).
+  std::int32_t Kept(const Walk::Place& place, Note& note) {
+    const std::int32_t heard = walk_.Heard(place);
+    if (note.GetAccidental() != accidental::kFromKey) return heard;
+    const auto wanted = wanted_(note);
+    if (!wanted || (heard == *wanted && !walk_.Ambiguous(place))) return heard;
+    return GiveOwnAccidental(place, note, *wanted) ? *wanted : heard;
   }
 
   // Whether the note changed.

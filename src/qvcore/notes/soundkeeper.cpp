@@ -79,7 +79,6 @@ void SoundKeeper::SoundAs(ObjectId id, std::int32_t key) {
 }
 
 void SoundKeeper::KeyChanges(ObjectId stave, Tick from, Tick until) {
-  if (!IsOpen()) return;
   const SoundingKeys& sounding = Sounding();
   const auto& list = song_->GetNoteList();
   for (auto it = sounding.FirstAt(from); it != list.end(); ++it) {

@@ -60,12 +60,8 @@ class SoundKeeper : public ISoundKeeper {
   // The key (track offset included) a note the open operation adds or re-pitches sounds.
   void SoundAs(ObjectId id, std::int32_t key) override;
 
-  // Before the key of the stave (by id) changes from `from` up to `until` (a key signature
-  // placed, moved, given another key or removed): the lines of the bars its notes there stand
-  // in are measured and count as touched.
-  void KeyChanges(ObjectId stave, Tick from, Tick until);
-  // The same from the tick up to the open song's next key signature on the stave; nothing
-  // while no operation is open.
+  // Before the key of the stave changes from the tick up to the open song's next key signature
+  // on it (KeyChanges); nothing while no operation is open.
   void KeyChangesFrom(const Stave& stave, Tick tick) override;
 
   // Keeps what the notes of the touched bars sounded when the operation opened; nothing when
@@ -106,6 +102,10 @@ class SoundKeeper : public ISoundKeeper {
   void TouchNote(UndoKind kind, const Note& note);
   [[nodiscard]] static LineBar LineBarOf(const Place& place, const SoundingKeys& sounding);
   [[nodiscard]] bool Measured(const LineBar& line) const;
+  // Before the key of the stave (by id) changes from `from` up to `until` (a key signature
+  // placed, moved, given another key or removed): the lines of the bars its notes there stand
+  // in are measured and count as touched.
+  void KeyChanges(ObjectId stave, Tick from, Tick until);
   void Measure(const SoundingKeys& sounding, const LineBar& line);
   void Measure(const SoundingKeys& sounding, const SoundingKeys::BarSpan& span,
                const SoundingKeys::BarNotes& notes, const LineBar& line);
