@@ -804,12 +804,7 @@ std::uint8_t MidiFileReader::ProgramAt(std::uint8_t channel, const FilePosition&
 void MidiFileReader::FlipSecondsInChords() {
   std::map<const Stave*, std::vector<Note*>> chords;
   auto flip = [&chords] {
-    for (auto& [stave, chord] : chords) {
-      std::vector<int> steps;
-      for (const Note* note : chord) steps.push_back(note->GetPitch());
-      const ChordSeconds seconds(std::move(steps));
-      for (Note* note : chord) note->SetHeadFlipped(seconds.IsFlipped(note->GetPitch()));
-    }
+    for (const auto& [stave, chord] : chords) ChordSeconds::FlipHeads(chord);
     chords.clear();
   };
   Tick tick = kNoTick;

@@ -3,7 +3,6 @@
 #include <map>
 #include <unordered_set>
 #include <utility>
-#include <vector>
 
 #include "qvcore/foundation/runningoperation.h"
 #include "qvcore/layout/autolayout.h"
@@ -35,13 +34,6 @@ struct StepsInBar {
     return codes;
   }
 };
-
-void FlipChord(const AutoLayout::NoteRun& chord) {
-  std::vector<int> steps;
-  for (const auto& note : chord) steps.push_back(note->GetPitch());
-  const ChordSeconds seconds(std::move(steps));
-  for (const auto& note : chord) note->SetHeadFlipped(seconds.IsFlipped(note->GetPitch()));
-}
 
 // A note tied on from a note of its step and accidental: the tie carries the sign, in its bar
 // and into the next.
@@ -105,12 +97,12 @@ void AutoLayout::AutoHeadFlip() {
     for (const auto& note : run) {
       RunningOperation::StopPoint();
       if (!chord.empty() && note->GetTick() > chord.back()->GetTick()) {
-        FlipChord(chord);
+        ChordSeconds::FlipHeads(chord);
         chord.clear();
       }
       chord.push_back(note);
     }
-    FlipChord(chord);
+    ChordSeconds::FlipHeads(chord);
   });
 }
 

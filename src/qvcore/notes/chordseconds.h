@@ -5,7 +5,9 @@
 //
 //   ChordSeconds chord({35, 36, 37});
 //   chord.IsFlipped(36);  // true: C and E keep their side, D moves over
+//   ChordSeconds::FlipHeads(notes);  // each note's head set by the rule
 
+#include <utility>
 #include <vector>
 
 namespace qv {
@@ -16,6 +18,16 @@ class ChordSeconds {
   explicit ChordSeconds(std::vector<int> steps);
 
   [[nodiscard]] bool IsFlipped(int step) const;
+
+  // Flips the head of each note of the chord (pointers to notes) the rule moves over and turns
+  // back every other head.
+  template <class Notes>
+  static void FlipHeads(const Notes& chord) {
+    std::vector<int> steps;
+    for (const auto& note : chord) steps.push_back(note->GetPitch());
+    const ChordSeconds seconds(std::move(steps));
+    for (const auto& note : chord) note->SetHeadFlipped(seconds.IsFlipped(note->GetPitch()));
+  }
 
  private:
   std::vector<int> flipped_;  // ascending

@@ -307,16 +307,19 @@ class Note : public BaseNoteImpl {
   [[nodiscard]] int SignRightPartX(int gap, int headWidth) const;
   // How far right of the note's x the rightmost head of its chord stands: its dots go after it.
   [[nodiscard]] int RightHeadShift(int gap, int headWidth) const;
-  // Calls visit with each note of its chord that shares its stem: off a beam, with a stem the
-  // same way at the same x adjustment; itself included.
-  void ForEachStemMate(const std::function<void(const Note&)>& visit) const;
-  // How many steps the note's stem reaches beyond its own length: to the farthest head of its
-  // stem mates, and further where a head stands right of an upward stem, so that the flag of a
-  // value of `type` clears it.
-  [[nodiscard]] int ChordStemSteps(NoteType type) const;
-  // Whether the note shows a flag: a flagged value off a beam, its tail not hidden, and no stem
-  // mate of the same value further along the stem, where the chord's flag is.
-  [[nodiscard]] bool ShowsFlag(NoteType type) const;
+  // Whether a note of value `type` has a flag of its own: a flagged value off a beam, its tail
+  // not hidden.
+  [[nodiscard]] bool HasOwnFlag(NoteType type) const;
+  struct StemReach {
+    int beyond = 0;  // steps the stem reaches beyond its own length
+    bool showsFlag = false;
+  };
+  // What the note's stem mates ask of its stem, found in one walk of its chord: the notes off a
+  // beam with a stem the same way at the same x adjustment, itself included. The stem reaches to
+  // the farthest of their heads, and further where a head stands right of an upward stem, so
+  // that the flag of a value of `type` clears it. The note shows its own flag unless a stem mate
+  // of the same value stands further along the stem, where the chord's flag is.
+  [[nodiscard]] StemReach GetStemReach(NoteType type) const;
 
   // The fields most notes leave at their default, held apart.
   struct Extras {

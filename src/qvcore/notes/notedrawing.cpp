@@ -192,45 +192,38 @@ int Note::RightHeadShift(int gap, int headWidth) const {
   return right - GetXAdjust();
 }
 
-void Note::ForEachStemMate(const std::function<void(const Note&)>& visit) const {
-  const bool found = ForEachChordNote([&](const Note& note) {
-    if (note.orientation_ == orientation_ && note.GetBeam() == nullptr &&
-        note.GetXAdjust() == GetXAdjust()) {
-      visit(note);
-    }
-  });
-  if (!found) visit(*this);
+bool Note::HasOwnFlag(NoteType type) const {
+  return IsFlagged(type) && GetBeam() == nullptr && !IsTailHidden();
 }
 
-int Note::ChordStemSteps(NoteType type) const {
+Note::StemReach Note::GetStemReach(NoteType type) const {
   const bool stemUp = orientation_ == Orientation::Up;
   const int sign = stemUp ? 1 : -1;
-  int steps = 0;
+  StemReach reach{.beyond = 0, .showsFlag = HasOwnFlag(type)};
   bool flippedOnFlagSide = false;
-  ForEachStemMate([&](const Note& note) {
-    steps = std::max(steps, sign * (note.GetPitch() - GetPitch()));
+  const auto onStem = [&](const Note& note) {
+    const int along = sign * (note.GetPitch() - GetPitch());
+    reach.beyond = std::max(reach.beyond, along);
     flippedOnFlagSide = flippedOnFlagSide || (stemUp && note.IsHeadFlipped());
-  });
-  // The flags' ink hangs to within half a gap of the head at the end of a stem of their
-  // value's length; a hemidemisemiquaver's a step further.
-  const bool flagged = static_cast<int>(type) <= static_cast<int>(NoteType::Quaver);
-  if (flagged && flippedOnFlagSide) steps += type == NoteType::HemiDemiSemiQuaver ? 2 : 1;
-  return steps;
-}
-
-bool Note::ShowsFlag(NoteType type) const {
-  const bool flagged = static_cast<int>(type) <= static_cast<int>(NoteType::Quaver);
-  if (!flagged || IsWhole(type) || GetBeam() != nullptr || IsTailHidden()) return false;
-  const int sign = orientation_ == Orientation::Up ? 1 : -1;
-  bool outermost = true;
-  ForEachStemMate([&](const Note& note) {
-    if (sign * (note.GetPitch() - GetPitch()) > 0 &&
+    if (reach.showsFlag && along > 0 &&
         note.GetNoteTypeFromDuration(note.GetDuration(), note.AllowsDoubleDots()).noteType ==
             type) {
-      outermost = false;
+      reach.showsFlag = false;
+    }
+  };
+  const bool inSong = ForEachChordNote([&](const Note& note) {
+    if (note.orientation_ == orientation_ && note.GetBeam() == nullptr &&
+        note.GetXAdjust() == GetXAdjust()) {
+      onStem(note);
     }
   });
-  return outermost;
+  if (!inSong) onStem(*this);
+  // The flags' ink hangs to within half a gap of the head at the end of a stem of their
+  // value's length; a hemidemisemiquaver's a step further.
+  if (IsFlagged(type) && flippedOnFlagSide) {
+    reach.beyond += type == NoteType::HemiDemiSemiQuaver ? 2 : 1;
+  }
+  return reach;
 }
 
 std::vector<Note::InkBox> Note::GetInkBoxes() const {
@@ -259,13 +252,14 @@ std::vector<Note::InkBox> Note::GetInkBoxes() const {
     // A sharp or natural reaches three steps either side, a flat's stem four above.
     boxes.push_back({two ? r - G : r, r + G, -3, 4});
   }
-  if (ShowsFlag(value.noteType)) {
+  const StemReach reach = HasOwnFlag(value.noteType) ? GetStemReach(value.noteType) : StemReach{};
+  if (reach.showsFlag) {
     // The flag hangs right of the stem from the stem's end to near the head: its ink's step
     // nearest the head, HemiDemiSemiQuaver first, and how far right of the stem it reaches.
     constexpr std::array<int, 4> kNearUp{-1, 0, 1, 1};
     constexpr std::array<int, 4> kNearDown{-2, -1, -2, -2};
     const auto index = static_cast<std::size_t>(value.noteType);
-    const int beyond = ChordStemSteps(value.noteType);
+    const int beyond = reach.beyond;
     const int end = 2 * notedrawing::StemLength(value.noteType, orientation_, G) / G;
     if (orientation_ == Orientation::Up) {
       boxes.push_back({HW / 2, HW / 2 + 4 * G / 5, kNearUp[index] + beyond, end + beyond + 1});
@@ -361,13 +355,13 @@ std::vector<std::shared_ptr<IDisplayable>> Note::CreateDisplayObjects(
     const int stemX = *x + dx;
     const int startY = *y + s;
     // The stem reaches past the farthest head of the chord on it.
-    const int beyond =
-        (orientation_ == Orientation::Up ? 1 : -1) * ChordStemSteps(value.noteType) * g / 2;
+    const StemReach reach = GetStemReach(value.noteType);
+    const int beyond = (orientation_ == Orientation::Up ? 1 : -1) * reach.beyond * g / 2;
     const int endY = *y - notedrawing::StemLength(value.noteType, orientation_, G) - beyond;
     const int low = std::min(startY, endY);
     const int high = std::max(startY, endY);
     add({stemX, startY}, {stemX - g / 2, low, stemX + g / 2, high}, Kind::NoteStem);
-    if (ShowsFlag(value.noteType)) {
+    if (reach.showsFlag) {
       add({*x - HW / 2, *y + G / 2 + 1 - beyond}, {stemX - g / 2, low, stemX + 2 * G, high},
           Kind::NoteTail);
     }

@@ -27,6 +27,11 @@ inline bool IsWhole(NoteType type) {
   return type == NoteType::Semibreve || type == NoteType::Breve;
 }
 
+// Note values drawn with a flag off a beam.
+inline bool IsFlagged(NoteType type) {
+  return static_cast<int>(type) <= static_cast<int>(NoteType::Quaver);
+}
+
 // A note value with 0, 1 or 2 dots.
 struct DottedNoteType {
   std::int32_t dots = 0;
