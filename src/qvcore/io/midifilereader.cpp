@@ -74,7 +74,6 @@ constexpr std::size_t kMidiImportedNoteBytes = 256;
 
 using midifile::Has;
 using midifile::IsPlayable;
-using midifile::kBassClef;
 using midifile::kUnsetChannel;
 using midifile::StaveChoice;
 using midifile::TrackChoice;
@@ -883,7 +882,7 @@ void MidiFileReader::FinishType0Tracks(Chunk& chunk) {
   for (int slot = 0; slot < kChannels; ++slot) {
     const bool kept = !options_.deleteEmptyTracks || chunk.playable[slot] > 0;
     if (kept && Lower(set.tracks[slot]->GetName()).find("bass") != std::string::npos) {
-      set.clefs[slot]->SetClefType(kBassClef);
+      set.clefs[slot]->SetClefType(static_cast<std::int32_t>(ClefType::Bass));
     }
   }
 }

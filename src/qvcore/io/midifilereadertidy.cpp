@@ -2,6 +2,7 @@
 // stave, empty tracks and staves deleted, and staves whose notes lie low on average given a
 // bass clef.
 
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
@@ -29,7 +30,6 @@ namespace qv {
 namespace {
 
 using midifile::IsPlayable;
-using midifile::kBassClef;
 
 // Every object of the song's lists for which `remove` holds leaves the song.
 void RemoveObjectsIf(ISong& song, const std::function<bool(const MusicObjectImpl&)>& remove) {
@@ -198,8 +198,9 @@ void MidiFileReader::ChangeStavesToBassIfAveBelowMiddleC() {
       QV_LOG_ERROR("did not find expected clef for stave {} at tick 0", stave->GetName());
       continue;
     }
-    if (const auto& clef = clefAt->second; clef && clef->GetClefType() != kBassClef) {
-      clef->SetClefType(kBassClef);
+    constexpr auto kBass = static_cast<std::int32_t>(ClefType::Bass);
+    if (const auto& clef = clefAt->second; clef && clef->GetClefType() != kBass) {
+      clef->SetClefType(kBass);
     }
   }
 }

@@ -1,7 +1,6 @@
 #pragma once
 // What the MIDI file reader's parts and the writer share: the channel of a track not given one
-// yet, the bass clef of low staves, the objects that sound, and a missing filter that passes
-// everything.
+// yet, the objects that sound, and a missing filter that passes everything.
 
 #include <algorithm>
 #include <array>
@@ -13,8 +12,6 @@
 namespace qv::midifile {
 
 inline constexpr std::uint8_t kUnsetChannel = 255;
-// The clef type of a bass clef, given to staves of low notes.
-inline constexpr int kBassClef = 1;
 
 [[nodiscard]] inline bool Has(const Filter* filter, FilterBit bit) {
   return !filter || filter->Test(bit);

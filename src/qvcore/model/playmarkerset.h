@@ -50,7 +50,6 @@ class PlayMarkerSet {
   [[nodiscard]] std::shared_ptr<PlayMarker> FindById(std::uint64_t id) const;
   // The same marker seen as a persistable object.
   [[nodiscard]] std::shared_ptr<IPersistable> FindObjectById(std::uint64_t id) const;
-  [[nodiscard]] bool IsShown(const std::shared_ptr<PlayMarker>& marker) const;
   // Whether the object is a marker whose kind is shown; false for any other object.
   [[nodiscard]] bool Shows(const IPersistable& object) const;
   // The marker's kind and those after it in the chain are shown (added) or hidden (removed);

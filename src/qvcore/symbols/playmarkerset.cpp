@@ -68,11 +68,6 @@ std::size_t PlayMarkerSet::SlotOfKind(std::int32_t charCode) {
   return static_cast<std::size_t>(found - kChainKinds.begin());
 }
 
-bool PlayMarkerSet::IsShown(const std::shared_ptr<PlayMarker>& marker) const {
-  const std::size_t slot = marker ? SlotOfKind(marker->GetCharCode()) : kSlotCount;
-  return slot < kSlotCount && shown[slot];
-}
-
 std::shared_ptr<IPersistable> PlayMarkerSet::FindObjectById(std::uint64_t id) const {
   return FindById(id);
 }

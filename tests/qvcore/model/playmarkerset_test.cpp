@@ -94,7 +94,7 @@ TEST_F(PlayMarkerTest, FindByIdFindsHiddenMarkers) {
   const auto recordTo = MarkerOfKind(playmarkerkind::kRecordTo);
   ASSERT_NE(recordTo, nullptr);
   EXPECT_EQ(Markers().FindById(recordTo->GetId()), recordTo);
-  EXPECT_FALSE(Markers().IsShown(recordTo));
+  EXPECT_FALSE(Markers().Shows(*recordTo));
   EXPECT_EQ(Markers().FindById(0), nullptr);
 }
 

@@ -5,11 +5,11 @@
 #include "qvcore/display/displayobject.h"
 #include "qvcore/display/font.h"
 #include "qvcore/foundation/controlflags.h"
+#include "qvcore/model/songfixture.h"
 #include "qvcore/model/stave.h"
 #include "qvcore/model/timesigutils.h"
 #include "qvcore/notes/keysigutils.h"
 #include "qvcore/records/displaysettings.h"
-#include "songfixture.h"
 #include "support/recordingrenderer.h"
 
 namespace qv::test {
@@ -18,7 +18,7 @@ namespace {
 using Call = RecordingRenderer::Call;
 using Point = geom::Point<int>;
 
-constexpr int kGap = 20;
+constexpr int kLineGap = 20;
 
 class FakeDisplay : public DisplayObject {
  public:
@@ -29,7 +29,7 @@ class FakeDisplay : public DisplayObject {
 class StavePainterTest : public SongTest {
  protected:
   StavePainterTest() {
-    environment.lineGap = kGap;
+    environment.lineGap = kLineGap;
     environment.textFont.faceName = "Serif";
     environment.textFont.size = -40.0F;
     environment.musicFontName = "QVW Symbols";
@@ -215,12 +215,12 @@ TEST_F(StavePainterTest, BracketHooksCloseTheGroup) {
       symbols.push_back(symbol.symbol);
       EXPECT_EQ(symbol.font->faceName, "QVW Symbols");
       EXPECT_EQ(symbol.secondaryFont->faceName, "QV3 Symbols2");
-      EXPECT_FLOAT_EQ(symbol.font->size, kGap * 5.29F);
+      EXPECT_FLOAT_EQ(symbol.font->size, kLineGap * 5.29F);
     }
     EXPECT_EQ(symbols, row.symbols);
     const auto bars = renderer.Of(Call::FillRectangle);
     ASSERT_EQ(bars.size(), 1U);
-    EXPECT_EQ(bars.front().rect, (geom::Rect<int>{80, 340, 80 + kGap * 28 / 50, 700}));
+    EXPECT_EQ(bars.front().rect, (geom::Rect<int>{80, 340, 80 + kLineGap * 28 / 50, 700}));
   }
   (void)top;
 }
@@ -233,9 +233,9 @@ TEST_F(StavePainterTest, HookPositions) {
   const auto symbols = renderer.Of(Call::Symbol);
   ASSERT_EQ(symbols.size(), 2U);
   EXPECT_EQ(symbols[0].symbol, 183);
-  EXPECT_EQ(symbols[0].points.front(), (Point{60 + kGap, 740}));
+  EXPECT_EQ(symbols[0].points.front(), (Point{60 + kLineGap, 740}));
   EXPECT_EQ(symbols[1].symbol, 182);
-  EXPECT_EQ(symbols[1].points.front(), (Point{60 + kGap, 300 + 4 * kGap}));
+  EXPECT_EQ(symbols[1].points.front(), (Point{60 + kLineGap, 300 + 4 * kLineGap}));
 }
 
 TEST_F(StavePainterTest, CurlyBraceSpansTheRectangle) {
@@ -248,7 +248,7 @@ TEST_F(StavePainterTest, CurlyBraceSpansTheRectangle) {
   EXPECT_EQ(symbol.symbol, 180);
   EXPECT_EQ(symbol.points.front(), (Point{60, 700}));
   // (480 - 4g) / 8g of the music-font size g × 5.29
-  EXPECT_FLOAT_EQ(symbol.font->size, 2.5F * kGap * 5.29F);
+  EXPECT_FLOAT_EQ(symbol.font->size, 2.5F * kLineGap * 5.29F);
 }
 
 TEST_F(StavePainterTest, Titles) {

@@ -9,8 +9,8 @@
 
 #include "qvcore/foundation/cursorpos.h"
 #include "qvcore/foundation/objectcodes.h"
+#include "qvcore/model/songfixture.h"
 #include "qvcore/notes/note.h"
-#include "songfixture.h"
 
 namespace qv::test {
 namespace {

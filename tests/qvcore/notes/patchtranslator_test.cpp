@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "songeditsfixture.h"
+#include "qvcore/model/songeditsfixture.h"
 
 namespace qv::test {
 namespace {
