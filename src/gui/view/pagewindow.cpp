@@ -56,6 +56,8 @@ namespace {
 
 constexpr int kDefaultDpi = 96;
 constexpr int kMiddleLinePosition = 35;
+// Selection changes between two paints that redraw their handles one by one.
+constexpr int kHandleRedrawsBeforeWhole = 64;
 
 int ScreenDpi() {
   const wxSize ppi = wxGetDisplayPPI();
@@ -218,6 +220,7 @@ void PageWindow::UpdateBackingStore() {
   }
   // The scroller follows the page's size at this zoom before anything is drawn.
   ReleaseDC(GetDC());
+  handleRedraws_ = 0;
   if (damaged_.IsEmpty()) return;
   const wxRect box = damaged_.GetBox().Intersect(wxRect(0, 0, size.width, size.height));
   damaged_.Clear();
@@ -908,6 +911,10 @@ void PageWindow::OnObjectNotification(ActionType action, const IPersistable* obj
   }
   if ((action != ActionType::Selected && action != ActionType::Deselected) || object == nullptr)
     return;
+  if (++handleRedraws_ > kHandleRedrawsBeforeWhole) {
+    Damage();
+    return;
+  }
   const auto* list = dynamic_cast<const DisplayList*>(&context_->GetDisplayList());
   if (list == nullptr) return;
   list->ForEach(

@@ -240,6 +240,9 @@ class PageWindow final : public wxWindow,
   // While the preview paints: the guides it draws belong to that paint, not to the overlay.
   gdi::DeviceContext* previewPaint_ = nullptr;
   bool handlesShown_ = true;  // the last "Context.ShowHandles" value was exactly "true"
+  // Objects selected or deselected since the last paint, each costing a walk of the page's
+  // displays; past a few the page is damaged whole instead (a large clear deselects them all).
+  int handleRedraws_ = 0;
   std::shared_ptr<TickForwarder> ticks_;
   UserActionRunner run_;
   std::vector<boost::signals2::scoped_connection> connections_;

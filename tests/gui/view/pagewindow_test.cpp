@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "gui/view/pagewindowfixture.h"
+#include "qvcore/display/displayobject.h"
 #include "qvcore/display/font.h"
 #include "qvcore/foundation/fontutils.h"
 
@@ -100,6 +101,42 @@ TEST_F(HandlesTopic, OnlyExactlyTrueShowsTheHandles) {
   EXPECT_EQ(HandlePixels(), 0);
   notifier.Notify("Context.ShowHandles", "false");
   EXPECT_EQ(HandlePixels(), 0);
+}
+
+// A display that counts the reads of its object: the page window reads the object of every
+// display when it redraws the handles of an object selected or deselected.
+class CountedDisplay final : public DisplayObject {
+ public:
+  explicit CountedDisplay(int* reads)
+      : DisplayObject({0, 0}, {0, 0, 1, 1}, nullptr, DisplayObjectType::StaveObject, nullptr,
+                      kNoTick),
+        reads_(reads) {}
+  [[nodiscard]] std::shared_ptr<MusicObjectImpl> GetObject() const override {
+    ++*reads_;
+    return DisplayObject::GetObject();
+  }
+
+ private:
+  int* reads_;
+};
+
+TEST_F(PageWindowTest, ABurstOfSelectionChangesDamagesThePageWholeInsteadOfWalkingIt) {
+  int reads = 0;
+  list.AddObjects({std::make_shared<CountedDisplay>(&reads)});
+  const IPersistable* object = endOfSong.get();
+  // A few changes redraw their handles one by one.
+  constexpr int kFew = 10;
+  for (int change = 0; change < kFew; ++change) notifier.Notify(ActionType::Selected, object);
+  EXPECT_EQ(reads, kFew);
+  // A large clear deselects every object it removes: the page is not walked for each.
+  constexpr int kMany = 10000;
+  for (int change = 0; change < kMany; ++change) notifier.Notify(ActionType::Deselected, object);
+  EXPECT_LT(reads, kMany / 10);
+  // A paint starts the count again.
+  window->UpdateBackingStore();
+  reads = 0;
+  notifier.Notify(ActionType::Deselected, object);
+  EXPECT_EQ(reads, 1);
 }
 
 using TextMeasuring = PageWindowTest;
