@@ -911,6 +911,8 @@ void PageWindow::OnObjectNotification(ActionType action, const IPersistable* obj
   }
   if ((action != ActionType::Selected && action != ActionType::Deselected) || object == nullptr)
     return;
+  // Past the limit the page stays damaged whole until the paint.
+  if (handleRedraws_ > kHandleRedrawsBeforeWhole) return;
   if (++handleRedraws_ > kHandleRedrawsBeforeWhole) {
     Damage();
     return;
