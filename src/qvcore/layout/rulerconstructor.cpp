@@ -192,8 +192,9 @@ class SystemWalk {
   std::vector<RuleMark> unmarked_;  // steps to objects since the last mark
   // The right edge of the bar line or signature placed at this tick: its notes keep right of it.
   std::optional<int> fence_;
-  // The ticks inside the system's first bar where it could end.
+  // The ticks inside the system's first bar where it could end: where a note or syllable stands.
   WideBarBreak breaks_;
+  bool objectHere_ = false;
   // The next bar line when the system starts inside a bar.
   std::optional<Tick> restOfBarEnd_;
   bool canBreak_ = true;  // no later tick fits once none does
@@ -277,6 +278,7 @@ void SystemWalk::PullBackToNextEvent() {
   const Tick nextObject = room_->NextTick();
   pull(nextObject != kNoTick, nextObject);
   t_ = std::min({t_, nextBar_, nextMark_});
+  objectHere_ = nextObject == t_;
 
   needMark_ = t_ == nextMark_;
   needBar_ = t_ == nextBar_;
@@ -450,7 +452,7 @@ Tick SystemWalk::Run(Tick start) {
     }
     if (needPad_) PlacePad();
     room_->Place(firstX, lastMarkTick_ == t_ ? lastMarkX_ : x_);
-    if (bar_ == 0 && t_ > ruler_->GetStartTick()) breaks_.Offer(t_, firstX);
+    if (bar_ == 0 && objectHere_ && t_ > ruler_->GetStartTick()) breaks_.Offer(t_, firstX);
     lastT_ = t_;
     const Tick step = useTriplets_ ? (2 * divisionTicks_) / 3 : divisionTicks_;
     t_ += std::max<Tick>(1, std::min(ticksPerBar_, step));
