@@ -1,9 +1,9 @@
 #pragma once
 // Where a system ends inside a bar too wide for a whole line: the walk offers each tick of the
 // bar where a note or syllable stands, with the x of its mark, and when the bar runs past the
-// margin the system ends at one of them that fits, the rest of the bar starting the next system. A
-// tick no note, beam or tuplet crosses is preferred, then one no beam or tuplet crosses. Window
-// thread only.
+// margin the system ends at one of them that fits, the rest of the bar starting the next
+// system. A tick no note, beam or tuplet crosses is preferred, then one no beam or tuplet
+// crosses. Window thread only.
 
 #include <optional>
 #include <vector>
