@@ -12,9 +12,6 @@
 namespace qv {
 namespace {
 
-constexpr int kHeldNote = 1;
-constexpr int kBeamOrTuplet = 2;
-
 // The tick of the first note of the note's beam; empty without one.
 std::optional<Tick> BeamStart(const Note& note) {
   const auto beam = note.GetBeam();
@@ -31,18 +28,17 @@ std::optional<Tick> TupletBefore(const Note& note) {
 
 }  // namespace
 
-void WideBarBreak::Cross(std::vector<int>& crossings, Tick low, Tick high, int crossing) const {
+void WideBarBreak::Cross(std::vector<bool>& crossed, Tick low, Tick high) const {
   const auto begin = std::ranges::upper_bound(places_, low, {}, &Place::tick);
   const auto end = std::ranges::upper_bound(places_, high, {}, &Place::tick);
   for (auto place = begin; place < end; ++place) {
-    int& held = crossings[static_cast<std::size_t>(place - places_.begin())];
-    held = std::max(held, crossing);
+    crossed[static_cast<std::size_t>(place - places_.begin())] = true;
   }
 }
 
-std::vector<int> WideBarBreak::Crossings(const ISong& song, graphics::OutputDeviceType device,
-                                         Tick from, Tick to) const {
-  std::vector<int> crossings(places_.size(), 0);
+std::vector<bool> WideBarBreak::Crossed(const ISong& song, graphics::OutputDeviceType device,
+                                        Tick from, Tick to) const {
+  std::vector<bool> crossed(places_.size(), false);
   const OrderedObjectList& notes = song.GetNoteList();
   const auto end = notes.lower_bound(MakeOrderKey(to, -300));
   for (auto it = notes.lower_bound(MakeOrderKey(from, -300)); it != end; ++it) {
@@ -51,19 +47,17 @@ std::vector<int> WideBarBreak::Crossings(const ISong& song, graphics::OutputDevi
     const auto stave = note ? note->GetStave() : nullptr;
     if (!stave || !stave->IsShownOn(device)) continue;
     const Tick tick = note->GetTick();
-    // A note ending at a tick leaves it clean.
-    Cross(crossings, tick, note->GetEndTick() - 1, kHeldNote);
-    if (const auto start = BeamStart(*note)) Cross(crossings, *start, tick, kBeamOrTuplet);
-    if (const auto before = TupletBefore(*note)) Cross(crossings, *before, tick, kBeamOrTuplet);
+    if (const auto start = BeamStart(*note)) Cross(crossed, *start, tick);
+    if (const auto before = TupletBefore(*note)) Cross(crossed, *before, tick);
   }
-  return crossings;
+  return crossed;
 }
 
 std::optional<WideBarBreak::Place> WideBarBreak::Choose(const ISong& song,
                                                         graphics::OutputDeviceType device,
                                                         Tick from, Tick to, int leftX,
                                                         int rightLimit) const {
-  const std::vector<int> crossings = Crossings(song, device, from, to);
+  const std::vector<bool> crossed = Crossed(song, device, from, to);
   const int half = leftX + (rightLimit - leftX) / 2;
   std::optional<std::size_t> latest;
   std::optional<std::size_t> best;
@@ -71,7 +65,7 @@ std::optional<WideBarBreak::Place> WideBarBreak::Choose(const ISong& song,
     const Place& place = places_[i];
     if (place.x > rightLimit) continue;
     latest = i;
-    if (place.x >= half && (!best || crossings[i] <= crossings[*best])) best = i;
+    if (place.x >= half && !crossed[i]) best = i;
   }
   const auto chosen = best ? best : latest;
   if (!chosen) return std::nullopt;

@@ -2,8 +2,7 @@
 // Where a system ends inside a bar too wide for a whole line: the walk offers each tick of the
 // bar where a note or syllable stands, with the x of its mark, and when the bar runs past the
 // margin the system ends at one of them that fits, the rest of the bar starting the next
-// system. A tick no note, beam or tuplet crosses is preferred, then one no beam or tuplet
-// crosses. Window thread only.
+// system, preferably where no beam or tuplet crosses. Window thread only.
 
 #include <optional>
 #include <vector>
@@ -25,20 +24,19 @@ class WideBarBreak {
   // Ticks come in order.
   void Offer(Tick tick, int x) { places_.push_back({tick, x}); }
 
-  // Of the places offered at or left of rightLimit, the latest whose crossing is the least
-  // among those in the right half of the line from leftX; without one there, the latest that
-  // fits; empty when none fits. The notes looked at lie on the staves shown on the device,
-  // from `from` up to `to`.
+  // Of the places offered at or left of rightLimit, the latest in the right half of the line
+  // from leftX that no beam or tuplet crosses; without one, the latest that fits; empty when
+  // none fits. The notes looked at lie on the staves shown on the device, from `from` up to
+  // `to`.
   [[nodiscard]] std::optional<Place> Choose(const ISong& song, graphics::OutputDeviceType device,
                                             Tick from, Tick to, int leftX, int rightLimit) const;
 
  private:
-  // For each place offered: 0 when nothing crosses its tick, 1 when a held note does, 2 when
-  // a beam or tuplet does.
-  [[nodiscard]] std::vector<int> Crossings(const ISong& song, graphics::OutputDeviceType device,
-                                           Tick from, Tick to) const;
-  // Raises the crossing of the places whose tick lies in (low, high].
-  void Cross(std::vector<int>& crossings, Tick low, Tick high, int crossing) const;
+  // For each place offered, whether a beam or tuplet crosses its tick.
+  [[nodiscard]] std::vector<bool> Crossed(const ISong& song, graphics::OutputDeviceType device,
+                                          Tick from, Tick to) const;
+  // Marks the places whose tick lies in (low, high] as crossed.
+  void Cross(std::vector<bool>& crossed, Tick low, Tick high) const;
 
   std::vector<Place> places_;
 };

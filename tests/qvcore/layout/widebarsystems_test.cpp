@@ -1,9 +1,10 @@
 // A bar of semiquavers wider than the line, between two bars that fit, printed headless as
 // written and after Auto Layout: the bar before it keeps a system of its own, the wide bar goes
-// on in the next system from a tick where the first is full (no bar line ends the first), that
-// system opening with its clef, numbering no bar there, and closing the bar with its bar line;
-// every note is printed, within the margins, none over another, and the sharp written at the bar's
-// start still holds after the break. The pages go to the test pictures as PNG.
+// on in the next system from a tick where the first is full (no bar line ends the first, no
+// beam crosses the break), that system opening with its clef, numbering no bar
+// there, and closing the bar with its bar line; every note is printed, within the margins, none
+// over another, and the sharp written at the bar's start still holds after the break. The pages
+// go to the test pictures as PNG.
 
 #include <gtest/gtest.h>
 
@@ -35,6 +36,8 @@ constexpr int kWideDpi = 110;
 // Treble steps: middle C is 35, F4 38.
 constexpr int kWideC4 = 35;
 constexpr int kWideF4 = 38;
+// Semiquavers under one beam as written; Auto Layout beams them beat by beat.
+constexpr int kWrittenBeam = 8;
 
 class WideBarSystems : public ::testing::Test {
  protected:
@@ -48,14 +51,22 @@ class WideBarSystems : public ::testing::Test {
     context.SetHeadWidth(static_cast<int>(context.GetLineGap() * 1.3));
   }
 
-  // Four semibreves, the bar of semiquavers running up and down an octave by steps, every F a
-  // written F sharp, and four semibreves again.
+  // Four semibreves; after a semiquaver's silence, the bar of semiquavers running up and down
+  // an octave by steps, every F a written F sharp, beamed by halves of a minim; four semibreves
+  // again.
   void Write() {
     song->StartNewOperation("write", kUndoableOperation);
     for (int i = 0; i < 4; ++i) Add(i * 4 * kWideCrotchet, kWideC4 + 2 * i, 4 * kWideCrotchet);
-    for (int i = 0; i < kWideBeats * 4; ++i) {
+    std::shared_ptr<Note> beamStart;
+    for (int i = 1; i < kWideBeats * 4; ++i) {
       const int turn = i % 14;
-      Add(kWideBar + i * kWideSemiquaver, kWideC4 + (turn < 7 ? turn : 14 - turn), kWideSemiquaver);
+      auto note = Add(kWideBar + i * kWideSemiquaver, kWideC4 + (turn < 7 ? turn : 14 - turn),
+                      kWideSemiquaver);
+      if (i % kWrittenBeam == 0 || !beamStart) {
+        beamStart = note;
+      } else {
+        EXPECT_TRUE(beamStart->AddBeam(note, true, {}));
+      }
     }
     for (int i = 0; i < 4; ++i) {
       Add(2 * kWideBar + i * 4 * kWideCrotchet, kWideC4 + 2 * i, 4 * kWideCrotchet);
@@ -65,12 +76,12 @@ class WideBarSystems : public ::testing::Test {
                                                 score.Context().GetUndoManager(), 3 * kWideBar));
   }
 
-  void Add(Tick tick, int step, Tick length) {
+  std::shared_ptr<Note> Add(Tick tick, int step, Tick length) {
     const bool f = step == kWideF4;
     NoteFields fields =
         tune.FieldsOf(tick, step, length, f ? accidental::kSharp : accidental::kFromKey);
     fields.showAccidental = f;
-    tune.Add(std::move(fields));
+    return tune.Add(std::move(fields));
   }
 
   // Page 1 counted, printed to the pictures and built.
@@ -102,8 +113,9 @@ class WideBarSystems : public ::testing::Test {
   }
 
   // The first bar alone on the first system, the wide bar over the next ones, each ending
-  // inside it without a bar line and the next opening with its clef, the last bar whole.
-  void ExpectTheWideBarBroken(const std::string& when) {
+  // inside it without a bar line, between two beams of `beamed` ticks, and the next opening
+  // with its clef, the last bar whole.
+  void ExpectTheWideBarBroken(const std::string& when, Tick beamed) {
     const auto& rulers = score.Context().GetLayout().GetRulers();
     ASSERT_GE(rulers.size(), 3U) << when;
     EXPECT_EQ(rulers.front()->GetStartTick(), 0) << when;
@@ -123,6 +135,7 @@ class WideBarSystems : public ::testing::Test {
         ++breaks;
         EXPECT_FALSE(Has(ruler, RuleMarkType::Bar, end)) << when << ": a bar line at " << end;
         EXPECT_GE(end - start, kWideBar / 2) << when << ": the line is not full at " << end;
+        EXPECT_EQ((end - kWideBar) % beamed, 0) << when << ": a beam crosses " << end;
       }
       if (kWideBar < start && start < 2 * kWideBar) {
         EXPECT_TRUE(Has(ruler, RuleMarkType::Clef, start)) << when << ": no clef at " << start;
@@ -159,13 +172,13 @@ class WideBarSystems : public ::testing::Test {
 TEST_F(WideBarSystems, ABarWiderThanTheLineGoesOnInTheNextSystem) {
   Write();
   const auto written = PrintFirstPage("wide_bar_written.png");
-  ExpectTheWideBarBroken("as written");
+  ExpectTheWideBarBroken("as written", kWrittenBeam * kWideSemiquaver);
   ExpectEveryNotePrintedAndNothingOverAHead(written, "as written");
 
   song->StartNewOperation("Auto Layout", kUndoableOperation);
   score.AutoLayout();
   const auto laidOut = PrintFirstPage("wide_bar_laid_out.png");
-  ExpectTheWideBarBroken("after Auto Layout");
+  ExpectTheWideBarBroken("after Auto Layout", kWideCrotchet);
   ExpectEveryNotePrintedAndNothingOverAHead(laidOut, "after Auto Layout");
   std::vector<Tick> signed_;
   for (const NoteInk::Part& part : laidOut) {
