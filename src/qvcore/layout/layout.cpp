@@ -562,20 +562,25 @@ Layout::DisplayObjects Layout::ComputeStavesInRuler(OutputDeviceType device,
           {at.x, at.y - size.height / 2, at.x + size.width, at.y + size.height / 2}, kNoTick);
     }
 
-    Bar bar = bl::TimeSigUtils::BarForTick(globals, start, crotchet, numerator, denominator);
+    // A system that goes on inside a bar numbers its bars from the next bar line.
+    const auto startBar =
+        bl::TimeSigUtils::BarTicksForTick(globals, start, crotchet, numerator, denominator);
+    Bar bar = startBar.bar;
     const int joinOther = stave->IsJoinToLast() ? distance : 0;
     Tick t = start;
     for (Expected<int> x = ruler->GetXOfTick(t, RuleMarkType::Bar, Snap::On); x;
          x = ruler->GetXOfTick(t, RuleMarkType::Bar, Snap::On)) {
       const int join = t == start ? distance : joinOther;
+      const bool insideBar = t == start && startBar.start != start;
       add(stave, Kind::StaveBar, {*x, y + 2 * gap},
           {*x - gap / 2, y - 2 * gap - join, *x + gap / 2, y + 2 * gap}, t);
-      if (!previous && t != ruler->GetEndTick() && numbering.Numbers(bar, t == start)) {
+      if (!previous && !insideBar && t != ruler->GetEndTick() &&
+          numbering.Numbers(bar, t == start)) {
         const int ny = y - 3 * gap - gap / 2;
         add(stave, Kind::BarNumber, {*x, ny}, {*x - 4 * gap, ny - 4 * gap, *x + 4 * gap, ny}, t);
       }
       ++bar;
-      t += barLength(t);
+      t = insideBar ? startBar.next : t + barLength(t);
     }
     offset += gap * (stave->GetSpaceAbove() + stave->GetSpaceBelow() + 4);
     previous = stave;

@@ -79,6 +79,10 @@ void Ruler::TruncateAfterNextBar(Tick tick) {
   if (bar != marks_.cend()) marks_.erase(std::next(bar), marks_.cend());
 }
 
+void Ruler::EraseFromTick(Tick tick) {
+  marks_.erase(FirstAtOrAfterTick(marks_, tick), marks_.cend());
+}
+
 void Ruler::Justify(int targetX) {
   if (marks_.empty()) return;
   // The opening bar line, clef, key and time signature keep their places at the start of the

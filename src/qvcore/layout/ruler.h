@@ -50,6 +50,8 @@ class Ruler : public std::enable_shared_from_this<Ruler> {
   // Keeps the marks up to the first bar mark at or after the first mark whose tick is not
   // less than `tick`; without such a bar mark keeps everything.
   void TruncateAfterNextBar(Tick tick);
+  // Keeps the marks before the tick.
+  void EraseFromTick(Tick tick);
   // Stretches the marks so the last lands on targetX while the first stays, with the opening
   // bar line, clef, key and time signature at the start tick; a target at or before the
   // first mark leaves them as they are.

@@ -16,6 +16,7 @@
 #include "qvcore/layout/notespacing.h"
 #include "qvcore/layout/ruler.h"
 #include "qvcore/layout/staveroom.h"
+#include "qvcore/layout/widebarbreak.h"
 #include "qvcore/model/ipagesize.h"
 #include "qvcore/model/pagedetails.h"
 #include "qvcore/model/songutils.h"
@@ -82,6 +83,7 @@ class SystemWalk {
         spacing_(crotchet_, useTriplets_, context.GetDivisionFactor()),
         repeatStarts_(bl::SongUtils::RepeatStartTicks(song_->GetGlobalsList())),
         x_(startX),
+        startX_(startX),
         rightLimit_(rightLimit),
         plan_(plan) {}
 
@@ -157,6 +159,12 @@ class SystemWalk {
   bool PlaceKeySig();
   void PlaceTimeSig();
   void PlacePad();
+  // Whether the first bar of the system runs past the margin at the tick being placed.
+  [[nodiscard]] bool FirstBarOverflows() const {
+    return bar_ == 0 && canBreak_ && t_ > ruler_->GetStartTick() &&
+           x_ > beatWidth_ * 0.5 + rightLimit_;
+  }
+  bool EndInsideBar();
   Tick Finish();
 
   IQVContext& context_;
@@ -175,6 +183,7 @@ class SystemWalk {
   NoteSpacing spacing_;
   std::vector<Tick> repeatStarts_;  // ascending
   int x_;
+  int startX_;
   int rightLimit_;
   const StavePlan* plan_;
   std::optional<StaveRoom> room_;
@@ -183,6 +192,12 @@ class SystemWalk {
   std::vector<RuleMark> unmarked_;  // steps to objects since the last mark
   // The right edge of the bar line or signature placed at this tick: its notes keep right of it.
   std::optional<int> fence_;
+  // The ticks inside the system's first bar where it could end: where a note or syllable stands.
+  WideBarBreak breaks_;
+  bool objectHere_ = false;
+  // The next bar line when the system starts inside a bar.
+  std::optional<Tick> restOfBarEnd_;
+  bool canBreak_ = true;  // no later tick fits once none does
 
   Tick songEnd_ = kNoTick;
   Tick t_ = 0;
@@ -223,6 +238,9 @@ void SystemWalk::SetUp(Tick start) {
   ruler_->ClearMarks();
   lastMarkX_ = x_;
   room_.emplace(*song_, device_, gap_, start);
+  const auto bar = bl::TimeSigUtils::BarTicksForTick(Globals(), start, crotchet_, meter_.numerator,
+                                                     meter_.denominator);
+  if (bar.start != start) restOfBarEnd_ = bar.next;
   ticksPerBar_ = BarLength(t_);
   ticksPerBeat_ = BeatLength(t_);
   DisplaySettings& display = context_.GetDisplaySettings();
@@ -260,6 +278,7 @@ void SystemWalk::PullBackToNextEvent() {
   const Tick nextObject = room_->NextTick();
   pull(nextObject != kNoTick, nextObject);
   t_ = std::min({t_, nextBar_, nextMark_});
+  objectHere_ = nextObject == t_;
 
   needMark_ = t_ == nextMark_;
   needBar_ = t_ == nextBar_;
@@ -311,8 +330,8 @@ void SystemWalk::PlaceBar() {
     if (songEnd_ != kNoTick && t_ >= songEnd_) done_ = endedAtEnd_ = true;
   }
   if (needTimeSig_) ticksPerBar_ = BarLength(t_);
+  nextBar_ = bar_ < 0 && restOfBarEnd_ ? *restOfBarEnd_ : nextBar_ + ticksPerBar_;
   ++bar_;
-  nextBar_ += ticksPerBar_;
 }
 
 void SystemWalk::PlaceCustomSpace() {
@@ -365,6 +384,25 @@ void SystemWalk::PlacePad() {
   nextPad_ = bl::SongUtils::NextPad(Globals(), nextPad_.tick, gap_);
 }
 
+// A bar wider than the line goes on in the next system from a tick where the line is full; no
+// bar line ends this one.
+bool SystemWalk::EndInsideBar() {
+  const auto place =
+      breaks_.Choose(*song_, device_, ruler_->GetStartTick(), nextBar_, startX_, rightLimit_);
+  if (!place) {
+    canBreak_ = false;
+    return false;
+  }
+  ruler_->EraseFromTick(place->tick);
+  for (const RuleMark& mark : unmarked_) {
+    if (mark.tick < place->tick) ruler_->AddRuleMark(mark);
+  }
+  ruler_->AddRuleMark({place->x, place->tick, Mark::Division});
+  end_ = place->tick;
+  done_ = true;
+  return true;
+}
+
 Tick SystemWalk::Finish() {
   if (bar_ >= 2 && flags_.clipRulers) ruler_->TruncateAfterNextBar(end_);
   const bool resize = flags_.resizeRulers;
@@ -392,6 +430,7 @@ Tick SystemWalk::Run(Tick start) {
     x_ = room_->Widen(lastT_, lastMarkX_, t_, x_);
     const bool widened = x_ > proportional;
     if (widened) MarkUnmarkedSteps();
+    if (FirstBarOverflows() && EndInsideBar()) break;
     const int firstX = x_;
     fence_.reset();
     if (needBar_) PlaceBar();
@@ -413,6 +452,7 @@ Tick SystemWalk::Run(Tick start) {
     }
     if (needPad_) PlacePad();
     room_->Place(firstX, lastMarkTick_ == t_ ? lastMarkX_ : x_);
+    if (bar_ == 0 && objectHere_ && t_ > ruler_->GetStartTick()) breaks_.Offer(t_, firstX);
     lastT_ = t_;
     const Tick step = useTriplets_ ? (2 * divisionTicks_) / 3 : divisionTicks_;
     t_ += std::max<Tick>(1, std::min(ticksPerBar_, step));

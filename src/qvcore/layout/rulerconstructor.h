@@ -18,8 +18,9 @@ class Stave;
 class RulerConstructor final : public IRulerConstructor {
  public:
   // Fills the context's layout with the systems of the page and records the page's tick range
-  // in the page details. Every system holds at least one bar, so the page always advances
-  // unless the start lies at or after the song's end.
+  // in the page details. Every system holds at least one bar, or the part of a bar wider than
+  // the line that fits (the rest starting the next system), so the page always advances unless
+  // the start lies at or after the song's end.
   void ConstructRulers(IQVContext* context, INotifier* notifier, graphics::OutputDeviceType device,
                        int page, Tick startTick, const TextMeasureFn& measure) override;
 

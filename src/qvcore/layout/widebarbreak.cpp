@@ -1,0 +1,75 @@
+#include "qvcore/layout/widebarbreak.h"
+
+#include <algorithm>
+
+#include "qvcore/model/ibeam.h"
+#include "qvcore/model/isong.h"
+#include "qvcore/model/itie.h"
+#include "qvcore/model/listutils.h"
+#include "qvcore/model/stave.h"
+#include "qvcore/notes/note.h"
+
+namespace qv {
+namespace {
+
+// The tick of the first note of the note's beam; empty without one.
+std::optional<Tick> BeamStart(const Note& note) {
+  const auto beam = note.GetBeam();
+  const auto first = beam ? beam->GetFirstNote() : nullptr;
+  return first ? std::optional<Tick>{first->GetTick()} : std::nullopt;
+}
+
+// The tick of the note before it in its tuplet; empty without one.
+std::optional<Tick> TupletBefore(const Note& note) {
+  const auto link = note.GetTripletLeft();
+  const auto before = link ? link->GetTieFrom() : nullptr;
+  return before ? std::optional<Tick>{before->GetTick()} : std::nullopt;
+}
+
+}  // namespace
+
+void WideBarBreak::Cross(std::vector<bool>& crossed, Tick low, Tick high) const {
+  const auto begin = std::ranges::upper_bound(places_, low, {}, &Place::tick);
+  const auto end = std::ranges::upper_bound(places_, high, {}, &Place::tick);
+  for (auto place = begin; place < end; ++place) {
+    crossed[static_cast<std::size_t>(place - places_.begin())] = true;
+  }
+}
+
+std::vector<bool> WideBarBreak::Crossed(const ISong& song, graphics::OutputDeviceType device,
+                                        Tick from, Tick to) const {
+  std::vector<bool> crossed(places_.size(), false);
+  const OrderedObjectList& notes = song.GetNoteList();
+  const auto end = notes.lower_bound(MakeOrderKey(to, -300));
+  for (auto it = notes.lower_bound(MakeOrderKey(from, -300)); it != end; ++it) {
+    if (it->second->GetObjectClass() != static_cast<int>(ObjectClass::Note)) continue;
+    const auto* note = dynamic_cast<const Note*>(it->second.get());
+    const auto stave = note ? note->GetStave() : nullptr;
+    if (!stave || !stave->IsShownOn(device)) continue;
+    const Tick tick = note->GetTick();
+    if (const auto start = BeamStart(*note)) Cross(crossed, *start, tick);
+    if (const auto before = TupletBefore(*note)) Cross(crossed, *before, tick);
+  }
+  return crossed;
+}
+
+std::optional<WideBarBreak::Place> WideBarBreak::Choose(const ISong& song,
+                                                        graphics::OutputDeviceType device,
+                                                        Tick from, Tick to, int leftX,
+                                                        int rightLimit) const {
+  const std::vector<bool> crossed = Crossed(song, device, from, to);
+  const int half = leftX + (rightLimit - leftX) / 2;
+  std::optional<std::size_t> latest;
+  std::optional<std::size_t> best;
+  for (std::size_t i = 0; i < places_.size(); ++i) {
+    const Place& place = places_[i];
+    if (place.x > rightLimit) continue;
+    latest = i;
+    if (place.x >= half && !crossed[i]) best = i;
+  }
+  const auto chosen = best ? best : latest;
+  if (!chosen) return std::nullopt;
+  return places_[*chosen];
+}
+
+}  // namespace qv
