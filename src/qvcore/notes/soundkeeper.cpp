@@ -278,7 +278,10 @@ void SoundKeeper::MeasureAll(const SoundingKeys& sounding) {
 // The lines where a note came, went, moved, was re-spelt or changed bar, before and after.
 // In order, each once.
 std::vector<SoundKeeper::LineBar> SoundKeeper::TouchedLines(const SoundingKeys& after) const {
-  std::vector<LineBar> lines(keyLines_.begin(), keyLines_.end());
+  std::vector<LineBar> lines;
+  // A line before and one after for each note.
+  lines.reserve(keyLines_.size() + 2 * touched_.size());
+  lines.assign(keyLines_.begin(), keyLines_.end());
   for (const auto& [id, touched] : touched_) {
     const auto now = PlaceNow(*touched.note, after);
     if (now == touched.before) continue;
@@ -335,7 +338,8 @@ bool SoundKeeper::KeptAsItIs(const SoundingKeys& after, const SoundingKeys::BarN
       return true;
     }
     const ObjectId id = note->GetId();
-    if (plain && !touched_.contains(id) && !heard_.contains(id) && !declared_.contains(id)) {
+    if (plain && !touched_.contains(id) && !heard_.contains(id) &&
+        (declared_.empty() || !declared_.contains(id))) {
       return true;
     }
     const auto wanted = Wanted(*note, plain, after);
