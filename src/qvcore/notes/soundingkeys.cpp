@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <limits>
 #include <map>
+#include <typeinfo>
 #include <utility>
 #include <vector>
 
@@ -13,6 +14,7 @@
 #include "qvcore/foundation/objectcodes.h"
 #include "qvcore/model/isong.h"
 #include "qvcore/model/itie.h"
+#include "qvcore/model/links.h"
 #include "qvcore/model/listutils.h"
 #include "qvcore/model/objectservices.h"
 #include "qvcore/model/stave.h"
@@ -389,11 +391,52 @@ int SoundingKeys::KeepRange(const Keys& keys, OrderedObjectList::const_iterator 
   return walk.Finish();
 }
 
+std::optional<std::int32_t> SoundingKeys::PlainKey(const Note& note) const {
+  if (!IsNoteOn(note)) return std::nullopt;
+  const Owners::Of owners = Owners().Find(note);
+  if (owners.track == nullptr) return std::nullopt;
+  const Walk::Place place{
+      &note, owners.stave, owners.track, 0, staveKeys_.At(owners.stave, note.GetTick()), false};
+  return Walk::KeyOf(place, note.GetAccidental());
+}
+
+namespace {
+
+bool ShowsOwnAccidental(const Note& note) {
+  return note.GetShowAccidental() && note.GetAccidental() != accidental::kFromKey;
+}
+
+bool Tied(const Note& note) {
+  const Links& links = note.GetLinks();
+  return links.tieLeft != nullptr || links.tieRight != nullptr;
+}
+
+}  // namespace
+
+std::optional<std::size_t> SoundingKeys::ReadPlain(const BarNotes& notes, std::int32_t step,
+                                                   const Unwritten& unwritten) const {
+  std::size_t sounding = 0;
+  Owners owners;
+  for (const Note* note : notes) {
+    if (note->GetPitch() != step || (unwritten && unwritten(*note))) continue;
+    if (ShowsOwnAccidental(*note) || Tied(*note)) return std::nullopt;
+    if (IsNoteOn(*note) && owners.Find(*note).track != nullptr) ++sounding;
+  }
+  return sounding;
+}
+
+bool SoundingKeys::ShowsNoAccidental(const BarNotes& notes, std::int32_t step) {
+  return std::ranges::none_of(notes, [step](const Note* note) {
+    return note->GetPitch() == step && ShowsOwnAccidental(*note);
+  });
+}
+
 const Note* SoundingKeys::AsNote(const IPersistable* object) {
   if (object == nullptr || object->GetObjectClass() != static_cast<int>(ObjectClass::Note)) {
     return nullptr;
   }
-  return dynamic_cast<const Note*>(object);
+  // No class derives from Note: the type alone tells, without a search of the bases.
+  return typeid(*object) == typeid(Note) ? static_cast<const Note*>(object) : nullptr;
 }
 
 SoundingKeys::BarNotes SoundingKeys::NotesOnSteps(const BarSpan& bar, ObjectId stave,
@@ -408,15 +451,15 @@ SoundingKeys::BarNotes SoundingKeys::NotesOnSteps(const BarSpan& bar, ObjectId s
   // ticks: the others are passed by their keys alone.
   const OrderKey last = MakeOrderKey(bar.next - 1, std::numeric_limits<std::int16_t>::max());
   constexpr OrderKey kPerTick = MakeOrderKey(1, 0) - MakeOrderKey(0, 0);
-  const auto onAStep = [&](OrderKey key) {
-    const OrderKey withinTick = key % kPerTick;
-    return std::ranges::any_of(steps, [&](std::int32_t step) {
-      return (withinTick - MakeOrderKey(0, step)) % kPerTick == 0;
-    });
+  const auto withinTick = [](OrderKey key) {
+    const OrderKey within = key % kPerTick;
+    return static_cast<std::size_t>(within < 0 ? within + kPerTick : within);
   };
+  std::array<bool, kPerTick> stepKeys{};
+  for (const std::int32_t step : steps) stepKeys[withinTick(MakeOrderKey(0, step))] = true;
   Owners owners;
   for (auto it = FirstAt(bar.start); it != list.end() && it->first <= last; ++it) {
-    if (!onAStep(it->first)) continue;
+    if (!stepKeys[withinTick(it->first)]) continue;
     const Note* note = AsNote(it->second.get());
     if (note == nullptr || std::ranges::find(steps, note->GetPitch()) == steps.end() ||
         note->GetTick() < bar.start || note->GetTick() >= bar.next) {

@@ -8,6 +8,7 @@
 //
 // Window thread only (or the auto-layout job while the window thread waits).
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -84,6 +85,18 @@ class SoundingKeys {
                       const Unwritten& unwritten, Keys& into) const;
   int Keep(const BarSpan& bar, const BarNotes& notes, std::int32_t step,
            const Wanted& wanted) const;
+  // The key (track offset included) a note sounds on a line that holds no accidental in its
+  // bar, when it continues no tie chain: its own accidental, else its stave's key. None for a
+  // note that does not sound.
+  [[nodiscard]] std::optional<std::int32_t> PlainKey(const Note& note) const;
+  // Whether each note of the line among `notes`, the notes `unwritten` names left out, sounds
+  // its PlainKey: none shows an accidental of its own and none is tied. Answers how many of
+  // them sound, as Measure counts them; none when one does not read plain.
+  [[nodiscard]] std::optional<std::size_t> ReadPlain(const BarNotes& notes, std::int32_t step,
+                                                     const Unwritten& unwritten) const;
+  // Whether no note of the line among `notes` shows an accidental of its own: each then sounds
+  // its PlainKey unless it continues a tie chain.
+  [[nodiscard]] static bool ShowsNoAccidental(const BarNotes& notes, std::int32_t step);
   // The note the object is, if it is one.
   [[nodiscard]] static const Note* AsNote(const IPersistable* object);
 

@@ -48,6 +48,7 @@ void SoundKeeper::Close() {
   Empty(heard_);
   Empty(declared_);
   measured_.clear();
+  plainLines_ = 0;
   keyLines_.clear();
   barsBefore_.reset();
   notesMeasured_ = 0;
@@ -56,6 +57,11 @@ void SoundKeeper::Close() {
 void SoundKeeper::Touch(UndoKind kind, const IUndoable& object) {
   if (!IsOpen()) return;
   const auto objectClass = static_cast<ObjectClass>(object.GetObjectClass());
+  if (objectClass == ObjectClass::Track) {
+    // Its offset may change.
+    HearPlainLines();
+    return;
+  }
   if (objectClass != ObjectClass::Note && objectClass != ObjectClass::TimeSig &&
       objectClass != ObjectClass::KeySig) {
     return;
@@ -65,11 +71,13 @@ void SoundKeeper::Touch(UndoKind kind, const IUndoable& object) {
   if (music.GetSongLink().lock().get() != song_) return;
   if (objectClass == ObjectClass::Note) {
     // A stand-in of the note class that is no Note holds no pitch to keep.
-    if (const auto* note = dynamic_cast<const Note*>(&music)) TouchNote(kind, *note);
+    if (const auto* note = SoundingKeys::AsNote(&music)) TouchNote(kind, *note);
   } else if (objectClass == ObjectClass::TimeSig) {
+    HearPlainLines();
     MeasureAll(Sounding());
     sounding_.reset();
   } else {
+    HearPlainLines();
     sounding_.reset();
   }
 }
@@ -87,13 +95,14 @@ void SoundKeeper::KeyChanges(ObjectId stave, Tick from, Tick until) {
     if (note->GetTick() >= until) break;
     if (!note->GetStave() || note->GetStave()->GetId() != stave) continue;
     const LineBar line = LineBarOf(PlaceOf(*note, sounding), sounding);
-    if (!Measured(line)) Measure(sounding, line);
+    if (!Measured(line)) Measure(sounding, line, false);
     keyLines_.insert(line);
   }
 }
 
 void SoundKeeper::KeyChangesFrom(const Stave& stave, Tick tick) {
   if (!IsOpen()) return;
+  HearPlainLines();
   const auto index = ClefKeyIndex::Of(song_->GetKeySigList());
   const auto& keys = index->KeySigsOn(&stave);
   const auto next =
@@ -106,7 +115,9 @@ int SoundKeeper::Keep(const IUndo& undo) {
   if (!IsOpen()) return 0;
   if (MeterChanged()) {
     // Bar lines the undo recording does not see moved: measured as they stood.
-    MeasureAll(SoundingKeys(*song_, crotchet_, meter_));
+    const SoundingKeys before(*song_, crotchet_, meter_);
+    HearPlainLines(&before);
+    MeasureAll(before);
     crotchet_ = song_->GetCrotchetDuration();
     meter_ = bl::TimeSigUtils::DefaultMeter(song_->GetContext());
   } else if (undo.UndoCount() == recorded_) {
@@ -140,10 +151,12 @@ int SoundKeeper::Keep(const IUndo& undo) {
     }
   }
   int changed = 0;
-  const auto wanted = [this](const Note& note) { return Wanted(note); };
   for (const StaveBar& staveBar : staveBars) {
     for (const LineBar& line : staveBar.lines) {
-      changed += after.Keep(staveBar.span, staveBar.notes, line.step, wanted);
+      if (KeptAsItIs(after, staveBar.notes, line)) continue;
+      const bool plain = ReadPlain(line);
+      changed += after.Keep(staveBar.span, staveBar.notes, line.step,
+                            [&](const Note& note) { return Wanted(note, plain, after); });
     }
   }
   if (changed > 0) QV_LOG_DEBUG("{} notes given the accidental of their key", changed);
@@ -185,6 +198,10 @@ void SoundKeeper::TouchNote(UndoKind kind, const Note& note) {
     return;
   }
   if (!Measured(line)) Measure(sounding, line);
+  // Read plain with its line, untouched until now.
+  if (ReadPlain(line)) {
+    if (const auto key = sounding.PlainKey(note)) heard_.try_emplace(note.GetId(), *key);
+  }
   touched_.emplace(note.GetId(), Touched{std::move(shared), place});
 }
 
@@ -192,18 +209,49 @@ bool SoundKeeper::Measured(const LineBar& line) const {
   return barsBefore_.has_value() || measured_.contains(line);
 }
 
-void SoundKeeper::Measure(const SoundingKeys& sounding, const LineBar& line) {
+bool SoundKeeper::ReadPlain(const LineBar& line) const {
+  if (barsBefore_) return false;
+  const auto found = measured_.find(line);
+  return found != measured_.end() && found->second;
+}
+
+void SoundKeeper::Measure(const SoundingKeys& sounding, const LineBar& line, bool plainKept) {
   const SoundingKeys::BarSpan span = sounding.SpanOf(line.bar);
-  Measure(sounding, span, sounding.NotesOnSteps(span, line.stave, {&line.step, 1}), line);
+  Measure(sounding, span, sounding.NotesOnSteps(span, line.stave, {&line.step, 1}), line,
+          plainKept);
 }
 
 // A note the operation touched stands elsewhere than before, or did not stand there.
 void SoundKeeper::Measure(const SoundingKeys& sounding, const SoundingKeys::BarSpan& span,
-                          const SoundingKeys::BarNotes& notes, const LineBar& line) {
-  notesMeasured_ += sounding.Measure(
-      span, notes, line.step, [this](const Note& note) { return touched_.contains(note.GetId()); },
-      heard_);
-  measured_.insert(line);
+                          const SoundingKeys::BarNotes& notes, const LineBar& line,
+                          bool plainKept) {
+  const auto touched = [this](const Note& note) { return touched_.contains(note.GetId()); };
+  if (plainKept) {
+    if (const auto read = sounding.ReadPlain(notes, line.step, touched)) {
+      notesMeasured_ += *read;
+      measured_.insert_or_assign(line, true);
+      ++plainLines_;
+      return;
+    }
+  }
+  notesMeasured_ += sounding.Measure(span, notes, line.step, touched, heard_);
+  measured_.insert_or_assign(line, false);
+}
+
+// The notes read plain are those the line held then: the ones not touched since.
+void SoundKeeper::HearPlainLines(const SoundingKeys* barLines) {
+  if (plainLines_ == 0) return;
+  const SoundingKeys& sounding = barLines != nullptr ? *barLines : Sounding();
+  for (auto& [line, plain] : measured_) {
+    if (!plain) continue;
+    const SoundingKeys::BarSpan span = sounding.SpanOf(line.bar);
+    for (const Note* note : sounding.NotesOnSteps(span, line.stave, {&line.step, 1})) {
+      if (note->GetPitch() != line.step || touched_.contains(note->GetId())) continue;
+      if (const auto key = sounding.PlainKey(*note)) heard_.try_emplace(note->GetId(), *key);
+    }
+    plain = false;
+  }
+  plainLines_ = 0;
 }
 
 bool SoundKeeper::MeterChanged() const {
@@ -230,7 +278,10 @@ void SoundKeeper::MeasureAll(const SoundingKeys& sounding) {
 // The lines where a note came, went, moved, was re-spelt or changed bar, before and after.
 // In order, each once.
 std::vector<SoundKeeper::LineBar> SoundKeeper::TouchedLines(const SoundingKeys& after) const {
-  std::vector<LineBar> lines(keyLines_.begin(), keyLines_.end());
+  std::vector<LineBar> lines;
+  // A line before and one after for each note.
+  lines.reserve(keyLines_.size() + 2 * touched_.size());
+  lines.assign(keyLines_.begin(), keyLines_.end());
   for (const auto& [id, touched] : touched_) {
     const auto now = PlaceNow(*touched.note, after);
     if (now == touched.before) continue;
@@ -256,7 +307,9 @@ std::vector<SoundKeeper::LineBar> SoundKeeper::TouchedLines(const SoundingKeys& 
 
 // What the operation said, else what it sounded when the operation opened unless the operation
 // re-pitched it.
-std::optional<std::int32_t> SoundKeeper::Wanted(const Note& note) const {
+// A note of a line read plain that the operation left untouched sounds now what it did then.
+std::optional<std::int32_t> SoundKeeper::Wanted(const Note& note, bool plainLine,
+                                                const SoundingKeys& after) const {
   const ObjectId id = note.GetId();
   if (!declared_.empty()) {
     if (const auto declared = declared_.find(id); declared != declared_.end()) {
@@ -268,9 +321,32 @@ std::optional<std::int32_t> SoundKeeper::Wanted(const Note& note) const {
       touched == touched_.end() ||
       (touched->second.before &&
        touched->second.before->pitch == NotePitch{note.GetPitch(), note.GetAccidental()});
-  const auto key = heard_.find(id);
-  if (!samePitch || key == heard_.end()) return std::nullopt;
-  return key->second;
+  if (!samePitch) return std::nullopt;
+  if (const auto key = heard_.find(id); key != heard_.end()) return key->second;
+  if (plainLine && touched == touched_.end()) return after.PlainKey(note);
+  return std::nullopt;
+}
+
+// A note with an accidental of its own keeps it; one of a line read plain that the operation
+// left untouched sounds its plain key still.
+bool SoundKeeper::KeptAsItIs(const SoundingKeys& after, const SoundingKeys::BarNotes& notes,
+                             const LineBar& line) const {
+  if (!SoundingKeys::ShowsNoAccidental(notes, line.step)) return false;
+  const bool plain = ReadPlain(line);
+  return std::ranges::all_of(notes, [&](const Note* note) {
+    if (note->GetPitch() != line.step || note->GetAccidental() != accidental::kFromKey) {
+      return true;
+    }
+    const ObjectId id = note->GetId();
+    if (plain && !touched_.contains(id) && !heard_.contains(id) &&
+        (declared_.empty() || !declared_.contains(id))) {
+      return true;
+    }
+    const auto wanted = Wanted(*note, plain, after);
+    if (!wanted) return true;
+    const auto key = after.PlainKey(*note);
+    return !key || *key == *wanted;
+  });
 }
 
 std::unique_ptr<ISoundKeeper> MakeSoundKeeper() { return std::make_unique<SoundKeeper>(); }

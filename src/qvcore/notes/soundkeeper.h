@@ -5,7 +5,10 @@
 // changes a note on it, just before it does (Touch, from the undo recording); one a note only
 // moved to is measured when the operation is kept, the notes the operation touched left out.
 // A time signature added, removed or changed, or a default meter changed, moves bar lines:
-// then the whole song is measured once, with the bar each note stood in.
+// then the whole song is measured once, with the bar each note stood in. A line where no note
+// shows an accidental of its own or is tied is read plain: each of its notes sounds its plain
+// key (SoundingKeys::PlainKey), found when it is asked for, until a key, a track's offset or
+// bar lines are about to change.
 //
 // When the operation is kept, on the lines of the bars it touched (where a note came, went,
 // moved, was re-spelt or changed bar, before and after) a note whose pitch the operation left
@@ -23,6 +26,7 @@
 #include <compare>
 #include <cstddef>
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <optional>
 #include <set>
@@ -102,19 +106,31 @@ class SoundKeeper : public ISoundKeeper {
   void TouchNote(UndoKind kind, const Note& note);
   [[nodiscard]] static LineBar LineBarOf(const Place& place, const SoundingKeys& sounding);
   [[nodiscard]] bool Measured(const LineBar& line) const;
+  // Whether the line was read plain: its notes' keys are found when asked for.
+  [[nodiscard]] bool ReadPlain(const LineBar& line) const;
   // Before the key of the stave (by id) changes from `from` up to `until` (a key signature
   // placed, moved, given another key or removed): the lines of the bars its notes there stand
   // in are measured and count as touched.
   void KeyChanges(ObjectId stave, Tick from, Tick until);
-  void Measure(const SoundingKeys& sounding, const LineBar& line);
+  // A line is read plain where it can be (`plainKept`), else measured note by note.
+  void Measure(const SoundingKeys& sounding, const LineBar& line, bool plainKept = true);
   void Measure(const SoundingKeys& sounding, const SoundingKeys::BarSpan& span,
-               const SoundingKeys::BarNotes& notes, const LineBar& line);
+               const SoundingKeys::BarNotes& notes, const LineBar& line, bool plainKept = true);
+  // Before what a note of a line read plain sounds may change (a key, a track's offset or bar
+  // lines): the keys its notes sound now are kept note by note. Bar lines as `barLines` counts
+  // them, else as the song counts them now.
+  void HearPlainLines(const SoundingKeys* barLines = nullptr);
   [[nodiscard]] bool MeterChanged() const;
   // Before bar lines move: every note measured, with the bar it stands in.
   void MeasureAll(const SoundingKeys& sounding);
   [[nodiscard]] std::vector<LineBar> TouchedLines(const SoundingKeys& after) const;
   // The key a note of a touched line is to sound; none for one left to read.
-  [[nodiscard]] std::optional<std::int32_t> Wanted(const Note& note) const;
+  [[nodiscard]] std::optional<std::int32_t> Wanted(const Note& note, bool plainLine,
+                                                   const SoundingKeys& after) const;
+  // Whether keeping the line would change nothing: it shows no accidental and each note that
+  // reads its key is wanted in the key it sounds, or in none.
+  [[nodiscard]] bool KeptAsItIs(const SoundingKeys& after, const SoundingKeys::BarNotes& notes,
+                                const LineBar& line) const;
 
   const ISong* song_ = nullptr;
   Tick crotchet_ = 0;
@@ -123,8 +139,9 @@ class SoundKeeper : public ISoundKeeper {
   std::unordered_map<ObjectId, Touched> touched_;
   SoundingKeys::Keys heard_;
   SoundingKeys::Keys declared_;
-  // The lines measured, in bars as the bar lines stood then.
-  std::set<LineBar> measured_;
+  // The lines measured, in bars as the bar lines stood then; true for one read plain.
+  std::map<LineBar, bool> measured_;
+  std::size_t plainLines_ = 0;
   // The lines whose key a key signature changed.
   std::set<LineBar> keyLines_;
   // The first tick of each note's bar when bar lines were about to move; none while they stay.

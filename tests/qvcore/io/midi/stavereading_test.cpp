@@ -428,6 +428,35 @@ TEST_F(StaveReadingTest, EveryEditKeepsWhatTheNotesSound) {
          AsOneAction(*song, [&] { song->DetachFromList(NoteAt(*song, 1, 0), kQuietDetach); });
        },
        {65, 66, 53}},
+      {"an F of bar 2 raised to G, then G major placed there: the other F keeps 65, with a natural",
+       {{.stave = 1, .tick = kBar, .step = kF}, {.stave = 1, .tick = kBar + kQuaver, .step = kF}},
+       [&](const Song& song) {
+         AsOneAction(*song, [&] {
+           (void)NoteAt(*song, 1, kBar)->BaseNoteImpl::SetPitch("+0", "+2", 0);
+           song->AddToList(std::make_shared<KeySig>(&context, song, &notifier, &undoManager,
+                                                    song->GetStaves().at(1), kBar,
+                                                    KeySigDetails{kGMajor, 0}, 0));
+         });
+         EXPECT_EQ(NoteAt(*song, 1, kBar + kQuaver)->GetAccidental(), kNatural);
+       },
+       {67, 65}},
+      {"an F sharp moved into bar 2, an F there raised to G, the plain F after it moved past the "
+       "sharp: it keeps 65",
+       {{.stave = 1, .tick = 0, .step = kF, .accidental = kSharp},
+        {.stave = 1, .tick = kBar, .step = kF},
+        {.stave = 1, .tick = kBar + kQuaver, .step = kF}},
+       [&](const Song& song) {
+         const auto sharp = NoteAt(*song, 1, 0);
+         const auto raised = NoteAt(*song, 1, kBar);
+         const auto plain = NoteAt(*song, 1, kBar + kQuaver);
+         AsOneAction(*song, [&] {
+           sharp->SetTick(kBar + 2 * kQuaver);
+           (void)raised->BaseNoteImpl::SetPitch("+0", "+2", 0);
+           plain->SetTick(kBar + 3 * kQuaver);
+         });
+         EXPECT_EQ(plain->GetAccidental(), kNatural);
+       },
+       {67, 66, 65}},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
