@@ -503,6 +503,9 @@ Layout::DisplayObjects Layout::ComputeStavesInRuler(OutputDeviceType device,
     return bl::TimeSigUtils::BarLengthForTick(globals, t, crotchet, numerator, denominator);
   };
   const BarNumbering numbering(song->GetSettings());
+  // A system that goes on inside a bar numbers its bars from the next bar line.
+  const auto startBar =
+      bl::TimeSigUtils::BarTicksForTick(globals, start, crotchet, numerator, denominator);
 
   int offset = 0;
   std::shared_ptr<Stave> previous;
@@ -562,9 +565,6 @@ Layout::DisplayObjects Layout::ComputeStavesInRuler(OutputDeviceType device,
           {at.x, at.y - size.height / 2, at.x + size.width, at.y + size.height / 2}, kNoTick);
     }
 
-    // A system that goes on inside a bar numbers its bars from the next bar line.
-    const auto startBar =
-        bl::TimeSigUtils::BarTicksForTick(globals, start, crotchet, numerator, denominator);
     Bar bar = startBar.bar;
     const int joinOther = stave->IsJoinToLast() ? distance : 0;
     Tick t = start;
