@@ -159,10 +159,11 @@ class SystemWalk {
   bool PlaceKeySig();
   void PlaceTimeSig();
   void PlacePad();
+  // Whether the walk has run past the margin, by more than half a beat.
+  [[nodiscard]] bool PastTheMargin() const { return x_ > beatWidth_ * 0.5 + rightLimit_; }
   // Whether the first bar of the system runs past the margin at the tick being placed.
   [[nodiscard]] bool FirstBarOverflows() const {
-    return bar_ == 0 && canBreak_ && t_ > ruler_->GetStartTick() &&
-           x_ > beatWidth_ * 0.5 + rightLimit_;
+    return bar_ == 0 && canBreak_ && t_ > ruler_->GetStartTick() && PastTheMargin();
   }
   bool EndInsideBar();
   Tick Finish();
@@ -315,7 +316,7 @@ void SystemWalk::PlaceBar() {
   }
   // A bar that overflows still ends the system when it is its first bar, so every system
   // advances by at least one bar.
-  if (bar_ >= 0 && x_ > beatWidth_ * 0.5 + rightLimit_) {
+  if (bar_ >= 0 && PastTheMargin()) {
     done_ = true;
     if (bar_ == 0) end_ = t_;
   } else {
