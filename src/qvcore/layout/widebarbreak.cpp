@@ -40,8 +40,8 @@ std::vector<bool> WideBarBreak::Crossed(const ISong& song, graphics::OutputDevic
                                         Tick from, Tick to) const {
   std::vector<bool> crossed(places_.size(), false);
   const OrderedObjectList& notes = song.GetNoteList();
-  const auto end = notes.lower_bound(MakeOrderKey(to, -300));
-  for (auto it = notes.lower_bound(MakeOrderKey(from, -300)); it != end; ++it) {
+  const auto end = notes.lower_bound(FirstOrderKeyAt(to));
+  for (auto it = notes.lower_bound(FirstOrderKeyAt(from)); it != end; ++it) {
     if (it->second->GetObjectClass() != static_cast<int>(ObjectClass::Note)) continue;
     const auto* note = dynamic_cast<const Note*>(it->second.get());
     const auto stave = note ? note->GetStave() : nullptr;

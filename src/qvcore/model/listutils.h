@@ -25,6 +25,11 @@ class Stave;
   return static_cast<OrderKey>(tick) * 200 + pitch + 300;
 }
 
+// The first key of a tick: below the lowest step (-100) a music object is filed under.
+[[nodiscard]] constexpr OrderKey FirstOrderKeyAt(Tick tick) noexcept {
+  return MakeOrderKey(tick, -100);
+}
+
 // Add mode that replaces an equivalent object (same tick, object type and stave, any stave for
 // an object that holds for every stave) instead of adding a second one; every other mode
 // inserts.

@@ -65,9 +65,6 @@ int HeadPartHalf(HeadType head, NoteType type, int gap) {
   return head == HeadType::Normal && IsWhole(type) ? 3 * gap / 2 : gap;
 }
 
-// Below every step a note is filed under: the first list key of a tick.
-constexpr std::int32_t kLowestChordStep = -100;
-
 bool HasSign(AccidentalCode accidental) {
   return accidental >= accidental::kFlat && accidental <= accidental::kDoubleSharp;
 }
@@ -144,8 +141,8 @@ bool Note::ForEachChordNote(const std::function<void(const Note&)>& visit) const
   const auto& list = song->GetNoteList();
   const Tick tick = GetTick();
   bool found = false;
-  for (auto it = list.lower_bound(MakeOrderKey(tick, kLowestChordStep));
-       it != list.end() && it->first < MakeOrderKey(tick + 1, kLowestChordStep); ++it) {
+  for (auto it = list.lower_bound(FirstOrderKeyAt(tick));
+       it != list.end() && it->first < FirstOrderKeyAt(tick + 1); ++it) {
     if (it->second->GetObjectClass() != static_cast<int>(ObjectClass::Note)) continue;
     const auto* note = dynamic_cast<const Note*>(it->second.get());
     if (note == nullptr || note->GetTick() != tick || note->GetStave() != stave ||

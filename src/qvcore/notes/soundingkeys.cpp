@@ -28,8 +28,6 @@ namespace qv {
 namespace {
 
 constexpr std::uint8_t kNoteOnKind = 0x90;
-// Below every step a note is filed under: the first list key of a tick.
-constexpr std::int32_t kLowestFiledStep = -100;
 // Each sounds the same whatever the key; the plainer first.
 constexpr std::array kOwnAccidentals{accidental::kNatural, accidental::kSharp, accidental::kFlat,
                                      accidental::kDoubleSharp, accidental::kDoubleFlat};
@@ -500,7 +498,7 @@ int SoundingKeys::Keep(const BarSpan& bar, const BarNotes& notes, std::int32_t s
 }
 
 OrderedObjectList::const_iterator SoundingKeys::FirstAt(Tick tick) const {
-  return song_.GetNoteList().lower_bound(MakeOrderKey(tick, kLowestFiledStep));
+  return song_.GetNoteList().lower_bound(FirstOrderKeyAt(tick));
 }
 
 std::int32_t SoundingKeys::WrittenKey(const Stave* stave, const NotePitch& pitch, Tick tick) const {
