@@ -48,7 +48,6 @@ void SoundKeeper::Close() {
   Empty(heard_);
   Empty(declared_);
   measured_.clear();
-  plainLines_ = 0;
   keyLines_.clear();
   barsBefore_.reset();
   notesMeasured_ = 0;
@@ -230,7 +229,6 @@ void SoundKeeper::Measure(const SoundingKeys& sounding, const SoundingKeys::BarS
     if (const auto read = sounding.ReadPlain(notes, line.step, touched)) {
       notesMeasured_ += *read;
       measured_.insert_or_assign(line, true);
-      ++plainLines_;
       return;
     }
   }
@@ -240,7 +238,7 @@ void SoundKeeper::Measure(const SoundingKeys& sounding, const SoundingKeys::BarS
 
 // The notes read plain are those the line held then: the ones not touched since.
 void SoundKeeper::HearPlainLines(const SoundingKeys* barLines) {
-  if (plainLines_ == 0) return;
+  if (std::ranges::none_of(measured_, [](const auto& line) { return line.second; })) return;
   const SoundingKeys& sounding = barLines != nullptr ? *barLines : Sounding();
   for (auto& [line, plain] : measured_) {
     if (!plain) continue;
@@ -251,7 +249,6 @@ void SoundKeeper::HearPlainLines(const SoundingKeys* barLines) {
     }
     plain = false;
   }
-  plainLines_ = 0;
 }
 
 bool SoundKeeper::MeterChanged() const {
@@ -327,6 +324,12 @@ std::optional<std::int32_t> SoundKeeper::Wanted(const Note& note, bool plainLine
   return std::nullopt;
 }
 
+// Of a line read plain: Wanted's answer is the note's plain key, found without working it out.
+bool SoundKeeper::SoundsPlainStill(ObjectId id) const {
+  return !touched_.contains(id) && !heard_.contains(id) &&
+         (declared_.empty() || !declared_.contains(id));
+}
+
 // A note with an accidental of its own keeps it; one of a line read plain that the operation
 // left untouched sounds its plain key still.
 bool SoundKeeper::KeptAsItIs(const SoundingKeys& after, const SoundingKeys::BarNotes& notes,
@@ -337,11 +340,7 @@ bool SoundKeeper::KeptAsItIs(const SoundingKeys& after, const SoundingKeys::BarN
     if (note->GetPitch() != line.step || note->GetAccidental() != accidental::kFromKey) {
       return true;
     }
-    const ObjectId id = note->GetId();
-    if (plain && !touched_.contains(id) && !heard_.contains(id) &&
-        (declared_.empty() || !declared_.contains(id))) {
-      return true;
-    }
+    if (plain && SoundsPlainStill(note->GetId())) return true;
     const auto wanted = Wanted(*note, plain, after);
     if (!wanted) return true;
     const auto key = after.PlainKey(*note);

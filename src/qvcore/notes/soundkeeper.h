@@ -127,6 +127,9 @@ class SoundKeeper : public ISoundKeeper {
   // The key a note of a touched line is to sound; none for one left to read.
   [[nodiscard]] std::optional<std::int32_t> Wanted(const Note& note, bool plainLine,
                                                    const SoundingKeys& after) const;
+  // Whether a note of a line read plain is one the operation neither touched nor heard nor
+  // declared: it sounds its plain key still.
+  [[nodiscard]] bool SoundsPlainStill(ObjectId id) const;
   // Whether keeping the line would change nothing: it shows no accidental and each note that
   // reads its key is wanted in the key it sounds, or in none.
   [[nodiscard]] bool KeptAsItIs(const SoundingKeys& after, const SoundingKeys::BarNotes& notes,
@@ -141,7 +144,6 @@ class SoundKeeper : public ISoundKeeper {
   SoundingKeys::Keys declared_;
   // The lines measured, in bars as the bar lines stood then; true for one read plain.
   std::map<LineBar, bool> measured_;
-  std::size_t plainLines_ = 0;
   // The lines whose key a key signature changed.
   std::set<LineBar> keyLines_;
   // The first tick of each note's bar when bar lines were about to move; none while they stay.
