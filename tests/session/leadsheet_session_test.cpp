@@ -13,6 +13,7 @@
 #include <regex>
 #include <string>
 #include <string_view>
+#include <system_error>
 #include <vector>
 
 #include "qvcore/palettes/iconbuttons.h"
@@ -133,6 +134,11 @@ std::string Described(const PdfBox& box) {
 
 class LeadSheetSession : public PaletteEntrySession {
  protected:
+  ~LeadSheetSession() override {
+    std::error_code ignored;
+    for (int print = 1; print <= prints_; ++print) fs::remove(PrintedCopy(print), ignored);
+  }
+
   // A palette entry, then Go To the bar and Space: the entry placed at the bar's start.
   void PlaceFromPalette(const std::string& what, const char* letter, const PaletteButton& button,
                         int bar) {
@@ -185,8 +191,7 @@ class LeadSheetSession : public PaletteEntrySession {
           const auto pdfs = PdfFilesIn(session.Home());
           if (pdfs.empty() || !IsWholePdf(pdfs.front())) return false;
           if ((words = PdfWords(pdfs.front())).empty()) return false;
-          printed_ = session.Home().parent_path() / (session.Home().filename().string() + "-" +
-                                                     std::to_string(++prints_) + ".pdf");
+          printed_ = PrintedCopy(++prints_);
           fs::copy_file(pdfs.front(), printed_, fs::copy_options::overwrite_existing);
           return true;
         },
@@ -318,6 +323,12 @@ class LeadSheetSession : public PaletteEntrySession {
       }
     }
     EXPECT_GE(curves, 1) << "no slur printed";
+  }
+
+  // Beside the home, where the next print's search for its file does not find it.
+  fs::path PrintedCopy(int print) const {
+    return session.Home().parent_path() /
+           (session.Home().filename().string() + "-" + std::to_string(print) + ".pdf");
   }
 
   // The PDF last printed, kept with the report when its checks fail.

@@ -196,9 +196,11 @@ TEST_F(FolderManagerTest, FilesThatCannotBeCheckedAreNamedWithTheReason) {
   const fs::path support = loop(root_ / "support" / "patch.lst");
   const fs::path prototype = loop(root_ / "qv.qvw");
   Config config{nullptr};
+  std::vector<fs::path> fallbacks;
   const auto located = [&] {
-    EXPECT_NE(folders_.LocateConfigFile({}), settings);
-    EXPECT_NE(folders_.LocateConfigFile(given), given);
+    fallbacks = {folders_.LocateConfigFile({}), folders_.LocateConfigFile(given)};
+    EXPECT_NE(fallbacks[0], settings);
+    EXPECT_NE(fallbacks[1], given);
     EXPECT_FALSE(folders_.LocateSupportFile(support));
     EXPECT_EQ(folders_.GetPrototypeFile(&config, root_), fs::path{});
   };
@@ -214,6 +216,7 @@ TEST_F(FolderManagerTest, FilesThatCannotBeCheckedAreNamedWithTheReason) {
   EXPECT_TRUE(user_.messages[3].ends_with("It cannot be checked: " + reason + "."))
       << user_.messages[3];
   for (const auto& file : {settings, given, support, prototype}) fs::remove(file);
+  for (const auto& file : fallbacks) fs::remove(file);
 }
 
 TEST_F(FolderManagerTest, MissingSupportFileIsReportedAndAsked) {
