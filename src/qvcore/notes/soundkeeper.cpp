@@ -85,6 +85,12 @@ void SoundKeeper::SoundAs(ObjectId id, std::int32_t key) {
   if (IsOpen()) declared_[id] = key;
 }
 
+void SoundKeeper::Expect(std::size_t count) {
+  if (!IsOpen()) return;
+  touched_.reserve(touched_.size() + count);
+  heard_.reserve(heard_.size() + count);
+}
+
 void SoundKeeper::KeyChanges(ObjectId stave, Tick from, Tick until) {
   const SoundingKeys& sounding = Sounding();
   const auto& list = song_->GetNoteList();
