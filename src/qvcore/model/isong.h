@@ -2,6 +2,7 @@
 // The score document as every other subsystem sees it: staves, tracks, the object lists,
 // selection, settings, play markers, operations with undo and redo. Implemented by qv::Song.
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -65,6 +66,9 @@ class ISong : public IPersistable {
   // read another. Called before the change; transposition, which moves keys and notes
   // together, does not call it.
   virtual void KeyChangesFrom(const Stave& stave, Tick tick) = 0;
+  // Before an edit of the open operation records about `count` objects one after another (a
+  // large deletion): what keeps the notes' sounds makes room for them at once.
+  virtual void ExpectRecords(std::size_t count) = 0;
   [[nodiscard]] virtual const SongSettings& GetSettings() const = 0;
   [[nodiscard]] virtual SongSettings& GetSettings() = 0;
   // What the reader of the song's file read about the document; the context takes it over

@@ -30,6 +30,8 @@ class ISoundKeeper {
   virtual void Touch(UndoKind kind, const IUndoable& object) = 0;
   // The key (track offset included) a note the open operation adds or re-pitches sounds.
   virtual void SoundAs(ObjectId id, std::int32_t key) = 0;
+  // Room for about `count` more objects the open operation records; nothing while none is open.
+  virtual void Expect(std::size_t count) = 0;
   // Before the key of the stave changes from the tick up to the open song's next key
   // signature on it.
   virtual void KeyChangesFrom(const Stave& stave, Tick tick) = 0;

@@ -4,7 +4,7 @@
 // predicate; several entries may share a hash. A place's tag holds the high bits of its
 // entry's spread hash, so a probe looks at an entry only when the bits agree, and growing
 // needs no entry's hash again. Erased places become tombstones, cleared when the arrays are
-// rebuilt.
+// rebuilt: as they fill up, or once they outnumber the live entries.
 
 #include <algorithm>
 #include <cstddef>
@@ -70,6 +70,7 @@ class OpenHashIndex {
     for (std::size_t place = Home(tag); tags_[place] != kEmpty; place = Next(place)) {
       if (tags_[place] == tag && matches(entries_[place])) {
         EraseAt(place);
+        SweepIfMostlyErased();
         return true;
       }
     }
@@ -82,6 +83,7 @@ class OpenHashIndex {
     for (std::size_t place = 0; place < tags_.size(); ++place) {
       if (tags_[place] >= kLowestFull && matches(entries_[place])) {
         EraseAt(place);
+        SweepIfMostlyErased();
         return true;
       }
     }
@@ -103,6 +105,8 @@ class OpenHashIndex {
   static constexpr std::size_t kLoadNumerator = 7;
   static constexpr std::size_t kLoadDenominator = 8;
   static constexpr std::size_t kSmallest = 16;
+  // Tombstones on at least one place in this many, and more than live entries, are swept.
+  static constexpr std::size_t kSweptShareOfPlaces = 4;
   // A tag's home place is its share of the places (tag times places, top 32 bits); bit 1
   // marks it full and barely moves it.
   static constexpr std::size_t kMostPlaces = std::size_t{1} << 30;
@@ -145,6 +149,14 @@ class OpenHashIndex {
     if (tags_[place] == kTombstone) ++tombstones_;
     entries_[place] = Entry{};
     --live_;
+  }
+
+  // Once most entries of a large index are erased, a probe for an entry not there would pass
+  // the tombstones of the whole run: the arrays are rebuilt with room for twice the live
+  // entries. Each rebuild follows erasures of a share of the places, which pay for it.
+  void SweepIfMostlyErased() {
+    if (tombstones_ <= live_ || tombstones_ * kSweptShareOfPlaces < tags_.size()) return;
+    Rebuild(std::max(2 * live_ * kLoadDenominator / kLoadNumerator + 1, kSmallest));
   }
 
   // Doubles when live entries fill half the places or more, else only sweeps the tombstones

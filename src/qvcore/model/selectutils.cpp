@@ -118,6 +118,7 @@ void ClearWithCallback(SelectedObjects& selection, IQVContext& context,
   // would otherwise search itself once per object.
   SelectedObjects work;
   work.swap(selection);
+  if (song) song->ExpectRecords(work.size());
   bool affectsLayout = false;
   MusicObjects detached;
   for (const auto& object : work) {

@@ -350,6 +350,8 @@ void Song::KeepSounds() {
 
 void Song::SoundAs(ObjectId id, std::int32_t key) { soundKeeper->SoundAs(id, key); }
 
+void Song::ExpectRecords(std::size_t count) { soundKeeper->Expect(count); }
+
 void Song::KeyChangesFrom(const Stave& stave, Tick tick) {
   if (undoManager->IsUndoing()) return;
   soundKeeper->KeyChangesFrom(stave, tick);

@@ -264,19 +264,23 @@ SoundingKeys::Keys SoundingKeys::Measure(const Unwritten& unwritten) const {
 SoundingKeys::Keys SoundingKeys::MeasureWithTiedNotes() const { return MeasureFromStart(true, {}); }
 
 SoundingKeys::Keys SoundingKeys::Measure(Tick from, Tick to, const Unwritten& unwritten) const {
-  return MeasureRange(FirstAt(from), from, to, false, unwritten);
+  Keys keys;
+  MeasureRange(keys, FirstAt(from), from, to, false, unwritten);
+  return keys;
 }
 
 SoundingKeys::Keys SoundingKeys::MeasureFromStart(bool withTiedNotes,
                                                   const Unwritten& unwritten) const {
-  return MeasureRange(song_.GetNoteList().begin(), std::numeric_limits<Tick>::min(),
-                      std::numeric_limits<Tick>::max(), withTiedNotes, unwritten);
+  Keys keys;
+  // A key for about each element, without rehashing them all as the keys grow.
+  keys.reserve(song_.GetNoteList().size());
+  MeasureRange(keys, song_.GetNoteList().begin(), std::numeric_limits<Tick>::min(),
+               std::numeric_limits<Tick>::max(), withTiedNotes, unwritten);
+  return keys;
 }
 
-SoundingKeys::Keys SoundingKeys::MeasureRange(OrderedObjectList::const_iterator first, Tick start,
-                                              Tick to, bool withTiedNotes,
-                                              const Unwritten& unwritten) const {
-  Keys keys;
+void SoundingKeys::MeasureRange(Keys& keys, OrderedObjectList::const_iterator first, Tick start,
+                                Tick to, bool withTiedNotes, const Unwritten& unwritten) const {
   Walk walk(*this, start);
   for (auto it = first; it != song_.GetNoteList().end(); ++it) {
     const auto* music = dynamic_cast<const MusicObjectImpl*>(it->second.get());
@@ -293,7 +297,6 @@ SoundingKeys::Keys SoundingKeys::MeasureRange(OrderedObjectList::const_iterator 
     }
     walk.Leave(*place);
   }
-  return keys;
 }
 
 int SoundingKeys::Keep(const Keys& keys) const {

@@ -123,8 +123,9 @@ class SoundingKeys {
   class KeepWalk;
 
   [[nodiscard]] Keys MeasureFromStart(bool withTiedNotes, const Unwritten& unwritten) const;
-  [[nodiscard]] Keys MeasureRange(OrderedObjectList::const_iterator first, Tick start, Tick to,
-                                  bool withTiedNotes, const Unwritten& unwritten) const;
+  // Adds the keys of the notes from `first` to before `to` to `keys`.
+  void MeasureRange(Keys& keys, OrderedObjectList::const_iterator first, Tick start, Tick to,
+                    bool withTiedNotes, const Unwritten& unwritten) const;
   [[nodiscard]] int KeepRange(const Keys& keys, OrderedObjectList::const_iterator first, Tick start,
                               Tick to) const;
   // The bar that holds the tick; the notes of a bar, met one after another, ask for the same.

@@ -85,6 +85,12 @@ void SoundKeeper::SoundAs(ObjectId id, std::int32_t key) {
   if (IsOpen()) declared_[id] = key;
 }
 
+void SoundKeeper::Expect(std::size_t count) {
+  if (!IsOpen()) return;
+  touched_.reserve(touched_.size() + count);
+  heard_.reserve(heard_.size() + count);
+}
+
 void SoundKeeper::KeyChanges(ObjectId stave, Tick from, Tick until) {
   const SoundingKeys& sounding = Sounding();
   const auto& list = song_->GetNoteList();
@@ -335,11 +341,14 @@ bool SoundKeeper::SoundsPlainStill(ObjectId id) const {
 bool SoundKeeper::KeptAsItIs(const SoundingKeys& after, const SoundingKeys::BarNotes& notes,
                              const LineBar& line) const {
   if (!SoundingKeys::ShowsNoAccidental(notes, line.step)) return false;
-  const bool plain = ReadPlain(line);
+  // Looked up for the first note that reads its key: a line a deletion emptied needs none.
+  std::optional<bool> plainLine;
   return std::ranges::all_of(notes, [&](const Note* note) {
     if (note->GetPitch() != line.step || note->GetAccidental() != accidental::kFromKey) {
       return true;
     }
+    if (!plainLine) plainLine = ReadPlain(line);
+    const bool plain = *plainLine;
     if (plain && SoundsPlainStill(note->GetId())) return true;
     const auto wanted = Wanted(*note, plain, after);
     if (!wanted) return true;

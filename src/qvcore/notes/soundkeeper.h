@@ -64,6 +64,9 @@ class SoundKeeper : public ISoundKeeper {
   // The key (track offset included) a note the open operation adds or re-pitches sounds.
   void SoundAs(ObjectId id, std::int32_t key) override;
 
+  // Room for about `count` more notes touched, and their keys, without growing note by note.
+  void Expect(std::size_t count) override;
+
   // Before the key of the stave changes from the tick up to the open song's next key signature
   // on it (KeyChanges); nothing while no operation is open.
   void KeyChangesFrom(const Stave& stave, Tick tick) override;

@@ -1,7 +1,12 @@
 #include "qvcore/model/listutils.h"
 
 #include <algorithm>
+#include <functional>
+#include <iterator>
 #include <ranges>
+#include <string>
+#include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "modelfixture.h"
@@ -52,6 +57,10 @@ class ListUtilsTest : public ModelFixture {
       Insert(list, &notifier, &undoManager, object);
     }
   }
+  // Lists kObjects objects, removes those `removed` names by their place in the listing, in
+  // list order, and checks every look-up.
+  void CheckIndexesAfterRemovals(const std::function<bool(int)>& removed);
+  static constexpr int kObjects = 3000;
 
   OrderedObjectList list;
 };
@@ -278,10 +287,22 @@ TEST_F(ListUtilsTest, AnObjectWhoseIdChangedWhileListedLeavesNoIdBehind) {
   EXPECT_EQ(list.FindById(entered)->second, next);
 }
 
-// Thousands of objects, the second and third of every three at one key under one id, half of
-// them removed: the indexes grow several times and removals leave places behind.
+// Thousands of objects, the second and third of every three at one key under one id, some of
+// them removed in list order: the indexes grow several times, removals leave places behind, and
+// the removal of most of them sweeps those out while it goes on.
 TEST_F(ListUtilsTest, IndexesHoldThroughGrowthAndRemovals) {
-  constexpr int kObjects = 3000;
+  const std::vector<std::pair<std::string, std::function<bool(int)>>> cases{
+      {"half", [](int i) { return i % 4 == 1 || (i > 1000 && i < 2000); }},
+      {"all but every tenth", [](int i) { return i % 10 != 7; }},
+  };
+  for (const auto& [name, removed] : cases) {
+    SCOPED_TRACE(name);
+    list.clear();
+    CheckIndexesAfterRemovals(removed);
+  }
+}
+
+void ListUtilsTest::CheckIndexesAfterRemovals(const std::function<bool(int)>& removed) {
   std::vector<std::shared_ptr<TestMusicObject>> objects;
   for (int i = 0; i < kObjects; ++i) {
     auto object = Object(i / 3 % 40 * 240, i % 3 == 0 ? 60 : 61);
@@ -289,9 +310,10 @@ TEST_F(ListUtilsTest, IndexesHoldThroughGrowthAndRemovals) {
     objects.push_back(object);
     InsertAll({object});
   }
-  const auto removed = [](int i) { return i % 4 == 1 || (i > 1000 && i < 2000); };
-  for (int i = 0; i < kObjects; ++i) {
-    if (removed(i)) list.erase(list.FindObject(objects[i].get()));
+  std::unordered_map<const IPersistable*, int> indexes;
+  for (int i = 0; i < kObjects; ++i) indexes.emplace(objects[i].get(), i);
+  for (OrderedObjectList::const_iterator it = list.begin(); it != list.end();) {
+    it = removed(indexes.at(it->second.get())) ? list.erase(it) : std::next(it);
   }
   // Room made for more rebuilds the indexes over live entries and tombstones alike.
   list.reserve(4 * kObjects);
