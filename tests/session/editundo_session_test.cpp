@@ -115,7 +115,7 @@ class EditingSession : public SessionTest {
 
   // Answers every question that comes up (tie warnings) with Return (OK).
   void AnswerQuestions() {
-    while (session.AnswerDialog("Return", 3s)) {
+    while (session.AnswerDialogIfShown("Return")) {
     }
   }
 

@@ -143,7 +143,7 @@ class LeadSheetSession : public PaletteEntrySession {
   void PlaceFromPalette(const std::string& what, const char* letter, const PaletteButton& button,
                         int bar) {
     ASSERT_NO_FATAL_FAILURE(EnterFromPalette(what, letter, button, bar));
-    session.AnswerDialog("Return", 2s);
+    session.AnswerDialogIfShown("Return");
     ASSERT_TRUE(session.Menu("p", letter)) << session.Where();
     ClickTool(kPointerTool);
   }
@@ -156,7 +156,7 @@ class LeadSheetSession : public PaletteEntrySession {
     ASSERT_TRUE(a && b) << session.Where();
     ClickTool(toolId);
     session.Display().Drag(a->x, a->y, b->x, b->y);
-    session.AnswerDialog("Return", 2s);
+    session.AnswerDialogIfShown("Return");
     ASSERT_TRUE(session.TakesEverythingSent()) << session.Where();
     ClickTool(kNoteTool);
   }

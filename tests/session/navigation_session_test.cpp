@@ -9,7 +9,6 @@
 
 #include "session/sessiontest.h"
 #include "support/generatedmidi.h"
-#include "support/sanitizers.h"
 #include "support/session/songnotes.h"
 
 namespace qv::test {
@@ -18,9 +17,6 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr int kMostPagePresses = 30;
-// How long the page must stay unchanged to count as painted: AddressSanitizer slows the
-// program's drawing several times, and its pauses between strokes grow with it.
-constexpr auto kStillFor = kAddressSanitizer ? 600ms : 100ms;
 
 // Four tracks of quavers whose pitches do not repeat from page to page, so that no two pages
 // look alike; 480 ticks to the crotchet.
@@ -44,8 +40,8 @@ class NavigationSession : public SessionTest {
  protected:
   [[nodiscard]] Image Grab() { return session.Display().Grab(page_); }
 
-  // The page once it has stopped changing.
-  Image Settled() { return SettledGrab(page_, kStillFor, 30); }
+  // The page once the program has painted it.
+  Image Settled() { return SettledGrab(page_); }
 
   // The keys, and the page once it has settled after them.
   Image Press(const char* keys) {

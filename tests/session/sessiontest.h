@@ -94,17 +94,24 @@ class SessionTest : public ::testing::Test {
                       std::stoi((*painted)[3])};
   }
 
-  // What the area shows once it has stopped changing: grabbed again after each pause until two
-  // grabs agree, or the rounds run out.
-  Image SettledGrab(const ScreenRect& area, std::chrono::milliseconds pause = 100ms,
-                    int rounds = 20) {
+  // What the area shows once the program has drawn all it was asked to: grabbed again until two
+  // grabs agree with the program idle between them, its main window answering a ping before and
+  // after a pause. A paint the program has queued runs in the pause, and the second ping waits
+  // for a paint under way, however slowly the program draws.
+  Image SettledGrab(const ScreenRect& area, std::chrono::milliseconds pause = 100ms) {
     Image shown = session.Display().Grab(area);
-    for (int i = 0; i < rounds; ++i) {
+    const auto unchangedWhileIdle = [&] {
+      if (!session.TakesEverythingSent(0s)) return false;
       std::this_thread::sleep_for(pause);
+      if (!session.TakesEverythingSent(0s)) return false;
       Image again = session.Display().Grab(area);
-      if (Compare(again, shown, 0).differing == 0) break;
+      const bool same = Compare(again, shown, 0).differing == 0;
       shown = std::move(again);
-    }
+      return same;
+    };
+    EXPECT_TRUE(session.WaitUntil(unchangedWhileIdle))
+        << "the screen did not settle with the program idle\n"
+        << session.Where();
     return shown;
   }
 

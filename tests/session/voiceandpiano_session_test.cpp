@@ -250,7 +250,7 @@ class VoiceAndPianoSession : public PaletteEntrySession {
     ASSERT_TRUE(a && b) << "the notes are not on the first page\n" << session.Where();
     ClickTool(toolId);
     session.Display().Drag(a->x, a->y, b->x, b->y);
-    session.AnswerDialog("Return", 2s);
+    session.AnswerDialogIfShown("Return");
     ASSERT_TRUE(session.TakesEverythingSent()) << session.Where();
     Press({"Escape"});
   }

@@ -57,7 +57,7 @@ class MelodySession : public NoteEntrySession {
                         << testing::PrintToString(SongNotesByTrack(file_)) << session.Where();
     ClickTool(toolId);
     session.Display().Drag(a->x, a->y, b->x, b->y);
-    session.AnswerDialog("Return", 2s);
+    session.AnswerDialogIfShown("Return");
     Settled();
     ClickTool(kNoteTool);
   }

@@ -31,6 +31,7 @@ using Clock = std::chrono::steady_clock;
 namespace {
 
 constexpr auto kPoll = 50ms;
+constexpr auto kFirstPoll = 5ms;
 // A dialog still up this long after its program took the keys did not get them.
 constexpr auto kKeysLostAfter = 2s;
 constexpr std::size_t kLogTailLines = 15;
@@ -41,6 +42,19 @@ constexpr std::string_view kBoxLine = loglines::kMessageBoxShown;
 const std::string_view kBoxOpening = kBoxLine.substr(0, kBoxLine.find('{'));
 const std::string_view kBoxSeparator =
     kBoxLine.substr(kBoxLine.find('}') + 1, kBoxLine.rfind('{') - kBoxLine.find('}') - 1);
+
+// The pauses between looks at what a wait waits for: short at first, as most waits end within
+// milliseconds, then growing to kPoll, which keeps a long wait from busying the machine.
+class Polls {
+ public:
+  void Pause() {
+    std::this_thread::sleep_for(next_);
+    next_ = std::min<std::chrono::milliseconds>(next_ * 2, kPoll);
+  }
+
+ private:
+  std::chrono::milliseconds next_ = kFirstPoll;
+};
 
 // The environment of this process with the session's home, folders and display over it.
 std::vector<std::string> SessionEnvironment(const fs::path& home, const VirtualDisplay& screen,
@@ -201,9 +215,10 @@ bool ProgramSession::Running() {
 
 std::optional<int> ProgramSession::WaitForExit(Seconds limit) {
   const auto deadline = Clock::now() + limit;
+  Polls polls;
   while (Running()) {
     if (Clock::now() > deadline) return std::nullopt;
-    std::this_thread::sleep_for(kPoll);
+    polls.Pause();
   }
   return exitCode_;
 }
@@ -212,6 +227,7 @@ std::optional<ProgramSession::LogMatch> ProgramSession::WaitForLog(const std::re
                                                                    Seconds limit,
                                                                    std::size_t from) {
   const auto deadline = Clock::now() + limit;
+  Polls polls;
   while (true) {
     const std::string text = Log();
     std::smatch match;
@@ -220,26 +236,28 @@ std::optional<ProgramSession::LogMatch> ProgramSession::WaitForLog(const std::re
       return LogMatch(match.begin(), match.end());
     }
     if (Clock::now() > deadline || !Running()) return std::nullopt;
-    std::this_thread::sleep_for(kPoll);
+    polls.Pause();
   }
 }
 
 std::optional<ProgramSession::LogMatch> ProgramSession::WaitForLogAnswering(
     const std::regex& pattern, Seconds limit, std::size_t from) {
   const auto deadline = Clock::now() + limit;
+  Polls polls;
   while (true) {
     if (auto found = WaitForLog(pattern, 0s, from)) return found;
     if (Clock::now() > deadline || !Running()) return std::nullopt;
     if (const auto dialog = OpenDialog()) Answer(*dialog, "Return");
-    std::this_thread::sleep_for(kPoll);
+    polls.Pause();
   }
 }
 
 bool ProgramSession::WaitUntil(const std::function<bool()>& condition, Seconds limit) {
   const auto deadline = Clock::now() + limit;
+  Polls polls;
   while (!condition()) {
     if (Clock::now() > deadline || !Running()) return false;
-    std::this_thread::sleep_for(kPoll);
+    polls.Pause();
   }
   return true;
 }
@@ -263,10 +281,11 @@ std::optional<TopWindow> ProgramSession::OpenDialog() {
 
 std::optional<TopWindow> ProgramSession::WaitForDialog(Seconds limit) {
   const auto deadline = Clock::now() + limit;
+  Polls polls;
   while (Running()) {
     if (auto dialog = OpenDialog()) return dialog;
     if (Clock::now() >= deadline) break;
-    std::this_thread::sleep_for(kPoll);
+    polls.Pause();
   }
   return std::nullopt;
 }
@@ -325,9 +344,8 @@ bool ProgramSession::AnswerUntilGone(const TopWindow& dialog, const std::functio
     // busy program takes them late, and keys pressed again would answer what comes next.
     if (!TakesEverythingSent(dialog, deadline)) break;
     const auto lost = Clock::now() + kKeysLostAfter;
-    while (!Answered(dialog) && Clock::now() < std::min(lost, deadline)) {
-      std::this_thread::sleep_for(kPoll);
-    }
+    Polls polls;
+    while (!Answered(dialog) && Clock::now() < std::min(lost, deadline)) polls.Pause();
   }
   return !Running() || !display_.IsShown(dialog.id);
 }
@@ -359,6 +377,15 @@ std::optional<AnsweredDialog> ProgramSession::AnswerDialog(std::string_view keys
   Answer(*dialog, keys);
   if (answered_.size() == before) return std::nullopt;
   return answered_.back();
+}
+
+std::optional<AnsweredDialog> ProgramSession::AnswerDialogIfShown(std::string_view keys) {
+  for (int round = 0; round < 2 && !OpenDialog(); ++round) {
+    if (round > 0) std::this_thread::sleep_for(kPoll);
+    if (!TakesEverythingSent()) return std::nullopt;
+  }
+  if (!OpenDialog()) return std::nullopt;
+  return AnswerDialog(keys, 0s);
 }
 
 std::optional<AnsweredDialog> ProgramSession::AnswerDialogAfterTyping(std::string_view text,

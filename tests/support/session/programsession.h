@@ -104,6 +104,10 @@ class ProgramSession {
   // keys go once the program has handled every key sent before (the dialog answers a ping), so
   // what was typed into the dialog is in it when it is answered.
   std::optional<AnsweredDialog> AnswerDialog(std::string_view keys, Seconds limit = kBusyLimit);
+  // Answers the dialog that what was sent so far brings up, if any: the program has shown it by
+  // the time it has handled everything sent and, after a pause, what that queued. Nothing when
+  // no dialog is up then.
+  std::optional<AnsweredDialog> AnswerDialogIfShown(std::string_view keys);
   // Types the text once into the control that has the keyboard in the dialog that comes up,
   // then answers the dialog with the keys.
   std::optional<AnsweredDialog> AnswerDialogAfterTyping(std::string_view text,

@@ -167,7 +167,15 @@ bool XDisplay::IsShown(unsigned long window) {
 }
 
 void XDisplay::Focus(unsigned long window) {
+  Window focused = 0;
+  int revertTo = 0;
+  XGetInputFocus(state_->display, &focused, &revertTo);
   XRaiseWindow(state_->display, window);
+  // A window that has the keyboard already has nothing to take in before the next keys.
+  if (focused == window) {
+    Settle(std::chrono::milliseconds(0));
+    return;
+  }
   XSetInputFocus(state_->display, window, RevertToParent, CurrentTime);
   Settle(std::chrono::milliseconds(50));
 }

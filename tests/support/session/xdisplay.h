@@ -49,6 +49,8 @@ class XDisplay {
   // Whether the window still exists and is mapped.
   [[nodiscard]] bool IsShown(unsigned long window);
 
+  // Raises the window and gives it the keyboard, then pauses while its toolkit takes the focus
+  // in; no pause when the window has the keyboard already.
   void Focus(unsigned long window);
   // Whether the window's program answers a ping (_NET_WM_PING) within the limit. Its toolkit
   // reads the ping only once it has handled every event that came before it, so an answer
