@@ -186,7 +186,8 @@ class EditingSession : public SessionTest {
     // a second click would delete a second stave.
     session.Display().Click(removeAt.x, removeAt.y);
     const bool deleted =
-        session.WaitUntil([&] { return DifferingOutside(Grab(), withRowChosen, *area) > 20; }, 20s);
+        session.WaitUntil([&] { return DifferingOutside(Grab(), withRowChosen, *area) > 20; },
+                          ProgramSession::kBusyLimit);
     ASSERT_TRUE(deleted) << "no stave was deleted\n" << session.Where();
     session.Menu("p", "s");
   }

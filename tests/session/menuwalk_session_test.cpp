@@ -277,7 +277,8 @@ class MenuWalk : public SessionTest, public ::testing::WithParamInterface<std::s
         EXPECT_TRUE(session.WaitUntil(changed)) << name << " changed nothing on the screen";
       }
       if (kPaletteToggles.contains(item.id)) {
-        EXPECT_TRUE(session.WaitUntil([&] { return Settings() != settingsBefore; }, 10s))
+        EXPECT_TRUE(session.WaitUntil([&] { return Settings() != settingsBefore; },
+                                      ProgramSession::kBusyLimit))
             << name << " did not save whether its palette shows";
       }
       if (const Around* around = AroundOf(item.id); around && around->keysAfter && around_) {

@@ -79,7 +79,7 @@ TEST_F(PreviewAndRepeatSession, AutoRepeatPlaysTheSongAgain) {
   session.Step("Player > Auto Repeat, then play (Ctrl+L)");
   session.Menu("l", "o");
   session.Keys("ctrl+l");
-  ASSERT_TRUE(session.WaitUntil([&] { return TrackerX().has_value(); }, 10s))
+  ASSERT_TRUE(session.WaitUntil([&] { return TrackerX().has_value(); }, ProgramSession::kBusyLimit))
       << "no tracker appeared\n"
       << session.Where();
   int furthest = *TrackerX();

@@ -62,7 +62,7 @@ TEST_F(TransportSession, PauseResumeRewindAndStopMoveTheTrackerAsTheyShould) {
 
   session.Step("play (Ctrl+L) until the tracker moves");
   session.Keys("ctrl+l");
-  ASSERT_TRUE(session.WaitUntil([&] { return Tracker().has_value(); }, 10s))
+  ASSERT_TRUE(session.WaitUntil([&] { return Tracker().has_value(); }, ProgramSession::kBusyLimit))
       << "no tracker appeared\n"
       << session.Where();
   const TrackerAt start = *Tracker();

@@ -149,7 +149,8 @@ TEST_F(MelodySession, AMelodyWrittenWithMouseAndKeysExportsEveryNoteAsWritten) {
   ASSERT_TRUE(session.Menu("t", "a")) << session.Where();
   ASSERT_TRUE(session.AnswerDialog("Return")) << "no Auto Layout dialog\n" << session.Where();
   ASSERT_TRUE(session.WaitForTitle("edited")) << "auto layout changed nothing\n" << session.Where();
-  ASSERT_TRUE(session.WaitUntil([&] { return !session.WaitForDialog(0s); }, 30s))
+  ASSERT_TRUE(
+      session.WaitUntil([&] { return !session.WaitForDialog(0s); }, ProgramSession::kBusyLimit))
       << "the auto layout progress box stayed\n"
       << session.Where();
   SaveAs(laidOut);
