@@ -6,6 +6,7 @@
 #include "qvcore/foundation/objectcodes.h"
 #include "qvcore/model/musicobjectimpl.h"
 #include "qvcore/model/orderedobjectlist.h"
+#include "qvcore/model/placementchanges.h"
 #include "qvcore/model/recentindexes.h"
 
 namespace qv {
@@ -36,7 +37,11 @@ std::optional<GlobalsIndex::Kind> GlobalsKindOf(const MusicObjectImpl* object) {
 
 std::shared_ptr<const GlobalsIndex> GlobalsIndex::Of(const OrderedObjectList& list) {
   static RecentIndexes<GlobalsIndex, 4> kept;
-  return kept.Of(list);
+  return kept.Of(list, MarkPlacementChanges());
+}
+
+bool GlobalsIndex::Indexes(const MusicObjectImpl& object) {
+  return GlobalsKindOf(&object).has_value();
 }
 
 GlobalsIndex::GlobalsIndex(const SharedObjects& objects, std::uint64_t placement)

@@ -28,6 +28,9 @@ class GlobalsIndex {
 
   // The index of the list as it stands now. Any thread that may read the list.
   [[nodiscard]] static std::shared_ptr<const GlobalsIndex> Of(const OrderedObjectList& list);
+  // Whether the object is of a kind the index holds: where it stands counts as a mark's
+  // placement (MarkPlacementChanges).
+  [[nodiscard]] static bool Indexes(const MusicObjectImpl& object);
 
   // The objects of one kind in list order.
   [[nodiscard]] std::span<MusicObjectImpl* const> All(Kind kind) const;

@@ -18,6 +18,7 @@
 #include "qvcore/foundation/objectcodes.h"
 #include "qvcore/foundation/rounding.h"
 #include "qvcore/foundation/stringutils.h"
+#include "qvcore/model/globalsindex.h"
 #include "qvcore/model/ibeam.h"
 #include "qvcore/model/iselectlist.h"
 #include "qvcore/model/isong.h"
@@ -107,6 +108,10 @@ std::shared_ptr<Stave> FindStaveByName(const StaveList& staves, std::string_view
 
 bool UsesMidiForNoteComparison(const IQVContext* context) {
   return context->GetControlFlags().useMidiForNoteComparison;
+}
+
+void CountPlacementChangeOf(const MusicObjectImpl& object) {
+  CountPlacementChange(GlobalsIndex::Indexes(object));
 }
 
 }  // namespace
@@ -340,7 +345,7 @@ void MusicObjectImpl::CopyFrom(const IPersistable& source) {
   isEditable_ = other.isEditable_;
   services_ = other.services_;
   tick_ = other.tick_;
-  CountPlacementChange();
+  CountPlacementChangeOf(*this);
   pitch_ = other.pitch_;
   objectType_ = other.objectType_;
   isObjectChanged_ = other.isObjectChanged_;
@@ -461,7 +466,7 @@ void MusicObjectImpl::SetStave(std::shared_ptr<Stave> stave) {
   if (IsLockedByTrack() || (GetStave() && GetStave() == stave)) return;
   BuildUndoObject();
   SetStaveLink(stave);
-  CountPlacementChange();
+  CountPlacementChangeOf(*this);
   AnnounceChanged();
 }
 
@@ -563,7 +568,7 @@ void MusicObjectImpl::SetTick(Tick tick) {
 
 void MusicObjectImpl::SetTickRaw(Tick tick) {
   tick_ = tick;
-  CountPlacementChange();
+  CountPlacementChangeOf(*this);
 }
 
 void MusicObjectImpl::SetPitch(int pitch) {

@@ -5,6 +5,7 @@
 //
 //   static RecentIndexes<MyIndex, 4> kept;
 //   return kept.Of(list);   // MyIndex(objects, placement) made when none describes the list
+//   return kept.Of(list, MarkPlacementChanges());   // an index that reads where marks stand
 
 #include <array>
 #include <cstddef>
@@ -27,8 +28,12 @@ class RecentIndexes {
 
   // The kept index of the list's objects at the placements as they stand, or a new one.
   std::shared_ptr<const Index> Of(const OrderedObjectList& list) {
+    return Of(list, PlacementChanges());
+  }
+  // The same for an index that reads where some objects alone stand: `placement` counts the
+  // changes to theirs.
+  std::shared_ptr<const Index> Of(const OrderedObjectList& list, std::uint64_t placement) {
     const Objects objects = list.MusicObjects();
-    const std::uint64_t placement = PlacementChanges();
     {
       const std::scoped_lock lock(mutex_);
       for (auto& index : kept_) {

@@ -401,11 +401,11 @@ std::optional<std::int32_t> SoundingKeys::PlainKey(const Note& note) const {
   return Walk::KeyOf(place, note.GetAccidental());
 }
 
-namespace {
-
-bool ShowsOwnAccidental(const Note& note) {
+bool SoundingKeys::ShowsOwnAccidental(const Note& note) {
   return note.GetShowAccidental() && note.GetAccidental() != accidental::kFromKey;
 }
+
+namespace {
 
 bool Tied(const Note& note) {
   const Links& links = note.GetLinks();
@@ -414,16 +414,24 @@ bool Tied(const Note& note) {
 
 }  // namespace
 
-std::optional<std::size_t> SoundingKeys::ReadPlain(const BarNotes& notes, std::int32_t step,
-                                                   const Unwritten& unwritten) const {
-  std::size_t sounding = 0;
+std::vector<SoundingKeys::Line> SoundingKeys::LinesOf(const BarNotes& notes,
+                                                      const Unwritten& unwritten) const {
+  // Room for the lines of a bar of four parts without growing it line by line.
+  constexpr std::size_t kLinesReserved = 8;
+  std::vector<Line> lines;
+  lines.reserve(kLinesReserved);
   Owners owners;
   for (const Note* note : notes) {
-    if (note->GetPitch() != step || (unwritten && unwritten(*note))) continue;
-    if (ShowsOwnAccidental(*note) || Tied(*note)) return std::nullopt;
-    if (IsNoteOn(*note) && owners.Find(*note).track != nullptr) ++sounding;
+    if (unwritten && unwritten(*note)) continue;
+    const std::int32_t step = note->GetPitch();
+    // A bar holds few lines: a look along them costs less than keeping them in order.
+    auto line = std::ranges::find(lines, step, &Line::step);
+    if (line == lines.end()) line = lines.insert(line, Line{step});
+    if (ShowsOwnAccidental(*note) || Tied(*note)) line->plain = false;
+    if (IsNoteOn(*note) && owners.Find(*note).track != nullptr) ++line->sounding;
   }
-  return sounding;
+  std::ranges::sort(lines, {}, &Line::step);
+  return lines;
 }
 
 bool SoundingKeys::ShowsNoAccidental(const BarNotes& notes, std::int32_t step) {
@@ -433,39 +441,25 @@ bool SoundingKeys::ShowsNoAccidental(const BarNotes& notes, std::int32_t step) {
 }
 
 const Note* SoundingKeys::AsNote(const IPersistable* object) {
-  if (object == nullptr || object->GetObjectClass() != static_cast<int>(ObjectClass::Note)) {
-    return nullptr;
-  }
-  // No class derives from Note: the type alone tells, without a search of the bases.
-  return typeid(*object) == typeid(Note) ? static_cast<const Note*>(object) : nullptr;
+  // No class derives from Note, whose objects are all of the note class: the type alone tells,
+  // without a search of the bases.
+  return object != nullptr && typeid(*object) == typeid(Note) ? static_cast<const Note*>(object)
+                                                              : nullptr;
 }
 
-SoundingKeys::BarNotes SoundingKeys::NotesOnSteps(const BarSpan& bar, ObjectId stave,
-                                                  std::span<const std::int32_t> steps) const {
-  // Room for a line's notes in a bar of quavers, without growing it note by note.
-  constexpr std::size_t kNotesReserved = 16;
+SoundingKeys::BarNotes SoundingKeys::NotesOfStave(const BarSpan& bar, ObjectId stave) const {
+  // Room for a stave's notes in a bar of quavers in four parts, without growing it note by note.
+  constexpr std::size_t kNotesReserved = 32;
   BarNotes notes;
   notes.reserve(kNotesReserved);
   const auto& list = song_.GetNoteList();
-  // No object of a tick before the bar's end is filed after the last key of that tick, and an
-  // object of a step is filed under a key the step's key at any tick differs from by whole
-  // ticks: the others are passed by their keys alone.
+  // No object of a tick before the bar's end is filed after the last key of that tick.
   const OrderKey last = MakeOrderKey(bar.next - 1, std::numeric_limits<std::int16_t>::max());
-  constexpr OrderKey kPerTick = MakeOrderKey(1, 0) - MakeOrderKey(0, 0);
-  const auto withinTick = [](OrderKey key) {
-    const OrderKey within = key % kPerTick;
-    return static_cast<std::size_t>(within < 0 ? within + kPerTick : within);
-  };
-  std::array<bool, kPerTick> stepKeys{};
-  for (const std::int32_t step : steps) stepKeys[withinTick(MakeOrderKey(0, step))] = true;
   Owners owners;
   for (auto it = FirstAt(bar.start); it != list.end() && it->first <= last; ++it) {
-    if (!stepKeys[withinTick(it->first)]) continue;
     const Note* note = AsNote(it->second.get());
-    if (note == nullptr || std::ranges::find(steps, note->GetPitch()) == steps.end() ||
-        note->GetTick() < bar.start || note->GetTick() >= bar.next) {
-      continue;
-    }
+    if (note == nullptr) continue;
+    if (const Tick tick = note->GetTick(); tick < bar.start || tick >= bar.next) continue;
     const Stave* on = owners.Find(*note).stave;
     if (on != nullptr && on->GetId() == stave) notes.push_back(const_cast<Note*>(note));
   }

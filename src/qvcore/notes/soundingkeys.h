@@ -14,7 +14,6 @@
 #include <memory>
 #include <optional>
 #include <set>
-#include <span>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -47,6 +46,12 @@ class SoundingKeys {
   using Unwritten = std::function<bool(const Note& note)>;
   // Notes of one stave in one bar, in list order.
   using BarNotes = std::vector<Note*>;
+  // One line (a step of the stave) of those notes.
+  struct Line {
+    std::int32_t step = 0;
+    bool plain = true;
+    std::size_t sounding = 0;
+  };
   // The key a note kept is to sound; none leaves it as it is.
   using Wanted = std::function<std::optional<std::int32_t>(const Note& note)>;
   class Reader;
@@ -73,13 +78,11 @@ class SoundingKeys {
   int Keep(const Keys& keys) const;
   // The same for the notes in the ticks from the first of a bar to before `to`.
   int Keep(const Keys& keys, Tick from, Tick to) const;
-  // The notes of the stave (by id) in the bar on any of the steps: one pass over the bar's
-  // objects serves every line (a step of the stave) asked for, as a note reads the accidentals
-  // of its own line alone.
-  [[nodiscard]] BarNotes NotesOnSteps(const BarSpan& bar, ObjectId stave,
-                                      std::span<const std::int32_t> steps) const;
+  // The notes of the stave (by id) in the bar: one pass over the bar's objects serves every
+  // line (a step of the stave), as a note reads the accidentals of its own line alone.
+  [[nodiscard]] BarNotes NotesOfStave(const BarSpan& bar, ObjectId stave) const;
   // Measure and Keep for the notes of one line of the bar, among its stave's notes there
-  // (NotesOnSteps). Measure adds the keys of notes `into` does not hold and answers how many
+  // (NotesOfStave). Measure adds the keys of notes `into` does not hold and answers how many
   // notes it read.
   std::size_t Measure(const BarSpan& bar, const BarNotes& notes, std::int32_t step,
                       const Unwritten& unwritten, Keys& into) const;
@@ -89,14 +92,16 @@ class SoundingKeys {
   // bar, when it continues no tie chain: its own accidental, else its stave's key. None for a
   // note that does not sound.
   [[nodiscard]] std::optional<std::int32_t> PlainKey(const Note& note) const;
-  // Whether each note of the line among `notes`, the notes `unwritten` names left out, sounds
-  // its PlainKey: none shows an accidental of its own and none is tied. Answers how many of
-  // them sound, as Measure counts them; none when one does not read plain.
-  [[nodiscard]] std::optional<std::size_t> ReadPlain(const BarNotes& notes, std::int32_t step,
-                                                     const Unwritten& unwritten) const;
+  // The lines among `notes` (NotesOfStave), the notes `unwritten` names left out, in step
+  // order: whether each reads plain, each of its notes sounding its PlainKey (none shows an
+  // accidental of its own and none is tied), and how many of its notes sound, as Measure
+  // counts them where it does.
+  [[nodiscard]] std::vector<Line> LinesOf(const BarNotes& notes, const Unwritten& unwritten) const;
   // Whether no note of the line among `notes` shows an accidental of its own: each then sounds
   // its PlainKey unless it continues a tie chain.
   [[nodiscard]] static bool ShowsNoAccidental(const BarNotes& notes, std::int32_t step);
+  // Whether the note shows an accidental of its own.
+  [[nodiscard]] static bool ShowsOwnAccidental(const Note& note);
   // The note the object is, if it is one.
   [[nodiscard]] static const Note* AsNote(const IPersistable* object);
 

@@ -100,7 +100,9 @@ void SoundKeeper::KeyChanges(ObjectId stave, Tick from, Tick until) {
     if (note->GetTick() >= until) break;
     if (!note->GetStave() || note->GetStave()->GetId() != stave) continue;
     const LineBar line = LineBarOf(PlaceOf(*note, sounding), sounding);
-    if (!Measured(line)) Measure(sounding, line, false);
+    if (const StaveBar staveBar{line.stave, line.bar}; !Measured(staveBar)) {
+      Measure(sounding, staveBar, false);
+    }
     keyLines_.insert(line);
   }
 }
@@ -131,42 +133,48 @@ int SoundKeeper::Keep(const IUndo& undo) {
   // Bar lines stay while no time signature was recorded: the keys measured before know them.
   const SoundingKeys after = sounding_ ? sounding_->Renewed() : SoundingKeys::Of(*song_);
   sounding_.reset();
-  const std::vector<LineBar> lines = TouchedLines(after);
-  // The lines of one stave in one bar, neighbours in `lines`, read in one pass over the bar.
-  struct StaveBar {
-    std::span<const LineBar> lines;
-    SoundingKeys::BarSpan span;
-    SoundingKeys::BarNotes notes;
-  };
-  std::vector<StaveBar> staveBars;
-  std::vector<std::int32_t> steps;
-  for (auto first = lines.begin(); first != lines.end();) {
-    const auto end = std::find_if(first, lines.end(), [&](const LineBar& line) {
-      return line.stave != first->stave || line.bar != first->bar;
-    });
-    steps.clear();
-    for (auto line = first; line != end; ++line) steps.push_back(line->step);
-    const SoundingKeys::BarSpan span = after.SpanOf(first->bar);
-    staveBars.push_back({{first, end}, span, after.NotesOnSteps(span, first->stave, steps)});
-    first = end;
-  }
-  for (const StaveBar& staveBar : staveBars) {
-    for (const LineBar& line : staveBar.lines) {
-      if (!Measured(line)) Measure(after, staveBar.span, staveBar.notes, line);
+  TouchedOn touchedOn;
+  const std::vector<LineBar> lines = TouchedLines(after, touchedOn);
+  const std::vector<StaveBarLines> read = StaveBarsToRead(after, lines, touchedOn);
+  for (const StaveBarLines& staveBar : read) {
+    if (!Measured(staveBar.staveBar)) {
+      Measure(after, staveBar.span, staveBar.notes, staveBar.staveBar);
     }
   }
   int changed = 0;
-  for (const StaveBar& staveBar : staveBars) {
-    for (const LineBar& line : staveBar.lines) {
-      if (KeptAsItIs(after, staveBar.notes, line)) continue;
-      const bool plain = ReadPlain(line);
-      changed += after.Keep(staveBar.span, staveBar.notes, line.step,
-                            [&](const Note& note) { return Wanted(note, plain, after); });
-    }
+  for (const StaveBarLines& staveBar : read) {
+    changed += KeepLines(after, staveBar.span, staveBar.notes, staveBar.lines);
   }
   if (changed > 0) QV_LOG_DEBUG("{} notes given the accidental of their key", changed);
   recorded_ = undo.UndoCount();
   return changed;
+}
+
+// The lines of one stave in one bar, neighbours in `lines`, read in one pass over the bar
+// unless each is kept from its touched notes.
+std::vector<SoundKeeper::StaveBarLines> SoundKeeper::StaveBarsToRead(
+    const SoundingKeys& after, std::span<const LineBar> lines, const TouchedOn& touchedOn) const {
+  const bool declaredTouched = std::ranges::all_of(
+      declared_, [this](const auto& declared) { return touched_.contains(declared.first); });
+  const auto keptAsItIs = [&](const LineBar& line) {
+    return ReadPlain(line) &&
+           PlainKeptAsItIs(
+               after, std::ranges::equal_range(touchedOn, line, {}, &TouchedOn::value_type::first),
+               declaredTouched);
+  };
+  std::vector<StaveBarLines> read;
+  for (auto first = lines.begin(); first != lines.end();) {
+    const StaveBar staveBar{first->stave, first->bar};
+    const auto end = std::find_if(first, lines.end(), [&](const LineBar& line) {
+      return line.stave != staveBar.stave || line.bar != staveBar.bar;
+    });
+    const std::span<const LineBar> group(first, end);
+    first = end;
+    if (Measured(staveBar) && std::ranges::all_of(group, keptAsItIs)) continue;
+    const SoundingKeys::BarSpan span = after.SpanOf(staveBar.bar);
+    read.push_back({staveBar, group, span, after.NotesOfStave(span, staveBar.stave)});
+  }
+  return read;
 }
 
 const SoundingKeys& SoundKeeper::Sounding() {
@@ -197,63 +205,71 @@ void SoundKeeper::TouchNote(UndoKind kind, const Note& note) {
   const SoundingKeys& sounding = Sounding();
   const Place place = PlaceOf(note, sounding);
   const LineBar line = LineBarOf(place, sounding);
+  const StaveBar staveBar{line.stave, line.bar};
   if (kind == UndoKind::Added) {
-    touched_.emplace(note.GetId(), Touched{std::move(shared), std::nullopt});
-    if (!Measured(line)) Measure(sounding, line);
+    touched_.emplace(note.GetId(), Touched{std::move(shared), std::nullopt, std::nullopt});
+    if (!Measured(staveBar)) Measure(sounding, staveBar);
     return;
   }
-  if (!Measured(line)) Measure(sounding, line);
+  if (!Measured(staveBar)) Measure(sounding, staveBar);
   // Read plain with its line, untouched until now.
-  if (ReadPlain(line)) {
-    if (const auto key = sounding.PlainKey(note)) heard_.try_emplace(note.GetId(), *key);
-  }
-  touched_.emplace(note.GetId(), Touched{std::move(shared), place});
+  const auto plainKey = ReadPlain(line) ? sounding.PlainKey(note) : std::nullopt;
+  touched_.emplace(note.GetId(), Touched{std::move(shared), place, plainKey});
 }
 
-bool SoundKeeper::Measured(const LineBar& line) const {
-  return barsBefore_.has_value() || measured_.contains(line);
+bool SoundKeeper::Measured(const StaveBar& staveBar) const {
+  return barsBefore_.has_value() || measured_.contains(staveBar);
 }
 
 bool SoundKeeper::ReadPlain(const LineBar& line) const {
   if (barsBefore_) return false;
-  const auto found = measured_.find(line);
-  return found != measured_.end() && found->second;
+  const auto found = measured_.find({line.stave, line.bar});
+  return found != measured_.end() && !found->second.heard &&
+         !std::ranges::binary_search(found->second.notPlain, line.step);
 }
 
-void SoundKeeper::Measure(const SoundingKeys& sounding, const LineBar& line, bool plainKept) {
-  const SoundingKeys::BarSpan span = sounding.SpanOf(line.bar);
-  Measure(sounding, span, sounding.NotesOnSteps(span, line.stave, {&line.step, 1}), line,
-          plainKept);
+void SoundKeeper::Measure(const SoundingKeys& sounding, const StaveBar& staveBar, bool plainKept) {
+  const SoundingKeys::BarSpan span = sounding.SpanOf(staveBar.bar);
+  Measure(sounding, span, sounding.NotesOfStave(span, staveBar.stave), staveBar, plainKept);
 }
 
 // A note the operation touched stands elsewhere than before, or did not stand there.
 void SoundKeeper::Measure(const SoundingKeys& sounding, const SoundingKeys::BarSpan& span,
-                          const SoundingKeys::BarNotes& notes, const LineBar& line,
+                          const SoundingKeys::BarNotes& notes, const StaveBar& staveBar,
                           bool plainKept) {
-  const auto touched = [this](const Note& note) { return touched_.contains(note.GetId()); };
-  if (plainKept) {
-    if (const auto read = sounding.ReadPlain(notes, line.step, touched)) {
-      notesMeasured_ += *read;
-      measured_.insert_or_assign(line, true);
-      return;
-    }
+  // None touched yet when the operation's first note is: no lookup for each note.
+  SoundingKeys::Unwritten touched;
+  if (!touched_.empty()) {
+    touched = [this](const Note& note) { return touched_.contains(note.GetId()); };
   }
-  notesMeasured_ += sounding.Measure(span, notes, line.step, touched, heard_);
-  measured_.insert_or_assign(line, false);
+  Measurement measurement{{}, !plainKept};
+  for (const SoundingKeys::Line& line : sounding.LinesOf(notes, touched)) {
+    if (plainKept && line.plain) {
+      notesMeasured_ += line.sounding;
+      continue;
+    }
+    measurement.notPlain.push_back(line.step);
+    notesMeasured_ += sounding.Measure(span, notes, line.step, touched, heard_);
+  }
+  measured_.insert_or_assign(staveBar, std::move(measurement));
 }
 
-// The notes read plain are those the line held then: the ones not touched since.
+// The notes read plain are those the lines held then: the ones not touched since.
 void SoundKeeper::HearPlainLines(const SoundingKeys* barLines) {
-  if (std::ranges::none_of(measured_, [](const auto& line) { return line.second; })) return;
+  const auto heard = [](const auto& staveBar) { return staveBar.second.heard; };
+  if (std::ranges::all_of(measured_, heard)) return;
   const SoundingKeys& sounding = barLines != nullptr ? *barLines : Sounding();
-  for (auto& [line, plain] : measured_) {
-    if (!plain) continue;
-    const SoundingKeys::BarSpan span = sounding.SpanOf(line.bar);
-    for (const Note* note : sounding.NotesOnSteps(span, line.stave, {&line.step, 1})) {
-      if (note->GetPitch() != line.step || touched_.contains(note->GetId())) continue;
+  for (auto& [staveBar, measurement] : measured_) {
+    if (measurement.heard) continue;
+    const SoundingKeys::BarSpan span = sounding.SpanOf(staveBar.bar);
+    for (const Note* note : sounding.NotesOfStave(span, staveBar.stave)) {
+      if (touched_.contains(note->GetId()) ||
+          std::ranges::binary_search(measurement.notPlain, note->GetPitch())) {
+        continue;
+      }
       if (const auto key = sounding.PlainKey(*note)) heard_.try_emplace(note->GetId(), *key);
     }
-    plain = false;
+    measurement.heard = true;
   }
 }
 
@@ -280,13 +296,16 @@ void SoundKeeper::MeasureAll(const SoundingKeys& sounding) {
 
 // The lines where a note came, went, moved, was re-spelt or changed bar, before and after.
 // In order, each once.
-std::vector<SoundKeeper::LineBar> SoundKeeper::TouchedLines(const SoundingKeys& after) const {
+std::vector<SoundKeeper::LineBar> SoundKeeper::TouchedLines(const SoundingKeys& after,
+                                                            TouchedOn& touchedOn) const {
   std::vector<LineBar> lines;
   // A line before and one after for each note.
   lines.reserve(keyLines_.size() + 2 * touched_.size());
   lines.assign(keyLines_.begin(), keyLines_.end());
+  touchedOn.reserve(touched_.size());
   for (const auto& [id, touched] : touched_) {
     const auto now = PlaceNow(*touched.note, after);
+    if (now) touchedOn.emplace_back(LineBarOf(*now, after), touched.note.get());
     if (now == touched.before) continue;
     if (touched.before) lines.push_back(LineBarOf(*touched.before, after));
     if (now) lines.push_back(LineBarOf(*now, after));
@@ -305,6 +324,7 @@ std::vector<SoundKeeper::LineBar> SoundKeeper::TouchedLines(const SoundingKeys& 
   std::ranges::sort(lines);
   const auto repeated = std::ranges::unique(lines);
   lines.erase(repeated.begin(), repeated.end());
+  std::ranges::sort(touchedOn, {}, &TouchedOn::value_type::first);
   return lines;
 }
 
@@ -326,7 +346,8 @@ std::optional<std::int32_t> SoundKeeper::Wanted(const Note& note, bool plainLine
        touched->second.before->pitch == NotePitch{note.GetPitch(), note.GetAccidental()});
   if (!samePitch) return std::nullopt;
   if (const auto key = heard_.find(id); key != heard_.end()) return key->second;
-  if (plainLine && touched == touched_.end()) return after.PlainKey(note);
+  if (touched == touched_.end()) return plainLine ? after.PlainKey(note) : std::nullopt;
+  if (touched->second.plainKey) return touched->second.plainKey;
   return std::nullopt;
 }
 
@@ -355,6 +376,33 @@ bool SoundKeeper::KeptAsItIs(const SoundingKeys& after, const SoundingKeys::BarN
     const auto key = after.PlainKey(*note);
     return !key || *key == *wanted;
   });
+}
+
+bool SoundKeeper::PlainKeptAsItIs(const SoundingKeys& after,
+                                  std::span<const std::pair<LineBar, const Note*>> onLine,
+                                  bool declaredTouched) const {
+  if (!declaredTouched) return false;
+  return std::ranges::all_of(onLine, [&](const auto& touched) {
+    const Note& note = *touched.second;
+    if (SoundingKeys::ShowsOwnAccidental(note)) return false;
+    if (note.GetAccidental() != accidental::kFromKey) return true;
+    const auto wanted = Wanted(note, true, after);
+    if (!wanted) return true;
+    const auto key = after.PlainKey(note);
+    return !key || *key == *wanted;
+  });
+}
+
+int SoundKeeper::KeepLines(const SoundingKeys& after, const SoundingKeys::BarSpan& span,
+                           const SoundingKeys::BarNotes& notes, std::span<const LineBar> lines) {
+  int changed = 0;
+  for (const LineBar& line : lines) {
+    if (KeptAsItIs(after, notes, line)) continue;
+    const bool plain = ReadPlain(line);
+    changed += after.Keep(span, notes, line.step,
+                          [&](const Note& note) { return Wanted(note, plain, after); });
+  }
+  return changed;
 }
 
 std::unique_ptr<ISoundKeeper> MakeSoundKeeper() { return std::make_unique<SoundKeeper>(); }

@@ -1,20 +1,23 @@
 #pragma once
 // What the notes of a song sound, kept across one operation at the cost of the bars it
 // touches. A note reads the accidentals of its own line (its stave's step) in its bar, so the
-// keeper works on lines of bars: one is measured when the operation first adds, removes or
-// changes a note on it, just before it does (Touch, from the undo recording); one a note only
-// moved to is measured when the operation is kept, the notes the operation touched left out.
-// A time signature added, removed or changed, or a default meter changed, moves bar lines:
-// then the whole song is measured once, with the bar each note stood in. A line where no note
-// shows an accidental of its own or is tied is read plain: each of its notes sounds its plain
-// key (SoundingKeys::PlainKey), found when it is asked for, until a key, a track's offset or
-// bar lines are about to change.
+// keeper works on lines of bars, measuring those of one stave in one bar together: they are
+// measured when the operation first adds, removes or changes a note of that stave and bar,
+// just before it does (Touch, from the undo recording); those of a stave-bar a note only moved
+// to are measured when the operation is kept, the notes the operation touched left out. A time
+// signature added, removed or changed, or a default meter changed, moves bar lines: then the
+// whole song is measured once, with the bar each note stood in. A line where no note shows an
+// accidental of its own or is tied is read plain: each of its notes sounds its plain key
+// (SoundingKeys::PlainKey), found when it is asked for, until a key, a track's offset or bar
+// lines are about to change.
 //
 // When the operation is kept, on the lines of the bars it touched (where a note came, went,
 // moved, was re-spelt or changed bar, before and after) a note whose pitch the operation left
 // as it was keeps the key it sounded when the operation opened; a note the operation added or
 // re-pitched sounds what the operation said (SoundAs), else what it reads. Each note kept that
-// would read otherwise gets a shown accidental of its own.
+// would read otherwise gets a shown accidental of its own. A line read plain that the
+// operation changed through its touched notes alone is kept from those notes: every other
+// note of it still shows no accidental and sounds its plain key.
 //
 //   keeper.Open(song, undo.UndoCount());  // when the operation opens
 //   keeper.Touch(kind, object);           // before the operation records an object
@@ -30,6 +33,7 @@
 #include <memory>
 #include <optional>
 #include <set>
+#include <span>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -89,10 +93,12 @@ class SoundKeeper : public ISoundKeeper {
     bool shown = false;
     bool operator==(const Place&) const = default;
   };
-  // A note the operation touched, with its place before; none for a note it added.
+  // A note the operation touched, with its place before (none for a note it added) and the key
+  // it sounded there on a line read plain.
   struct Touched {
     std::shared_ptr<const Note> note;
     std::optional<Place> before;
+    std::optional<std::int32_t> plainKey;
   };
   // One line of one bar: the stave by id, the bar's first tick, the step.
   struct LineBar {
@@ -101,6 +107,27 @@ class SoundKeeper : public ISoundKeeper {
     std::int32_t step = 0;
     auto operator<=>(const LineBar&) const = default;
   };
+  // The lines of one stave in one bar.
+  struct StaveBar {
+    ObjectId stave = 0;
+    Tick bar = 0;
+    auto operator<=>(const StaveBar&) const = default;
+  };
+  // How the lines of a stave-bar were measured: those of the steps listed (in order) note by
+  // note, the others read plain; every one note by note once heard.
+  struct Measurement {
+    std::vector<std::int32_t> notPlain;
+    bool heard = false;
+  };
+  // A touched note where it stands now, by its line.
+  using TouchedOn = std::vector<std::pair<LineBar, const Note*>>;
+  // Touched lines of one stave-bar with its notes.
+  struct StaveBarLines {
+    StaveBar staveBar;
+    std::span<const LineBar> lines;
+    SoundingKeys::BarSpan span;
+    SoundingKeys::BarNotes notes;
+  };
 
   // Bar lines as the song counts them now.
   [[nodiscard]] const SoundingKeys& Sounding();
@@ -108,17 +135,19 @@ class SoundKeeper : public ISoundKeeper {
   [[nodiscard]] std::optional<Place> PlaceNow(const Note& note, const SoundingKeys& now) const;
   void TouchNote(UndoKind kind, const Note& note);
   [[nodiscard]] static LineBar LineBarOf(const Place& place, const SoundingKeys& sounding);
-  [[nodiscard]] bool Measured(const LineBar& line) const;
+  [[nodiscard]] bool Measured(const StaveBar& staveBar) const;
   // Whether the line was read plain: its notes' keys are found when asked for.
   [[nodiscard]] bool ReadPlain(const LineBar& line) const;
   // Before the key of the stave (by id) changes from `from` up to `until` (a key signature
   // placed, moved, given another key or removed): the lines of the bars its notes there stand
   // in are measured and count as touched.
   void KeyChanges(ObjectId stave, Tick from, Tick until);
-  // A line is read plain where it can be (`plainKept`), else measured note by note.
-  void Measure(const SoundingKeys& sounding, const LineBar& line, bool plainKept = true);
+  // The lines of a stave-bar are read plain where they can be (`plainKept`), else measured note
+  // by note.
+  void Measure(const SoundingKeys& sounding, const StaveBar& staveBar, bool plainKept = true);
   void Measure(const SoundingKeys& sounding, const SoundingKeys::BarSpan& span,
-               const SoundingKeys::BarNotes& notes, const LineBar& line, bool plainKept = true);
+               const SoundingKeys::BarNotes& notes, const StaveBar& staveBar,
+               bool plainKept = true);
   // Before what a note of a line read plain sounds may change (a key, a track's offset or bar
   // lines): the keys its notes sound now are kept note by note. Bar lines as `barLines` counts
   // them, else as the song counts them now.
@@ -126,7 +155,10 @@ class SoundKeeper : public ISoundKeeper {
   [[nodiscard]] bool MeterChanged() const;
   // Before bar lines move: every note measured, with the bar it stands in.
   void MeasureAll(const SoundingKeys& sounding);
-  [[nodiscard]] std::vector<LineBar> TouchedLines(const SoundingKeys& after) const;
+  // The lines touched (in order, each once) and the touched notes in the song by the line each
+  // stands on now (in order).
+  [[nodiscard]] std::vector<LineBar> TouchedLines(const SoundingKeys& after,
+                                                  TouchedOn& touchedOn) const;
   // The key a note of a touched line is to sound; none for one left to read.
   [[nodiscard]] std::optional<std::int32_t> Wanted(const Note& note, bool plainLine,
                                                    const SoundingKeys& after) const;
@@ -137,6 +169,20 @@ class SoundKeeper : public ISoundKeeper {
   // reads its key is wanted in the key it sounds, or in none.
   [[nodiscard]] bool KeptAsItIs(const SoundingKeys& after, const SoundingKeys::BarNotes& notes,
                                 const LineBar& line) const;
+  // KeptAsItIs for a line read plain, from the touched notes on it (`onLine`) alone: each other
+  // note of it shows no accidental and sounds its plain key still, while every note the
+  // operation declared is one it touched (`declaredTouched`).
+  [[nodiscard]] bool PlainKeptAsItIs(const SoundingKeys& after,
+                                     std::span<const std::pair<LineBar, const Note*>> onLine,
+                                     bool declaredTouched) const;
+  // The stave-bars of the touched lines (`lines`, in order) whose notes keeping them reads:
+  // each one not measured yet, or with a line not kept from its touched notes alone.
+  [[nodiscard]] std::vector<StaveBarLines> StaveBarsToRead(const SoundingKeys& after,
+                                                           std::span<const LineBar> lines,
+                                                           const TouchedOn& touchedOn) const;
+  // Keeps the lines (of one stave-bar) that would change; answers how many notes changed.
+  int KeepLines(const SoundingKeys& after, const SoundingKeys::BarSpan& span,
+                const SoundingKeys::BarNotes& notes, std::span<const LineBar> lines);
 
   const ISong* song_ = nullptr;
   Tick crotchet_ = 0;
@@ -145,8 +191,8 @@ class SoundKeeper : public ISoundKeeper {
   std::unordered_map<ObjectId, Touched> touched_;
   SoundingKeys::Keys heard_;
   SoundingKeys::Keys declared_;
-  // The lines measured, in bars as the bar lines stood then; true for one read plain.
-  std::map<LineBar, bool> measured_;
+  // The stave-bars measured, in bars as the bar lines stood then.
+  std::map<StaveBar, Measurement> measured_;
   // The lines whose key a key signature changed.
   std::set<LineBar> keyLines_;
   // The first tick of each note's bar when bar lines were about to move; none while they stay.

@@ -457,6 +457,20 @@ TEST_F(StaveReadingTest, EveryEditKeepsWhatTheNotesSound) {
          EXPECT_EQ(plain->GetAccidental(), kNatural);
        },
        {67, 66, 65}},
+      {"a G of bar 2 moved on, then the plain F of bar 1 moved past the F sharp there: it keeps 65",
+       {{.stave = 1, .tick = 0, .step = kF},
+        {.stave = 1, .tick = kBar, .step = kF, .accidental = kSharp},
+        {.stave = 1, .tick = kBar + kQuaver, .step = kF + 1}},
+       [&](const Song& song) {
+         const auto moved = NoteAt(*song, 1, kBar + kQuaver);
+         const auto plain = NoteAt(*song, 1, 0);
+         AsOneAction(*song, [&] {
+           moved->SetTick(kBar + 3 * kQuaver);
+           plain->SetTick(kBar + 2 * kQuaver);
+         });
+         EXPECT_EQ(plain->GetAccidental(), kNatural);
+       },
+       {66, 65, 67}},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
