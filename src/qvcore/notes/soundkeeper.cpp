@@ -371,25 +371,26 @@ bool SoundKeeper::KeptAsItIs(const SoundingKeys& after, const SoundingKeys::BarN
     if (!plainLine) plainLine = ReadPlain(line);
     const bool plain = *plainLine;
     if (plain && SoundsPlainStill(note->GetId())) return true;
-    const auto wanted = Wanted(*note, plain, after);
-    if (!wanted) return true;
-    const auto key = after.PlainKey(*note);
-    return !key || *key == *wanted;
+    return ReadsWhatIsWanted(*note, plain, after);
   });
 }
 
+bool SoundKeeper::ReadsWhatIsWanted(const Note& note, bool plainLine,
+                                    const SoundingKeys& after) const {
+  const auto wanted = Wanted(note, plainLine, after);
+  if (!wanted) return true;
+  const auto key = after.PlainKey(note);
+  return !key || *key == *wanted;
+}
+
 bool SoundKeeper::PlainKeptAsItIs(const SoundingKeys& after,
-                                  std::span<const std::pair<LineBar, const Note*>> onLine,
+                                  std::span<const TouchedOn::value_type> onLine,
                                   bool declaredTouched) const {
   if (!declaredTouched) return false;
   return std::ranges::all_of(onLine, [&](const auto& touched) {
     const Note& note = *touched.second;
     if (SoundingKeys::ShowsOwnAccidental(note)) return false;
-    if (note.GetAccidental() != accidental::kFromKey) return true;
-    const auto wanted = Wanted(note, true, after);
-    if (!wanted) return true;
-    const auto key = after.PlainKey(note);
-    return !key || *key == *wanted;
+    return note.GetAccidental() != accidental::kFromKey || ReadsWhatIsWanted(note, true, after);
   });
 }
 

@@ -162,6 +162,10 @@ class SoundKeeper : public ISoundKeeper {
   // The key a note of a touched line is to sound; none for one left to read.
   [[nodiscard]] std::optional<std::int32_t> Wanted(const Note& note, bool plainLine,
                                                    const SoundingKeys& after) const;
+  // Whether a note that reads its key reads the key it is wanted in (Wanted), or is wanted in
+  // none.
+  [[nodiscard]] bool ReadsWhatIsWanted(const Note& note, bool plainLine,
+                                       const SoundingKeys& after) const;
   // Whether a note of a line read plain is one the operation neither touched nor heard nor
   // declared: it sounds its plain key still.
   [[nodiscard]] bool SoundsPlainStill(ObjectId id) const;
@@ -173,7 +177,7 @@ class SoundKeeper : public ISoundKeeper {
   // note of it shows no accidental and sounds its plain key still, while every note the
   // operation declared is one it touched (`declaredTouched`).
   [[nodiscard]] bool PlainKeptAsItIs(const SoundingKeys& after,
-                                     std::span<const std::pair<LineBar, const Note*>> onLine,
+                                     std::span<const TouchedOn::value_type> onLine,
                                      bool declaredTouched) const;
   // The stave-bars of the touched lines (`lines`, in order) whose notes keeping them reads:
   // each one not measured yet, or with a line not kept from its touched notes alone.
