@@ -115,7 +115,9 @@ class NoteInk {
       if (found == heads.end()) continue;
       for (const Part* head : found->second) {
         if (head == &part) continue;
-        if (!Overlap(part.box, head->box, std::max(1, head->gap / 8))) continue;
+        // Each box is rounded outward to whole units, so boxes that meet seem to overlap by up
+        // to two units more than their ink does, a larger share of a smaller gap.
+        if (!Overlap(part.box, head->box, std::max(1, head->gap / 8) + 2)) continue;
         // A head pair is counted once; two voices on one step at one tick share their head.
         if (part.kind == DisplayObjectType::Note &&
             (head < &part || (part.note->GetTick() == head->note->GetTick() &&

@@ -31,6 +31,7 @@
 #include "platform/gdi/gdihandle.h"
 #include "platform/gdi/surface.h"
 #include "qvcore/context/qvcontext.h"
+#include "qvcore/context/stavesizefit.h"
 #include "qvcore/display/displaylist.h"
 #include "qvcore/display/font.h"
 #include "qvcore/display/pagebuild.h"
@@ -133,6 +134,8 @@ class PrintedScore {
       return fmt::format("the {} reader refused the file: {}", score ? "score" : "MIDI",
                          read.error ? read.error->description : "no song");
     }
+    // As the file commands open a MIDI file: staves small enough for a system to fit a page.
+    if (!score) FitStaveSizeToPage(context_, *read.song);
     Open(read.song);
     figures_.notes = read.counts.contains("Note") ? read.counts.at("Note") : 0;
     return std::nullopt;

@@ -19,8 +19,6 @@ constexpr int kStaveHigh = 8;
 constexpr int kWidthLow = 50;
 constexpr int kWidthHigh = 200;
 constexpr int kDivisionHigh = 4;
-constexpr int kBaseLineGap = 50;
-constexpr int kLineGapStep = 25;
 // The divisor of the crotchet shown by the division label, by slider position.
 constexpr std::array<int, kDivisionHigh + 1> kLabelDivisors{16, 8, 4, 2, 1};
 
@@ -177,7 +175,7 @@ void LayoutForm::DivisionMoved() {
 }
 
 void LayoutForm::StaveLabel() {
-  const double lineGap = staveSize_ * kLineGapStep + kBaseLineGap;
+  const double lineGap = staveSize_ * records::kLineGapStep + records::kSmallestLineGap;
   const double scale = unitScale_ > 0 ? unitScale_ : 1.0;
   state_.SetText(kStaveLabel, fmt::format("{:.{}f}{}", lineGap / scale, 2, unitName_));
 }

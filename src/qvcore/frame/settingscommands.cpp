@@ -70,8 +70,6 @@ constexpr int kAllEventsChoice = 0;
 constexpr int kSingleEventChoice = 1;
 constexpr int kEveryNthBar = 3;
 constexpr int kCustomBarNumbers = 4;
-constexpr int kBaseLineGap = 50;
-constexpr int kLineGapStep = 25;
 
 }  // namespace
 
@@ -190,7 +188,7 @@ std::optional<double> SettingsCommands::ParseDivisionFactor(const std::string& t
 }
 
 int SettingsCommands::StaveSizeStep(int lineGap) {
-  return std::max((lineGap - kBaseLineGap) / kLineGapStep, 0);
+  return std::max((lineGap - records::kSmallestLineGap) / records::kLineGapStep, 0);
 }
 
 records::LayoutArgs SettingsCommands::MakeLayoutArgs() const {
@@ -234,7 +232,7 @@ void SettingsCommands::Layout() {
   context_->SetWidthFactor(args.widthFactor);
   context_->SetUseTriplets(args.triplets);
   context_->SetAdjustNoteLengths(args.adjustNoteLengths);
-  context_->SetLineGap(args.staveSizeStep * kLineGapStep + kBaseLineGap);
+  context_->SetLineGap(args.staveSizeStep * records::kLineGapStep + records::kSmallestLineGap);
   context_->SetTicksPerDivision(args.ticksPerDivision);
   // Turned on, the divisions follow the chosen note from now on.
   context_->SetDivisionsMatchNote(args.matchNote);

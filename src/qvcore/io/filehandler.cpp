@@ -14,6 +14,7 @@
 #include "notifier/inotifier.h"
 #include "qvcore/context/headwidth.h"
 #include "qvcore/context/statefactory.h"
+#include "qvcore/context/stavesizefit.h"
 #include "qvcore/edits/songmerge.h"
 #include "qvcore/foundation/fileutils.h"
 #include "qvcore/foundation/iconfig.h"
@@ -394,6 +395,7 @@ bool FileHandler::Open(const fs::path& path, FilterList::Type type, bool showSta
     }();
     read = result.Succeeded();
     if (read) {
+      if (kind == kMidiFile) FitStaveSizeToPage(*context_, *result.song);
       TakeSong(result.song);
       StartFreshHistory(*result.song);
       context_->SetSongFileName(path);

@@ -310,6 +310,7 @@ io::ReadResult MidiFileReader::Load(MidiFileBlock& file, const std::string& name
   if (options_.deleteEmptyTracks) DeleteEmptyTracks();
   if (options_.changeClefIfMoreLowNotesThanHigh) ChangeStavesToBassIfAveBelowMiddleC();
   if (options_.deleteEmptyStaves) DeleteEmptyStaves();
+  GiveStavesTheRoomOfTheirNotes();
   bl::StaveListUtils::Renumber(song_->GetStaves());
   RunningOperation::StopPoint();
   SettleImportedAccidentals(*context_, *song_, timeSigs_, std::move(importedKeys_));

@@ -134,7 +134,11 @@ class MidiFileReader {
   void SpreadKeySignatures();
   void DeleteEmptyTracks();
   void DeleteEmptyStaves();
+  [[nodiscard]] std::map<const Stave*, std::shared_ptr<Clef>> InitialClefs() const;
   void ChangeStavesToBassIfAveBelowMiddleC();
+  // A stave whose notes reach further above or below it than its space gets the room they
+  // need: no head stands in another stave's lines, or beyond the page's edge.
+  void GiveStavesTheRoomOfTheirNotes();
   // Where an event stands when a player merges the chunks: unscaled tick, chunk, event number.
   using FilePosition = std::tuple<std::int64_t, std::size_t, std::int32_t>;
   // Before any chunk is read: collects the program changes of every chunk (when the filter

@@ -1,7 +1,8 @@
 // The song a MIDI file leaves, tidied once every track is read: the first keys given to every
-// stave, empty tracks and staves deleted, and staves whose notes lie low on average given a
-// bass clef.
+// stave, empty tracks and staves deleted, staves whose notes lie low on average given a bass
+// clef, and staves given the room their notes need above and below them.
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -30,6 +31,14 @@ namespace qv {
 namespace {
 
 using midifile::IsPlayable;
+
+// Steps of a stave's outer lines, the middle line being 35.
+constexpr int kTopLineStep = 39;
+constexpr int kBottomLineStep = 31;
+
+// The gaps between an outer line and the far edge of a head `steps` beyond it, half a gap
+// each step and half a gap for the head, rounded up.
+int HeadRoomBeyondLine(int steps) { return steps < 0 ? 0 : (steps + 2) / 2; }
 
 // Every object of the song's lists for which `remove` holds leaves the song.
 void RemoveObjectsIf(ISong& song, const std::function<bool(const MusicObjectImpl&)>& remove) {
@@ -170,6 +179,18 @@ void MidiFileReader::DeleteEmptyStaves() {
 }
 
 // Staves without notes are passed over; the average starts from 0.
+// The first clef at tick 0 of each stave, found in one walk of the list: a file of many staves
+// must not search the list once per stave.
+std::map<const Stave*, std::shared_ptr<Clef>> MidiFileReader::InitialClefs() const {
+  std::map<const Stave*, std::shared_ptr<Clef>> initialClefs;
+  for (const auto& [key, object] : song_->GetKeySigList()) {
+    const auto* music = dynamic_cast<const MusicObjectImpl*>(object.get());
+    if (!music || !bl::StaveListUtils::IsInitialClef(*music) || !music->GetStave()) continue;
+    initialClefs.try_emplace(music->GetStave().get(), std::dynamic_pointer_cast<Clef>(object));
+  }
+  return initialClefs;
+}
+
 void MidiFileReader::ChangeStavesToBassIfAveBelowMiddleC() {
   std::map<const Stave*, std::pair<std::int64_t, std::int64_t>> sums;
   for (const auto& [key, object] : song_->GetNoteList()) {
@@ -181,14 +202,7 @@ void MidiFileReader::ChangeStavesToBassIfAveBelowMiddleC() {
     sum += music->GetPitch();
     ++count;
   }
-  // The first clef at tick 0 of each stave, found in one walk of the list: a file of many
-  // staves must not search the list once per stave.
-  std::map<const Stave*, std::shared_ptr<Clef>> initialClefs;
-  for (const auto& [key, object] : song_->GetKeySigList()) {
-    const auto* music = dynamic_cast<const MusicObjectImpl*>(object.get());
-    if (!music || !bl::StaveListUtils::IsInitialClef(*music) || !music->GetStave()) continue;
-    initialClefs.try_emplace(music->GetStave().get(), std::dynamic_pointer_cast<Clef>(object));
-  }
+  const auto initialClefs = InitialClefs();
   for (const auto& stave : song_->GetStaves()) {
     const auto found = sums.find(stave.get());
     if (found == sums.end() || found->second.first / found->second.second >= NotePitch::kMiddleC)
@@ -202,6 +216,32 @@ void MidiFileReader::ChangeStavesToBassIfAveBelowMiddleC() {
     if (const auto& clef = clefAt->second; clef && clef->GetClefType() != kBass) {
       clef->SetClefType(kBass);
     }
+  }
+}
+
+void MidiFileReader::GiveStavesTheRoomOfTheirNotes() {
+  // The lowest and highest step of each stave's notes.
+  std::map<const Stave*, std::pair<int, int>> reach;
+  for (const auto& [key, object] : song_->GetNoteList()) {
+    const auto* music = dynamic_cast<const MusicObjectImpl*>(object.get());
+    if (!music || music->GetObjectType() != static_cast<int>(ObjectType::Note) ||
+        !music->GetStave())
+      continue;
+    const int pitch = music->GetPitch();
+    const auto [at, fresh] = reach.try_emplace(music->GetStave().get(), pitch, pitch);
+    at->second = {std::min(at->second.first, pitch), std::max(at->second.second, pitch)};
+  }
+  const auto initialClefs = InitialClefs();
+  for (const auto& stave : song_->GetStaves()) {
+    const auto found = reach.find(stave.get());
+    const auto clefAt = initialClefs.find(stave.get());
+    if (found == reach.end() || clefAt == initialClefs.end() || !clefAt->second) continue;
+    const int offset = stave->MidCOffset(clefAt->second->GetClefType(), 0);
+    const auto [low, high] = found->second;
+    const int above = HeadRoomBeyondLine(high - offset - kTopLineStep);
+    const int below = HeadRoomBeyondLine(kBottomLineStep - (low - offset));
+    if (above > stave->GetSpaceAbove()) stave->SetSpaceAbove(above);
+    if (below > stave->GetSpaceBelow()) stave->SetSpaceBelow(below);
   }
 }
 

@@ -11,6 +11,7 @@
 #include "qvcore/foundation/stringutils.h"
 #include "qvcore/model/ipagesize.h"
 #include "qvcore/model/stave.h"
+#include "qvcore/records/layoutargs.h"
 
 namespace qv::bl::StaveListUtils {
 
@@ -173,6 +174,16 @@ Extents StaveExtents(StaveRange staves, int usableHeight, int lineGap,
                      graphics::OutputDeviceType device) {
   return WalkGroups(staves, usableHeight, lineGap, device, [](int, std::size_t) {})
       .value_or(Extents{});
+}
+
+int LineGapForOnePageSystems(StaveRange staves, int usableHeight, int lineGap,
+                             graphics::OutputDeviceType device) {
+  int gap = lineGap;
+  while (gap - records::kLineGapStep >= records::kSmallestLineGap &&
+         StaveExtents(staves, usableHeight, gap, device).groups > 1) {
+    gap -= records::kLineGapStep;
+  }
+  return gap;
 }
 
 int MostBufferSpace(const IPageSize& page, int lineGap) {

@@ -67,6 +67,10 @@ void SortByNumber(StaveList& staves, INotifier* notifier);
 // page-high groups; a stave taller than the usable height gives {0, 0}.
 [[nodiscard]] Extents StaveExtents(StaveRange staves, int usableHeight, int lineGap,
                                    graphics::OutputDeviceType device);
+// The line gap, from lineGap down by the Layout dialog's stave-size steps to its smallest, at
+// which one system of the shown staves fits the usable height; the smallest step when none does.
+[[nodiscard]] int LineGapForOnePageSystems(StaveRange staves, int usableHeight, int lineGap,
+                                           graphics::OutputDeviceType device);
 // The most buffer space a stave may have, above and below together, for it to fit the page
 // between the top and bottom margins at this line gap; 0 when not even a bare stave fits.
 // Never above kMostBufferSpace.

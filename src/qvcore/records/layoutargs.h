@@ -6,6 +6,10 @@
 
 namespace qv::records {
 
+// The stave sizes the Layout dialog offers: line gaps of kSmallestLineGap + step × kLineGapStep.
+inline constexpr int kSmallestLineGap = 50;
+inline constexpr int kLineGapStep = 25;
+
 struct LayoutArgs {
   int widthFactor = 100;  // percent
   bool triplets = false;
@@ -15,7 +19,7 @@ struct LayoutArgs {
   // The division-factor combo box: its texts and the chosen one (-1 for none).
   std::vector<std::string> divisionFactors;
   int divisionFactorIndex = -1;
-  int staveSizeStep = 0;  // line gap (step × 25 + 50) page units
+  int staveSizeStep = 0;  // line gap (step × kLineGapStep + kSmallestLineGap) page units
   int ticksPerDivision = 0;
   int crotchetTicks = 240;
   double unitsFactor = 50.0;  // page units per unit shown

@@ -46,20 +46,19 @@ std::vector<std::string> InkCollections(std::optional<std::string_view> only) {
 // The most ink over heads each collection still prints, by field: own-chord signs, heads,
 // dots, flags; other-tick signs, heads, dots, flags; heads in another stave's lines. Over heads
 // at another tick as read: heads a third apart struck a few ticks apart. Over their own chord
-// as read: mostly breves a third apart, whose glyph's side bars reach past their steps. In
-// another stave's lines: notes whose ledger lines reach further than the room between systems.
+// as read: mostly breves a third apart, whose glyph's side bars reach past their steps.
 struct InkCeiling {
   std::string_view collection;
   std::array<int, 9> asRead;
   std::array<int, 9> laidOut;
 };
 constexpr std::array<InkCeiling, 6> kInkCeilings{{
-    {"jazz-soft-test-midi-files", {0, 0, 0, 0, 0, 0, 0, 0, 12}, {0, 0, 0, 0, 0, 0, 0, 0, 21}},
-    {"midicvt", {0, 8, 0, 0, 0, 0, 0, 0, 25}, {0, 0, 0, 0, 0, 0, 0, 0, 41}},
-    {"music21", {0, 0, 0, 0, 0, 0, 0, 0, 16}, {0, 0, 0, 0, 0, 0, 0, 0, 18}},
-    {"note-seq", {0, 1, 0, 0, 0, 1, 0, 0, 1}, {0, 0, 0, 0, 0, 0, 0, 0, 0}},
-    {"pretty-midi", {0, 4, 0, 0, 0, 3, 0, 0, 0}, {0, 0, 0, 0, 0, 0, 0, 0, 0}},
-    {"tonejs-midi", {0, 6, 0, 7, 0, 1, 0, 0, 19}, {0, 0, 0, 0, 0, 0, 0, 0, 56}},
+    {"jazz-soft-test-midi-files", {}, {}},
+    {"midicvt", {0, 8, 0, 0, 0, 0, 0, 0, 0}, {}},
+    {"music21", {}, {}},
+    {"note-seq", {0, 1, 0, 0, 0, 1, 0, 0, 0}, {}},
+    {"pretty-midi", {0, 4, 0, 0, 0, 3, 0, 0, 0}, {}},
+    {"tonejs-midi", {0, 6, 0, 7, 0, 1, 0, 0, 0}, {}},
 }};
 
 std::array<int, 9> Fields(const NoteInk::Counts& c) {

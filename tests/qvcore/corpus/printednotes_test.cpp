@@ -9,7 +9,6 @@
 #include <cstdlib>
 #include <future>
 #include <iostream>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -33,10 +32,6 @@ std::vector<std::string> PrintedNotesShare(std::size_t share) {
   }
   return shared;
 }
-
-// Files with notes so far above their stave that the top system of a page leaves them above the
-// paper: staves are not yet given the room their notes need.
-const std::set<std::string, std::less<>> kNoRoomAboveTheTopStave{"midicvt/CountryStrum.mid"};
 
 // The pages are drawn this coarsely: what is drawn, not how, is counted.
 constexpr int kPrintedNotesDpi = 12;
@@ -92,8 +87,6 @@ class PrintedNotesCorpus : public ::testing::TestWithParam<std::string> {
 };
 
 TEST_P(PrintedNotesCorpus, EveryNoteReachesAPageBeforeAndAfterAutoLayout) {
-  if (kNoRoomAboveTheTopStave.contains(GetParam()))
-    GTEST_SKIP() << "notes stand above the paper: the stave has no room above it";
   const PrintedTwice printed = PrintNotesWithinLimit(GetParam());
   if (!printed.refusal.empty()) GTEST_SKIP() << "the import refuses the file: " << printed.refusal;
   ExpectEveryNotePrinted(printed.imported, "as imported");

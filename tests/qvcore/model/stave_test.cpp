@@ -208,6 +208,34 @@ TEST_F(StaveFitTest, MostBufferSpaceKeepsAStaveOnThePage) {
   }
 }
 
+TEST_F(StaveFitTest, ASystemTallerThanThePageTakesTheLargestStaveSizeAtWhichItFits) {
+  // A stave of 4 spaces above and below is 12 gaps high; a Letter page between half-inch
+  // margins is 12,700 units high: 10 staves at gap 100, 14 at 75, 21 at 50.
+  constexpr int kUsable = 12700;
+  struct Row {
+    const char* name;
+    int staves;
+    int gap;
+    int fitted;
+  };
+  const Row rows[] = {
+      {"no stave", 0, 100, 100},
+      {"a page of staves", 10, 100, 100},
+      {"one stave more", 11, 100, 75},
+      {"a page at the smaller size", 14, 100, 75},
+      {"smaller still", 15, 100, 50},
+      {"none fits: the smallest size", 30, 100, 50},
+      {"already small, none fits", 30, 60, 60},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    StaveList staves;
+    for (int n = 0; n < row.staves; ++n) staves.push_back(MakeTestStave("S", n, 4, 4));
+    EXPECT_EQ(LineGapForOnePageSystems(staves, kUsable, row.gap, OutputDeviceType::Printer),
+              row.fitted);
+  }
+}
+
 TEST_F(StaveTest, ExtentsSkipHiddenStaves) {
   auto hidden = std::make_shared<Stave>(&context, song, &notifier, &undoManager, 0, 3, 3, "H",
                                         false, false, 0, 1, false, true, false, false);

@@ -1,16 +1,20 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cstdint>
+#include <fstream>
 #include <functional>
 #include <optional>
 #include <stdexcept>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "filehandlerfixture.h"
 #include "qvcore/model/stave.h"
 #include "qvcore/symbols/clef.h"
 #include "qvcore/symbols/stavecreation.h"
+#include "support/generatedmidi.h"
 
 namespace qv::test {
 namespace {
@@ -429,6 +433,32 @@ TEST_F(FileHandlerTest, MidiRoundTripPicksReaderAndWriterByExtension) {
   ASSERT_TRUE(handler->Open(File("tune.MID"), FilterList::Type::Default, false, true));
   EXPECT_EQ(context.GetSongFileName(), File("tune.MID"));
   EXPECT_EQ(TempoTicks(), std::vector<Tick>{0});
+}
+
+// Imported staves take the fixture's 3 spaces above and 4 below, 11 gaps: on a Letter page
+// between half-inch margins a system of 11 fits at gap 100, of 15 at 75, of 23 at 50, the
+// smallest stave size there is.
+class OpenedStaveSizeTest : public FileHandlerTest {};
+
+TEST_F(OpenedStaveSizeTest, AMidiFileOfMoreStavesThanAPageHoldsOpensWithStavesThatFitIt) {
+  pageSize->SetPaperSize({10795, 13970});
+  pageSize->SetMargins({635, 635, 635, 635});
+  struct Row {
+    int tracks;
+    int gap;
+  };
+  for (const Row row : {Row{11, 100}, Row{12, 75}, Row{30, 50}}) {
+    SCOPED_TRACE(row.tracks);
+    context.lineGap = 100;
+    const std::vector<std::uint8_t> bytes = ManyTrackFile(row.tracks);
+    std::ofstream(File("many.mid"), std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()),
+               static_cast<std::streamsize>(bytes.size()));
+    ASSERT_TRUE(handler->Open(File("many.mid"), FilterList::Type::Default, false, false));
+    EXPECT_EQ(context.GetSong()->GetStaves().size(), static_cast<std::size_t>(row.tracks));
+    EXPECT_EQ(context.lineGap, row.gap);
+    EXPECT_EQ(context.headWidth, row.gap * 13 / 10);
+  }
 }
 
 TEST_F(FileHandlerTest, ExportToJsonWritesTheDocument) {
