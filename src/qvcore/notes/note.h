@@ -307,6 +307,9 @@ class Note : public BaseNoteImpl {
   [[nodiscard]] int SignRightPartX(int gap, int headWidth) const;
   // How far right of the note's x the rightmost head of its chord stands: its dots go after it.
   [[nodiscard]] int RightHeadShift(int gap, int headWidth) const;
+  // How far the head stands from the note's x: a head flipped to the stem's side clears the
+  // widest head of its chord.
+  [[nodiscard]] int HeadShiftInChord(int gap, int headWidth) const;
   // Whether a note of value `type` has a flag of its own: a flagged value off a beam, its tail
   // not hidden.
   [[nodiscard]] bool HasOwnFlag(NoteType type) const;

@@ -54,12 +54,6 @@ int WholeDotShift(NoteType type, int gap) {
   return 0;
 }
 
-// A head flipped to the stem's side stands its own width over.
-int HeadShift(bool flipped, bool stemUp, int headInkWidth) {
-  if (!flipped) return 0;
-  return stemUp ? headInkWidth : -headInkWidth;
-}
-
 // The half width of the head part: wider for a plain whole note.
 int HeadPartHalf(HeadType head, NoteType type, int gap) {
   return head == HeadType::Normal && IsWhole(type) ? 3 * gap / 2 : gap;
@@ -75,14 +69,13 @@ bool TwoSigns(AccidentalCode accidental, bool doubleSharpSymbol) {
          (accidental == accidental::kDoubleSharp && !doubleSharpSymbol);
 }
 
-// Where a lone note's right sign part stands about its tick's x: left of its own head.
-int LoneSignRightPartX(const Note& note, int gap, int headWidth) {
+// Where a lone note's right sign part stands about its tick's x: left of its own head, which
+// stands headShift from the note's x.
+int LoneSignRightPartX(const Note& note, int headShift, int gap) {
   const DottedNoteType value =
       note.GetNoteTypeFromDuration(note.GetDuration(), note.AllowsDoubleDots());
-  const bool stemUp = static_cast<Orientation>(note.GetDrawnOrientation()) == Orientation::Up;
-  return note.GetXAdjust() +
-         HeadShift(note.IsHeadFlipped(), stemUp, HeadInkWidth(value.noteType, gap, headWidth)) -
-         gap / 2 - HeadPartHalf(note.GetHeadType(), value.noteType, gap);
+  return note.GetXAdjust() + headShift - gap / 2 -
+         HeadPartHalf(note.GetHeadType(), value.noteType, gap);
 }
 
 }  // namespace
@@ -161,7 +154,8 @@ int Note::SignRightPartX(int gap, int headWidth) const {
   std::size_t own = 0;
   const bool doubleSharpSymbol = GetContext()->GetControlFlags().useDoubleSharpSymbol;
   const bool inSong = ForEachChordNote([&](const Note& note) {
-    firstRight = std::min(firstRight, LoneSignRightPartX(note, gap, headWidth));
+    firstRight =
+        std::min(firstRight, LoneSignRightPartX(note, note.HeadShiftInChord(gap, headWidth), gap));
     if (&note == this) own = signs.size();
     if (&note == this || (note.GetShowAccidental() && HasSign(note.GetAccidental()))) {
       signs.push_back({note.GetPitch(), note.GetAccidental(),
@@ -169,7 +163,7 @@ int Note::SignRightPartX(int gap, int headWidth) const {
     }
   });
   if (!inSong) {
-    firstRight = LoneSignRightPartX(*this, gap, headWidth);
+    firstRight = LoneSignRightPartX(*this, HeadShiftInChord(gap, headWidth), gap);
     signs = {{GetPitch(), GetAccidental(), TwoSigns(GetAccidental(), doubleSharpSymbol)}};
     own = 0;
   }
@@ -178,15 +172,26 @@ int Note::SignRightPartX(int gap, int headWidth) const {
 
 int Note::RightHeadShift(int gap, int headWidth) const {
   const auto shiftOf = [gap, headWidth](const Note& note) {
-    const bool stemUp = static_cast<Orientation>(note.GetDrawnOrientation()) == Orientation::Up;
-    const NoteType type =
-        note.GetNoteTypeFromDuration(note.GetDuration(), note.AllowsDoubleDots()).noteType;
-    return note.GetXAdjust() +
-           HeadShift(note.IsHeadFlipped(), stemUp, HeadInkWidth(type, gap, headWidth));
+    return note.GetXAdjust() + note.HeadShiftInChord(gap, headWidth);
   };
   int right = shiftOf(*this);
   ForEachChordNote([&](const Note& note) { right = std::max(right, shiftOf(note)); });
   return right - GetXAdjust();
+}
+
+int Note::HeadShiftInChord(int gap, int headWidth) const {
+  if (!isHeadFlipped_) return 0;
+  const auto widthOf = [gap, headWidth](const Note& note) {
+    return HeadInkWidth(
+        note.GetNoteTypeFromDuration(note.GetDuration(), note.AllowsDoubleDots()).noteType, gap,
+        headWidth);
+  };
+  const int own = widthOf(*this);
+  int widest = own;
+  ForEachChordNote([&](const Note& note) { widest = std::max(widest, widthOf(note)); });
+  // Half its own head and half the widest apart; never nearer than its own width.
+  const int shift = std::max(own, (own + widest) / 2);
+  return static_cast<Orientation>(GetDrawnOrientation()) == Orientation::Up ? shift : -shift;
 }
 
 bool Note::HasOwnFlag(NoteType type) const {
@@ -198,25 +203,28 @@ Note::StemReach Note::GetStemReach(NoteType type) const {
   const int sign = stemUp ? 1 : -1;
   StemReach reach{.beyond = 0, .showsFlag = HasOwnFlag(type)};
   bool flippedOnFlagSide = false;
+  const auto valueOf = [](const Note& note) {
+    return note.GetNoteTypeFromDuration(note.GetDuration(), note.AllowsDoubleDots()).noteType;
+  };
   const auto onStem = [&](const Note& note) {
     const int along = sign * (note.GetPitch() - GetPitch());
     reach.beyond = std::max(reach.beyond, along);
-    flippedOnFlagSide = flippedOnFlagSide || (stemUp && note.IsHeadFlipped());
-    if (reach.showsFlag && along > 0 &&
-        note.GetNoteTypeFromDuration(note.GetDuration(), note.AllowsDoubleDots()).noteType ==
-            type) {
-      reach.showsFlag = false;
-    }
+    // A whole note's head, wider than the stem's, reaches under the flag as a flipped head does,
+    // whichever way it points.
+    flippedOnFlagSide = flippedOnFlagSide || (stemUp && note.IsHeadFlipped()) ||
+                        (along > 0 && IsWhole(valueOf(note)));
+    if (reach.showsFlag && along > 0 && valueOf(note) == type) reach.showsFlag = false;
   };
   const bool inSong = ForEachChordNote([&](const Note& note) {
-    if (note.orientation_ == orientation_ && note.GetBeam() == nullptr &&
-        note.GetXAdjust() == GetXAdjust()) {
+    if ((note.orientation_ == orientation_ || IsWhole(valueOf(note))) &&
+        note.GetBeam() == nullptr && note.GetXAdjust() == GetXAdjust()) {
       onStem(note);
     }
   });
   if (!inSong) onStem(*this);
   // The flags' ink hangs to within half a gap of the head at the end of a stem of their
-  // value's length; a hemidemisemiquaver's a step further.
+  // value's length; a hemidemisemiquaver's a step further. A head on the flag's side reaches
+  // under it.
   if (IsFlagged(type) && flippedOnFlagSide) {
     reach.beyond += type == NoteType::HemiDemiSemiQuaver ? 2 : 1;
   }
@@ -229,14 +237,16 @@ std::vector<Note::InkBox> Note::GetInkBoxes() const {
   const int G = std::max(1, grace ? context.GetLineGap() / 2 : context.GetLineGap());
   const int HW = grace ? context.GetHeadWidth() / 2 : context.GetHeadWidth();
   const DottedNoteType value = GetNoteTypeFromDuration(duration_, AllowsDoubleDots());
-  const bool stemUp = static_cast<Orientation>(GetDrawnOrientation()) == Orientation::Up;
-  const int shift = HeadShift(isHeadFlipped_, stemUp, HeadInkWidth(value.noteType, G, HW));
+  const int shift = HeadShiftInChord(G, HW);
   const int hw = HeadPartHalf(headType_, value.noteType, G);
   // The head's glyph is a head width wide about the head's x; a whole note's fills its part.
   const int half = IsWhole(value.noteType) ? hw : HW / 2;
   std::vector<InkBox> boxes;
-  // A head covers a step either side; the dots of a head on a line stand a step higher.
-  InkBox& head = boxes.emplace_back(InkBox{shift - half, shift + half, -1, 1});
+  // A head covers a step either side, a breve's side bars two; the dots of a head on a line
+  // stand a step higher.
+  const int stepsCovered = value.noteType == NoteType::Breve ? 2 : 1;
+  InkBox& head =
+      boxes.emplace_back(InkBox{shift - half, shift + half, -stepsCovered, stepsCovered});
   const int dotShift =
       value.dots > 0 ? RightHeadShift(G, HW) + WholeDotShift(value.noteType, G) : shift;
   if (value.dots > 0) head.high = 2;
@@ -299,7 +309,7 @@ std::vector<std::shared_ptr<IDisplayable>> Note::CreateDisplayObjects(
   const DottedNoteType value = GetNoteTypeFromDuration(duration_, allowDoubleDots);
   const auto stemUp = static_cast<Orientation>(GetDrawnOrientation()) == Orientation::Up;
   const bool beamed = GetBeam() != nullptr;
-  const int xh = *x + HeadShift(isHeadFlipped_, stemUp, HeadInkWidth(value.noteType, G, HW));
+  const int xh = *x + HeadShiftInChord(G, HW);
   const int hw = HeadPartHalf(headType_, value.noteType, G);
   const auto stave = GetStave();
   const int top = context.GetLayout().GetRulerTopFromTick(GetTick()) +

@@ -43,49 +43,25 @@ std::vector<std::string> InkCollections(std::optional<std::string_view> only) {
   return names;
 }
 
-// The most ink over heads each collection still prints, by field: own-chord signs, heads,
-// dots, flags; other-tick signs, heads, dots, flags; heads in another stave's lines. Over heads
-// at another tick as read: heads a third apart struck a few ticks apart. Over their own chord
-// as read: mostly breves a third apart, whose glyph's side bars reach past their steps.
-struct InkCeiling {
-  std::string_view collection;
-  std::array<int, 9> asRead;
-  std::array<int, 9> laidOut;
-};
-constexpr std::array<InkCeiling, 6> kInkCeilings{{
-    {"jazz-soft-test-midi-files", {}, {}},
-    {"midicvt", {0, 8, 0, 0, 0, 0, 0, 0, 0}, {}},
-    {"music21", {}, {}},
-    {"note-seq", {0, 1, 0, 0, 0, 1, 0, 0, 0}, {}},
-    {"pretty-midi", {0, 4, 0, 0, 0, 3, 0, 0, 0}, {}},
-    {"tonejs-midi", {0, 6, 0, 7, 0, 1, 0, 0, 0}, {}},
-}};
-
 std::array<int, 9> Fields(const NoteInk::Counts& c) {
   return {c.inChords.signs, c.inChords.heads, c.inChords.dots,
           c.inChords.flags, c.across.signs,   c.across.heads,
           c.across.dots,    c.across.flags,   c.headsOverOtherStaves};
 }
 
-InkCeiling CeilingOf(std::string_view collection) {
-  for (const InkCeiling& ceiling : kInkCeilings) {
-    if (ceiling.collection == collection) return ceiling;
-  }
-  return {collection, {}, {}};
-}
-
-void ExpectUnderCeiling(const NoteInk::Counts& counts, const std::array<int, 9>& ceiling,
-                        const std::string& when) {
+// By field: own-chord signs, heads, dots, flags; other-tick signs, heads, dots, flags; heads in
+// another stave's lines.
+void ExpectNoInkOverAHead(const NoteInk::Counts& counts, const std::string& when) {
   constexpr std::array<std::string_view, 9> kNames{
       "own-chord signs", "own-chord heads",  "own-chord dots",
       "own-chord flags", "other-tick signs", "other-tick heads",
       "other-tick dots", "other-tick flags", "heads in another stave's lines"};
   const auto fields = Fields(counts);
   for (std::size_t i = 0; i < fields.size(); ++i) {
-    EXPECT_LE(fields[i], ceiling[i]) << when << ": " << kNames[i] << "; first: "
-                                     << (i < 4   ? counts.inChords.first
-                                         : i < 8 ? counts.across.first
-                                                 : counts.firstOverStave);
+    EXPECT_EQ(fields[i], 0) << when << ": " << kNames[i] << "; first: "
+                            << (i < 4   ? counts.inChords.first
+                                : i < 8 ? counts.across.first
+                                        : counts.firstOverStave);
   }
 }
 
@@ -152,9 +128,8 @@ TEST_P(NoteInkCorpus, NoSignOrNoteInksOverAHeadOrAnotherStave) {
   }
   ReportInk("as read", GetParam(), asRead);
   ReportInk("after Auto Layout", GetParam(), laidOut);
-  const InkCeiling ceiling = CeilingOf(GetParam());
-  ExpectUnderCeiling(asRead, ceiling.asRead, "as read");
-  ExpectUnderCeiling(laidOut, ceiling.laidOut, "after Auto Layout");
+  ExpectNoInkOverAHead(asRead, "as read");
+  ExpectNoInkOverAHead(laidOut, "after Auto Layout");
 }
 
 GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(NoteInkCorpus);

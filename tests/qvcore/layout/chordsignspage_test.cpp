@@ -2,7 +2,8 @@
 // Layout: every sign of a chord stands left of every head of the chord, no sign, head, dot or
 // flag inks over a head, the first signs of a bar keep clear of its bar line, and a tied note
 // shows no sign of its own once laid out. Flagged chords with a flipped second and runs of
-// flagged notes a step apart ink over no head either. The pages go to the test pictures as PNG.
+// flagged notes a step apart ink over no head either, nor do whole notes and breves beside other
+// heads. The pages go to the test pictures as PNG.
 
 #include <gtest/gtest.h>
 
@@ -220,6 +221,35 @@ TEST_F(ChordSignsPage, FlagsAndFlippedSecondsClearEveryHead) {
   for (int i = 0; i < 7; ++i) music.push_back({bar4 + 2 * q + i * q / 8, kSignsB5 - i, q / 8});
   Write(music, 4);
   ExpectNothingOverAHead(ink.Count(PrintFirstPage("flagged_seconds_written.png")), "as written");
+}
+
+// Wider heads: a flipped head beside a whole note, flags under a whole note of their chord,
+// breves a third apart in a chord and a few ticks apart.
+TEST_F(ChordSignsPage, WholeNotesAndBrevesClearEveryHead) {
+  using namespace accidental;
+  const Tick q = kSignsCrotchet;
+  const Tick breve = 2 * kSignsBar;
+  auto bar = [](int n) { return (n - 1) * kSignsBar; };
+  Write(
+      {// A crotchet a step above a whole note, flipped to the stem's side.
+       {bar(1), kSignsG4, kSignsBar},
+       {bar(1), kSignsA4, q, kFromKey, true},
+       // A hemidemisemiquaver three steps below a whole note, a quaver four below one.
+       {bar(2), kSignsF4, q / 16},
+       {bar(2), kSignsF4 + 3, kSignsBar},
+       {bar(3), kSignsD4, q / 2},
+       {bar(3), kSignsD4 + 4, kSignsBar},
+       // Breves a third apart, in a chord and struck five ticks apart.
+       {bar(4), kSignsF4, breve},
+       {bar(4), kSignsA4, breve, kFromKey, true},
+       {bar(6), kSignsF4, breve},
+       {bar(6) + 5, kSignsA4, breve}},
+      7);
+  ExpectNothingOverAHead(ink.Count(PrintFirstPage("wide_heads_written.png")), "as written");
+
+  song->StartNewOperation("Auto Layout", kUndoableOperation);
+  score.AutoLayout();
+  ExpectNothingOverAHead(ink.Count(PrintFirstPage("wide_heads_laid_out.png")), "after Auto Layout");
 }
 
 }  // namespace

@@ -35,5 +35,30 @@ TEST(ChordSecondsTest, AHeadAStepAboveAnUnflippedHeadFlips) {
   }
 }
 
+TEST(ChordSecondsTest, AHeadAThirdFromABreveFlipsAsASecondDoes) {
+  using Head = ChordSeconds::Head;
+  struct Case {
+    std::string name;
+    std::vector<Head> heads;
+    std::vector<int> flipped;
+  };
+  const std::vector<Case> cases{
+      {"breves a third apart", {{35, true}, {37, true}}, {37}},
+      {"a head a third above a breve", {{35, true}, {37, false}}, {37}},
+      {"a breve a third above a head", {{37, true}, {35, false}}, {37}},
+      {"breves a fourth apart", {{35, true}, {38, true}}, {}},
+      {"a unison with a breve reaches as a breve", {{35, false}, {35, true}, {37, false}}, {37}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const ChordSeconds chord(c.heads);
+    std::vector<int> flipped;
+    for (int step = 25; step < 45; ++step) {
+      if (chord.IsFlipped(step)) flipped.push_back(step);
+    }
+    EXPECT_EQ(flipped, c.flipped);
+  }
+}
+
 }  // namespace
 }  // namespace qv
