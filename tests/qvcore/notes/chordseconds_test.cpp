@@ -11,6 +11,14 @@
 namespace qv {
 namespace {
 
+std::vector<int> FlippedSteps(const ChordSeconds& chord) {
+  std::vector<int> flipped;
+  for (int step = 25; step < 45; ++step) {
+    if (chord.IsFlipped(step)) flipped.push_back(step);
+  }
+  return flipped;
+}
+
 TEST(ChordSecondsTest, AHeadAStepAboveAnUnflippedHeadFlips) {
   struct Case {
     std::string name;
@@ -26,12 +34,7 @@ TEST(ChordSecondsTest, AHeadAStepAboveAnUnflippedHeadFlips) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    const ChordSeconds chord(c.steps);
-    std::vector<int> flipped;
-    for (int step = 25; step < 45; ++step) {
-      if (chord.IsFlipped(step)) flipped.push_back(step);
-    }
-    EXPECT_EQ(flipped, c.flipped);
+    EXPECT_EQ(FlippedSteps(ChordSeconds(c.steps)), c.flipped);
   }
 }
 
@@ -51,12 +54,7 @@ TEST(ChordSecondsTest, AHeadAThirdFromABreveFlipsAsASecondDoes) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    const ChordSeconds chord(c.heads);
-    std::vector<int> flipped;
-    for (int step = 25; step < 45; ++step) {
-      if (chord.IsFlipped(step)) flipped.push_back(step);
-    }
-    EXPECT_EQ(flipped, c.flipped);
+    EXPECT_EQ(FlippedSteps(ChordSeconds(c.heads)), c.flipped);
   }
 }
 
