@@ -21,6 +21,7 @@
 #include <map>
 #include <optional>
 #include <regex>
+#include <sstream>
 #include <string>
 #include <tuple>
 #include <utility>
@@ -95,9 +96,22 @@ double MainThreadCpuMs(pid_t pid) {
   return nanoseconds / 1e6;
 }
 
+// The minor page faults of the program so far: each the first touch of a page of memory.
+double MinorFaults(pid_t pid) {
+  std::ifstream stat(fmt::format("/proc/{}/stat", pid));
+  std::string text((std::istreambuf_iterator<char>(stat)), {});
+  // The fields after the command name, which ends with the last parenthesis: minflt is the
+  // eighth of them.
+  std::istringstream fields(text.substr(text.rfind(')') + 2));
+  std::string field;
+  for (int i = 0; i < 8; ++i) fields >> field;
+  return std::stod(field);
+}
+
 struct Timed {
   double logged = 0;  // from the program's log records
   double cpu = 0;     // the main thread's, to the moment its end was seen
+  double faults = 0;  // the program's minor page faults meanwhile
 };
 
 // Gives the command (an Edit menu item, else keys) and times it.
@@ -106,6 +120,7 @@ Timed TimedCommand(ProgramSession& session, const std::function<bool()>& give, i
   const std::string number = std::to_string(id);
   Require(session.WaitUntilIdle(kLimit), "the window does not answer", session);
   const double cpuBefore = MainThreadCpuMs(session.Pid());
+  const double faultsBefore = MinorFaults(session.Pid());
   Require(give(), "the command was not given", session);
   const auto chosen =
       session.WaitForLog(std::regex(kRecordTime + R"(.*)" +
@@ -116,11 +131,12 @@ Timed TimedCommand(ProgramSession& session, const std::function<bool()>& give, i
                                     loglines::LogLinePattern(loglines::kCommandDone, {number})),
                          kLimit, mark);
   const double cpu = MainThreadCpuMs(session.Pid()) - cpuBefore;
+  const double faults = MinorFaults(session.Pid()) - faultsBefore;
   Require(chosen && done, fmt::format("command {} did not end", id), session);
   Require(session.TakesEverythingSent(kLimit), "the window does not answer", session);
   return {
       std::chrono::duration<double, std::milli>(RecordTime(*done) - RecordTime(*chosen)).count(),
-      cpu};
+      cpu, faults};
 }
 
 }  // namespace
@@ -161,7 +177,8 @@ int main(int argc, char** argv) {
         const Timed timed = TimedCommand(session, give, id);
         figures[name].first.values.push_back(timed.logged);
         figures[name].second.values.push_back(timed.cpu);
-        fmt::print(" {} {:.0f} ms (cpu {:.0f})", name, timed.logged, timed.cpu);
+        fmt::print(" {} {:.0f} ms (cpu {:.0f}, {:.0f} faults)", name, timed.logged, timed.cpu,
+                   timed.faults);
       }
       fmt::print("\n");
     }
