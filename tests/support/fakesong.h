@@ -48,6 +48,7 @@ class FakeSong final : public ISong, public std::enable_shared_from_this<FakeSon
   void SoundAs(ObjectId /*id*/, std::int32_t /*key*/) override {}
   void KeyChangesFrom(const Stave& /*stave*/, Tick /*tick*/) override {}
   void ExpectRecords(std::size_t /*count*/) override {}
+  void PrefetchForDetach(const IPersistable* /*object*/) const override {}
   [[nodiscard]] const SongSettings& GetSettings() const override;
   [[nodiscard]] SongSettings& GetSettings() override;
   [[nodiscard]] SongDocument& GetDocument() override { return document_; }

@@ -7,6 +7,14 @@
 #include "qvcore/model/simpleselectlist.h"
 
 namespace qv {
+namespace {
+
+// Past this many objects a deletion of the selection announces the clearing once, as
+// DeselectAll does, instead of each object: a page shows that many changes by drawing itself
+// whole either way.
+constexpr std::size_t kDeselectedOneByOne = 64;
+
+}  // namespace
 
 SelectList::SelectList(IQVContext* context, INotifier* notifier, IUndoManager* undoManager)
     : SelectList(Unsubscribed{}, context, notifier, undoManager, {}) {
@@ -62,6 +70,11 @@ void SelectList::DeselectAll() {
 }
 
 void SelectList::ClearObjects() {
+  if (objects_.size() > kDeselectedOneByOne) {
+    Announce(ActionType::SelectionCleared, nullptr);
+    bl::SelectUtils::ClearWithCallback(objects_, *context_, [](const auto&) {});
+    return;
+  }
   bl::SelectUtils::ClearWithCallback(objects_, *context_,
                                      [this](const std::shared_ptr<ISelectable>& object) {
                                        Announce(ActionType::Deselected, object.get());

@@ -1,7 +1,7 @@
 #pragma once
 // The song's selection: announces every addition (3), swap (4), removal (5) and clearing (6)
 // on the notifier's object channel, and drops objects the song announces deleted (1) without
-// announcing anything.
+// announcing anything. Deleting a large selection announces its clearing once.
 
 #include <boost/signals2/connection.hpp>
 

@@ -62,6 +62,17 @@ bool StaysInSong(const MusicObjectImpl& music, const SelectedObjects& selection)
   return IsOpening(music, ObjectType::TimeSig);
 }
 
+// The objects a deletion reaches next are fetched into the processor's cache meanwhile, in
+// two steps: an object first, then, once its class can be read, where the song lists it.
+void FetchAhead(const ISong& song, const SelectedObjects& work, std::size_t current) {
+  constexpr std::size_t kListedAhead = 8;
+  constexpr std::size_t kObjectAhead = 2 * kListedAhead;
+  if (current + kObjectAhead < work.size()) __builtin_prefetch(work[current + kObjectAhead].get());
+  if (current + kListedAhead < work.size()) {
+    song.PrefetchForDetach(dynamic_cast<const IPersistable*>(work[current + kListedAhead].get()));
+  }
+}
+
 }  // namespace
 
 std::shared_ptr<MusicObjectImpl> FirstByTick(const SelectedObjects& objects) {
@@ -121,7 +132,9 @@ void ClearWithCallback(SelectedObjects& selection, IQVContext& context,
   if (song) song->ExpectRecords(work.size());
   bool affectsLayout = false;
   MusicObjects detached;
-  for (const auto& object : work) {
+  for (std::size_t i = 0; i < work.size(); ++i) {
+    const auto& object = work[i];
+    if (song) FetchAhead(*song, work, i);
     // Between two whole deletions, each recorded for undo.
     RunningOperation::StopPoint();
     auto music = std::dynamic_pointer_cast<MusicObjectImpl>(object);

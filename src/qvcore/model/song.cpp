@@ -352,6 +352,11 @@ void Song::SoundAs(ObjectId id, std::int32_t key) { soundKeeper->SoundAs(id, key
 
 void Song::ExpectRecords(std::size_t count) { soundKeeper->Expect(count); }
 
+void Song::PrefetchForDetach(const IPersistable* object) const {
+  __builtin_prefetch(object);
+  notelist.Prefetch(object);
+}
+
 void Song::KeyChangesFrom(const Stave& stave, Tick tick) {
   if (undoManager->IsUndoing()) return;
   soundKeeper->KeyChangesFrom(stave, tick);

@@ -38,7 +38,9 @@ bool IsNoteOn(const Note& note) { return (note.GetStatus() & 0xF0) == kNoteOnKin
 bool Sounds(const Note& note) { return IsNoteOn(note) && note.GetTrack() != nullptr; }
 
 // The stave and track of music objects read one after another: the objects of one stave and
-// track share one services record, whose links are looked up once.
+// track share one services record, whose links are looked up once. The records met last are
+// kept, so that the notes of a few tracks struck together, one after another, are looked up
+// once each too.
 class Owners {
  public:
   struct Of {
@@ -48,16 +50,32 @@ class Owners {
 
   [[nodiscard]] const Of& Find(const MusicObjectImpl& object) {
     const ObjectServices* services = &object.GetServices();
-    if (services != services_) {
-      services_ = services;
-      owners_ = {services->stave.lock().get(), services->track.lock().get()};
+    for (std::size_t i = 0; i < used_; ++i) {
+      if (kept_[i].services == services) return kept_[i].owners;
     }
-    return owners_;
+    Kept& kept = kept_[next_];
+    next_ = (next_ + 1) % kept_.size();
+    used_ = std::max(used_, next_ == 0 ? kept_.size() : next_);
+    kept = {services, Look(object)};
+    return kept.owners;
+  }
+
+  // The stave and track of one object, looked up.
+  [[nodiscard]] static Of Look(const MusicObjectImpl& object) {
+    const ObjectServices& services = object.GetServices();
+    return {services.stave.lock().get(), services.track.lock().get()};
   }
 
  private:
-  const ObjectServices* services_ = nullptr;
-  Of owners_;
+  // Enough for the tracks of most songs.
+  static constexpr std::size_t kKept = 8;
+  struct Kept {
+    const ObjectServices* services = nullptr;
+    Of owners;
+  };
+  std::array<Kept, kKept> kept_{};
+  std::size_t used_ = 0;
+  std::size_t next_ = 0;  // the place the next record takes, the oldest once all are used
 };
 
 }  // namespace
@@ -394,7 +412,7 @@ int SoundingKeys::KeepRange(const Keys& keys, OrderedObjectList::const_iterator 
 
 std::optional<std::int32_t> SoundingKeys::PlainKey(const Note& note) const {
   if (!IsNoteOn(note)) return std::nullopt;
-  const Owners::Of owners = Owners().Find(note);
+  const Owners::Of owners = Owners::Look(note);
   if (owners.track == nullptr) return std::nullopt;
   const Walk::Place place{
       &note, owners.stave, owners.track, 0, staveKeys_.At(owners.stave, note.GetTick()), false};

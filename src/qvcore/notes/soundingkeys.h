@@ -18,6 +18,7 @@
 #include <utility>
 #include <vector>
 
+#include "qvcore/foundation/poolallocator.h"
 #include "qvcore/foundation/types.h"
 #include "qvcore/model/notepitch.h"
 #include "qvcore/model/orderedobjectlist.h"
@@ -32,8 +33,11 @@ class Stave;
 
 class SoundingKeys {
  public:
-  // Key (0..127 and beyond before clamping) by the id of each note.
-  using Keys = std::unordered_map<ObjectId, std::int32_t>;
+  // Key (0..127 and beyond before clamping) by the id of each note. A song's keys come by the
+  // hundred thousand: their nodes come from the shared pools.
+  using Keys =
+      std::unordered_map<ObjectId, std::int32_t, std::hash<ObjectId>, std::equal_to<ObjectId>,
+                         PoolAllocator<std::pair<const ObjectId, std::int32_t>>>;
   // A stave and one of its bars.
   using StaveBar = std::pair<const Stave*, Bar>;
   // A bar and the ticks it spans, from its first to the next bar's first.

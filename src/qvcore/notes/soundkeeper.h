@@ -38,6 +38,7 @@
 #include <utility>
 #include <vector>
 
+#include "qvcore/foundation/poolallocator.h"
 #include "qvcore/foundation/types.h"
 #include "qvcore/model/isoundkeeper.h"
 #include "qvcore/model/notepitch.h"
@@ -192,7 +193,10 @@ class SoundKeeper : public ISoundKeeper {
   Tick crotchet_ = 0;
   bl::TimeSigUtils::Meter meter_;
   std::optional<SoundingKeys> sounding_;
-  std::unordered_map<ObjectId, Touched> touched_;
+  // A large deletion touches every note: the nodes come from the shared pools.
+  std::unordered_map<ObjectId, Touched, std::hash<ObjectId>, std::equal_to<ObjectId>,
+                     PoolAllocator<std::pair<const ObjectId, Touched>>>
+      touched_;
   SoundingKeys::Keys heard_;
   SoundingKeys::Keys declared_;
   // The stave-bars measured, in bars as the bar lines stood then.

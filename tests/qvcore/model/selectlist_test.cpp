@@ -144,6 +144,34 @@ TEST_F(SelectListTest, ClearObjectsDeletesAllButOpeningTimeSignatureAndClef) {
             (std::vector<const MusicObjectImpl*>{note.get(), laterTimeSig.get()}));
 }
 
+// A page shows a burst of deselections by drawing itself whole: deleting a large selection
+// announces its clearing once, and each object's deletion.
+TEST_F(SelectListTest, ClearObjectsOfALargeSelectionAnnouncesTheClearingOnce) {
+  const struct {
+    int objects;
+    std::ptrdiff_t deselected;
+    std::ptrdiff_t cleared;
+  } rows[] = {{64, 64, 0}, {65, 0, 1}, {500, 0, 1}};
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.objects);
+    for (int n = 0; n < row.objects; ++n) {
+      auto object = Object(240 + 10 * n, n % 12);
+      song->AddToList(object, 0);
+      song->GetSelectList().Add(object);
+    }
+    notifier.ClearRecords();
+
+    song->GetSelectList().ClearObjects();
+
+    EXPECT_TRUE(song->GetSelectList().Empty());
+    EXPECT_TRUE(song->GetNoteList().empty());
+    const auto& actions = notifier.Actions();
+    EXPECT_EQ(std::ranges::count(actions, ActionType::Deselected), row.deselected);
+    EXPECT_EQ(std::ranges::count(actions, ActionType::SelectionCleared), row.cleared);
+    EXPECT_EQ(std::ranges::count(actions, ActionType::Deleted), row.objects);
+  }
+}
+
 TEST_F(SelectListTest, MakeSelectListChoosesTheClass) {
   auto a = Object(0, 0);
   auto simple = MakeSelectList(true, &context, &notifier, &undoManager);
