@@ -50,17 +50,48 @@ void Empty(std::vector<T>& room) {
   }
 }
 
+// A few nodes of a map emptied, their values cleared by `clear`, kept in `spare` for the next
+// operation to fill without allocating.
+template <typename Map, typename Clear>
+void EmptyKeepingNodes(Map& map, std::vector<typename Map::node_type>& spare, Clear clear) {
+  constexpr std::size_t kNodesKept = 4;
+  while (!map.empty() && spare.size() < kNodesKept) {
+    spare.push_back(map.extract(map.begin()));
+    clear(spare.back().mapped());
+  }
+  map.clear();
+}
+
+// Files the value under the key, in a spare node if one is left.
+template <typename Map, typename Value>
+void Put(Map& map, std::vector<typename Map::node_type>& spare, const typename Map::key_type& key,
+         Value&& value) {
+  if (spare.empty()) {
+    map.insert_or_assign(key, std::forward<Value>(value));
+    return;
+  }
+  typename Map::node_type node = std::move(spare.back());
+  spare.pop_back();
+  node.key() = key;
+  node.mapped() = std::forward<Value>(value);
+  const auto [position, inserted, left] = map.insert(std::move(node));
+  if (!inserted) position->second = std::move(left.mapped());
+}
+
 }  // namespace
 
 void SoundKeeper::Close() {
   song_ = nullptr;
   sounding_.reset();
+  // The notes touched are let go.
+  EmptyKeepingNodes(touched_, spareTouched_, [](Touched& touched) { touched = {}; });
   Empty(touched_);
   Empty(heard_);
   Empty(declared_);
   Empty(touchedLines_);
   Empty(touchedOn_);
-  measured_.clear();
+  EmptyKeepingNodes(measured_, spareMeasured_,
+                    [](Measurement& measurement) { measurement.notPlain.clear(); });
   keyLines_.clear();
   barsBefore_.reset();
   notesMeasured_ = 0;
@@ -219,14 +250,15 @@ void SoundKeeper::TouchNote(UndoKind kind, const Note& note) {
   const LineBar line = LineBarOf(place, sounding);
   const StaveBar staveBar{line.stave, line.bar};
   if (kind == UndoKind::Added) {
-    touched_.emplace(note.GetId(), Touched{std::move(shared), std::nullopt, std::nullopt});
+    Put(touched_, spareTouched_, note.GetId(),
+        Touched{std::move(shared), std::nullopt, std::nullopt});
     if (!Measured(staveBar)) Measure(sounding, staveBar);
     return;
   }
   if (!Measured(staveBar)) Measure(sounding, staveBar);
   // Read plain with its line, untouched until now.
   const auto plainKey = ReadPlain(line) ? sounding.PlainKey(note) : std::nullopt;
-  touched_.emplace(note.GetId(), Touched{std::move(shared), place, plainKey});
+  Put(touched_, spareTouched_, note.GetId(), Touched{std::move(shared), place, plainKey});
 }
 
 bool SoundKeeper::Measured(const StaveBar& staveBar) const {
@@ -259,7 +291,7 @@ void SoundKeeper::Measure(const SoundingKeys& sounding, const StaveBar& staveBar
     }
   }
   notesMeasured_ += measured;
-  measured_.insert_or_assign(staveBar, Measurement{staveLines_.notPlain, false});
+  Put(measured_, spareMeasured_, staveBar, Measurement{staveLines_.notPlain, false});
 }
 
 SoundingKeys::Unwritten SoundKeeper::TouchedNotes() const {
@@ -281,7 +313,7 @@ void SoundKeeper::Measure(const SoundingKeys& sounding, const SoundingKeys::BarS
     measurement.notPlain.push_back(line.step);
     notesMeasured_ += sounding.Measure(span, notes, line.step, touched, heard_);
   }
-  measured_.insert_or_assign(staveBar, std::move(measurement));
+  Put(measured_, spareMeasured_, staveBar, std::move(measurement));
 }
 
 // The notes read plain are those the lines held then: the ones not touched since.

@@ -208,6 +208,9 @@ class SoundKeeper : public ISoundKeeper {
   // Room kept from one stave-bar measured to the next.
   SoundingKeys::StaveLines staveLines_;
   SoundingKeys::BarNotes barNotes_;
+  // Nodes kept from one operation to the next.
+  std::vector<decltype(touched_)::node_type> spareTouched_;
+  std::vector<decltype(measured_)::node_type> spareMeasured_;
   // Room kept from one keeping to the next (TouchedLines).
   std::vector<LineBar> touchedLines_;
   TouchedOn touchedOn_;
