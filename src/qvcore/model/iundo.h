@@ -31,9 +31,10 @@ class IUndo {
   // Told of each entry of an object just before it is recorded: the song's lists record an
   // object they add before they list it and one they delete before they let it go, and a
   // changed object is recorded before its change. One watch at a time; `owner` names who set
-  // it, and only the same owner ends it.
+  // it, and only the same owner ends it. The owner keeps the watch, to set it again without
+  // making it anew.
   using EntryWatch = std::function<void(UndoKind kind, const IUndoable& object)>;
-  virtual void WatchEntries(const void* owner, EntryWatch watch) = 0;
+  virtual void WatchEntries(const void* owner, std::shared_ptr<const EntryWatch> watch) = 0;
   virtual void EndWatch(const void* owner) = 0;
   // Writes the undo list to the debug log.
   virtual void Dump() const = 0;

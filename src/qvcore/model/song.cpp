@@ -322,9 +322,13 @@ void Song::StartNewOperation(const std::string& name, int kind) {
     undo.Register(nullptr, nullptr, name);
     soundKeeper->Open(*this, undo.UndoCount());
     // The keeper measures a bar when the operation first records a note of it.
-    undo.WatchEntries(this, [song = weak_from_this()](UndoKind kind, const IUndoable& object) {
-      if (const auto self = song.lock()) self->soundKeeper->Touch(kind, object);
-    });
+    if (!keeperWatch) {
+      keeperWatch = std::make_shared<const IUndo::EntryWatch>(
+          [song = weak_from_this()](UndoKind kind, const IUndoable& object) {
+            if (const auto self = song.lock()) self->soundKeeper->Touch(kind, object);
+          });
+    }
+    undo.WatchEntries(this, keeperWatch);
   } else if (kind != kUndoableOperation) {
     soundKeeper->Close();
   }

@@ -12,6 +12,7 @@
 #include "qvcore/model/isong.h"
 #include "qvcore/model/isoundkeeper.h"
 #include "qvcore/model/itieable.h"
+#include "qvcore/model/iundo.h"
 #include "qvcore/model/songdocument.h"
 #include "qvcore/model/songsettings.h"
 
@@ -177,6 +178,8 @@ class Song : public ISong, public std::enable_shared_from_this<Song> {
   std::unordered_set<const IPersistable*> movingTogether;
   // What the notes of the bars the open operation touches sounded when it started.
   std::unique_ptr<ISoundKeeper> soundKeeper;
+  // What the undo recording tells the keeper, made once.
+  std::shared_ptr<const IUndo::EntryWatch> keeperWatch;
 };
 
 // Makes the song with its selection and play-marker set.

@@ -139,13 +139,13 @@ void Undo::Register(std::shared_ptr<IUndoable> object, std::shared_ptr<IUndoable
     return;
   }
   if (object && snapshot) {
-    if (watch_) watch_(UndoKind::Changed, *object);
+    if (watch_) (*watch_)(UndoKind::Changed, *object);
     undoList_.PushBack(UndoObject::Of(UndoKind::Changed, std::move(object), std::move(snapshot)));
   } else if (object) {
-    if (watch_) watch_(UndoKind::Added, *object);
+    if (watch_) (*watch_)(UndoKind::Added, *object);
     undoList_.PushBack(UndoObject::Of(UndoKind::Added, std::move(object)));
   } else if (snapshot) {
-    if (watch_) watch_(UndoKind::Deleted, *snapshot);
+    if (watch_) (*watch_)(UndoKind::Deleted, *snapshot);
     undoList_.PushBack(UndoObject::Of(UndoKind::Deleted, std::move(snapshot)));
   } else {
     CloseOpenGroup(undoList_);
@@ -156,7 +156,7 @@ void Undo::Register(std::shared_ptr<IUndoable> object, std::shared_ptr<IUndoable
   }
 }
 
-void Undo::WatchEntries(const void* owner, EntryWatch watch) {
+void Undo::WatchEntries(const void* owner, std::shared_ptr<const EntryWatch> watch) {
   watchOwner_ = owner;
   watch_ = std::move(watch);
 }
@@ -164,7 +164,7 @@ void Undo::WatchEntries(const void* owner, EntryWatch watch) {
 void Undo::EndWatch(const void* owner) {
   if (owner != watchOwner_) return;
   watchOwner_ = nullptr;
-  watch_ = nullptr;
+  watch_.reset();
 }
 
 bool Undo::NeedsTrimming() const {

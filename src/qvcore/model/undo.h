@@ -31,7 +31,7 @@ class Undo final : public IUndo {
 
   void Register(std::shared_ptr<IUndoable> object, std::shared_ptr<IUndoable> snapshot,
                 const std::string& name) override;
-  void WatchEntries(const void* owner, EntryWatch watch) override;
+  void WatchEntries(const void* owner, std::shared_ptr<const EntryWatch> watch) override;
   void EndWatch(const void* owner) override;
   void Dump() const override;
   void Clear() override;
@@ -63,7 +63,7 @@ class Undo final : public IUndo {
   UndoEntryList redoList_;
   std::int32_t undoLimit_ = kDefaultUndoLimit;
   const void* watchOwner_ = nullptr;
-  EntryWatch watch_;
+  std::shared_ptr<const EntryWatch> watch_;
 };
 
 }  // namespace qv

@@ -452,6 +452,43 @@ std::vector<SoundingKeys::Line> SoundingKeys::LinesOf(const BarNotes& notes,
   return lines;
 }
 
+void SoundingKeys::LinesOf(const BarSpan& bar, ObjectId stave, const Unwritten& unwritten,
+                           StaveLines& lines) const {
+  lines.sounding = 0;
+  lines.notPlain.clear();
+  const auto& list = song_.GetNoteList();
+  // No object of a tick before the bar's end is filed after the last key of that tick.
+  const OrderKey last = MakeOrderKey(bar.next - 1, std::numeric_limits<std::int16_t>::max());
+  // The objects of one stave and track share one services record: its links are asked once.
+  const ObjectServices* services = nullptr;
+  bool onStave = false;
+  bool ofTrack = false;
+  for (auto it = FirstAt(bar.start); it != list.end() && it->first <= last; ++it) {
+    const Note* note = AsNote(it->second.get());
+    if (note == nullptr) continue;
+    if (const Tick tick = note->GetTick(); tick < bar.start || tick >= bar.next) continue;
+    if (&note->GetServices() != services) {
+      services = &note->GetServices();
+      const auto on = services->stave.lock();
+      onStave = on != nullptr && on->GetId() == stave;
+      ofTrack = !services->track.expired();
+    }
+    if (!onStave || (unwritten && unwritten(*note))) continue;
+    if (ShowsOwnAccidental(*note) || Tied(*note)) lines.notPlain.push_back(note->GetPitch());
+    if (ofTrack && IsNoteOn(*note)) ++lines.sounding;
+  }
+  std::ranges::sort(lines.notPlain);
+  const auto repeated = std::ranges::unique(lines.notPlain);
+  lines.notPlain.erase(repeated.begin(), repeated.end());
+}
+
+std::size_t SoundingKeys::SoundingOn(const BarNotes& notes, std::int32_t step,
+                                     const Unwritten& unwritten) {
+  return static_cast<std::size_t>(std::ranges::count_if(notes, [&](const Note* note) {
+    return note->GetPitch() == step && !(unwritten && unwritten(*note)) && Sounds(*note);
+  }));
+}
+
 bool SoundingKeys::ShowsNoAccidental(const BarNotes& notes, std::int32_t step) {
   return std::ranges::none_of(notes, [step](const Note* note) {
     return note->GetPitch() == step && ShowsOwnAccidental(*note);
@@ -470,6 +507,12 @@ SoundingKeys::BarNotes SoundingKeys::NotesOfStave(const BarSpan& bar, ObjectId s
   constexpr std::size_t kNotesReserved = 32;
   BarNotes notes;
   notes.reserve(kNotesReserved);
+  NotesOfStave(bar, stave, notes);
+  return notes;
+}
+
+void SoundingKeys::NotesOfStave(const BarSpan& bar, ObjectId stave, BarNotes& notes) const {
+  notes.clear();
   const auto& list = song_.GetNoteList();
   // No object of a tick before the bar's end is filed after the last key of that tick.
   const OrderKey last = MakeOrderKey(bar.next - 1, std::numeric_limits<std::int16_t>::max());
@@ -481,7 +524,6 @@ SoundingKeys::BarNotes SoundingKeys::NotesOfStave(const BarSpan& bar, ObjectId s
     const Stave* on = owners.Find(*note).stave;
     if (on != nullptr && on->GetId() == stave) notes.push_back(const_cast<Note*>(note));
   }
-  return notes;
 }
 
 std::size_t SoundingKeys::Measure(const BarSpan& bar, const BarNotes& notes, std::int32_t step,

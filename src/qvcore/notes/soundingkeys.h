@@ -56,6 +56,12 @@ class SoundingKeys {
     bool plain = true;
     std::size_t sounding = 0;
   };
+  // What the lines of a stave's notes in a bar are: how many of those notes sound, as LinesOf
+  // counts them, and the steps of the lines that do not read plain, in order.
+  struct StaveLines {
+    std::size_t sounding = 0;
+    std::vector<std::int32_t> notPlain;
+  };
   // The key a note kept is to sound; none leaves it as it is.
   using Wanted = std::function<std::optional<std::int32_t>(const Note& note)>;
   class Reader;
@@ -85,6 +91,8 @@ class SoundingKeys {
   // The notes of the stave (by id) in the bar: one pass over the bar's objects serves every
   // line (a step of the stave), as a note reads the accidentals of its own line alone.
   [[nodiscard]] BarNotes NotesOfStave(const BarSpan& bar, ObjectId stave) const;
+  // The same into `notes`, whose room is kept.
+  void NotesOfStave(const BarSpan& bar, ObjectId stave, BarNotes& notes) const;
   // Measure and Keep for the notes of one line of the bar, among its stave's notes there
   // (NotesOfStave). Measure adds the keys of notes `into` does not hold and answers how many
   // notes it read.
@@ -101,6 +109,13 @@ class SoundingKeys {
   // accidental of its own and none is tied), and how many of its notes sound, as Measure
   // counts them where it does.
   [[nodiscard]] std::vector<Line> LinesOf(const BarNotes& notes, const Unwritten& unwritten) const;
+  // LinesOf for the notes of the stave (by id) in the bar, told in one pass over the bar without
+  // collecting its notes, into `lines`, whose room is kept.
+  void LinesOf(const BarSpan& bar, ObjectId stave, const Unwritten& unwritten,
+               StaveLines& lines) const;
+  // How many notes of the line among `notes` sound, the notes `unwritten` names left out.
+  [[nodiscard]] static std::size_t SoundingOn(const BarNotes& notes, std::int32_t step,
+                                              const Unwritten& unwritten);
   // Whether no note of the line among `notes` shows an accidental of its own: each then sounds
   // its PlainKey unless it continues a tie chain.
   [[nodiscard]] static bool ShowsNoAccidental(const BarNotes& notes, std::int32_t step);

@@ -39,15 +39,59 @@ void Empty(Map& map) {
   }
 }
 
+// The same for a vector's room.
+template <typename T>
+void Empty(std::vector<T>& room) {
+  constexpr std::size_t kKept = 64;
+  if (room.capacity() > kKept) {
+    room = {};
+  } else {
+    room.clear();
+  }
+}
+
+// A few nodes of a map emptied, their values cleared by `clear`, kept in `spare` for the next
+// operation to fill without allocating.
+template <typename Map, typename Clear>
+void EmptyKeepingNodes(Map& map, std::vector<typename Map::node_type>& spare, Clear clear) {
+  constexpr std::size_t kNodesKept = 4;
+  while (!map.empty() && spare.size() < kNodesKept) {
+    spare.push_back(map.extract(map.begin()));
+    clear(spare.back().mapped());
+  }
+  map.clear();
+}
+
+// Files the value under the key, in a spare node if one is left.
+template <typename Map, typename Value>
+void Put(Map& map, std::vector<typename Map::node_type>& spare, const typename Map::key_type& key,
+         Value&& value) {
+  if (spare.empty()) {
+    map.insert_or_assign(key, std::forward<Value>(value));
+    return;
+  }
+  typename Map::node_type node = std::move(spare.back());
+  spare.pop_back();
+  node.key() = key;
+  node.mapped() = std::forward<Value>(value);
+  const auto [position, inserted, left] = map.insert(std::move(node));
+  if (!inserted) position->second = std::move(left.mapped());
+}
+
 }  // namespace
 
 void SoundKeeper::Close() {
   song_ = nullptr;
   sounding_.reset();
+  // The notes touched are let go.
+  EmptyKeepingNodes(touched_, spareTouched_, [](Touched& touched) { touched = {}; });
   Empty(touched_);
   Empty(heard_);
   Empty(declared_);
-  measured_.clear();
+  Empty(touchedLines_);
+  Empty(touchedOn_);
+  EmptyKeepingNodes(measured_, spareMeasured_,
+                    [](Measurement& measurement) { measurement.notPlain.clear(); });
   keyLines_.clear();
   barsBefore_.reset();
   notesMeasured_ = 0;
@@ -133,9 +177,8 @@ int SoundKeeper::Keep(const IUndo& undo) {
   // Bar lines stay while no time signature was recorded: the keys measured before know them.
   const SoundingKeys after = sounding_ ? sounding_->Renewed() : SoundingKeys::Of(*song_);
   sounding_.reset();
-  TouchedOn touchedOn;
-  const std::vector<LineBar> lines = TouchedLines(after, touchedOn);
-  const std::vector<StaveBarLines> read = StaveBarsToRead(after, lines, touchedOn);
+  TouchedLines(after);
+  const std::vector<StaveBarLines> read = StaveBarsToRead(after, touchedLines_, touchedOn_);
   for (const StaveBarLines& staveBar : read) {
     if (!Measured(staveBar.staveBar)) {
       Measure(after, staveBar.span, staveBar.notes, staveBar.staveBar);
@@ -207,14 +250,15 @@ void SoundKeeper::TouchNote(UndoKind kind, const Note& note) {
   const LineBar line = LineBarOf(place, sounding);
   const StaveBar staveBar{line.stave, line.bar};
   if (kind == UndoKind::Added) {
-    touched_.emplace(note.GetId(), Touched{std::move(shared), std::nullopt, std::nullopt});
+    Put(touched_, spareTouched_, note.GetId(),
+        Touched{std::move(shared), std::nullopt, std::nullopt});
     if (!Measured(staveBar)) Measure(sounding, staveBar);
     return;
   }
   if (!Measured(staveBar)) Measure(sounding, staveBar);
   // Read plain with its line, untouched until now.
   const auto plainKey = ReadPlain(line) ? sounding.PlainKey(note) : std::nullopt;
-  touched_.emplace(note.GetId(), Touched{std::move(shared), place, plainKey});
+  Put(touched_, spareTouched_, note.GetId(), Touched{std::move(shared), place, plainKey});
 }
 
 bool SoundKeeper::Measured(const StaveBar& staveBar) const {
@@ -228,20 +272,38 @@ bool SoundKeeper::ReadPlain(const LineBar& line) const {
          !std::ranges::binary_search(found->second.notPlain, line.step);
 }
 
+// The notes are collected only when a line is measured note by note.
 void SoundKeeper::Measure(const SoundingKeys& sounding, const StaveBar& staveBar, bool plainKept) {
   const SoundingKeys::BarSpan span = sounding.SpanOf(staveBar.bar);
-  Measure(sounding, span, sounding.NotesOfStave(span, staveBar.stave), staveBar, plainKept);
+  if (!plainKept) {
+    sounding.NotesOfStave(span, staveBar.stave, barNotes_);
+    Measure(sounding, span, barNotes_, staveBar, plainKept);
+    return;
+  }
+  const SoundingKeys::Unwritten touched = TouchedNotes();
+  sounding.LinesOf(span, staveBar.stave, touched, staveLines_);
+  std::size_t measured = staveLines_.sounding;
+  if (!staveLines_.notPlain.empty()) {
+    sounding.NotesOfStave(span, staveBar.stave, barNotes_);
+    for (const std::int32_t step : staveLines_.notPlain) {
+      measured -= SoundingKeys::SoundingOn(barNotes_, step, touched);
+      measured += sounding.Measure(span, barNotes_, step, touched, heard_);
+    }
+  }
+  notesMeasured_ += measured;
+  Put(measured_, spareMeasured_, staveBar, Measurement{staveLines_.notPlain, false});
+}
+
+SoundingKeys::Unwritten SoundKeeper::TouchedNotes() const {
+  if (touched_.empty()) return {};
+  return [this](const Note& note) { return touched_.contains(note.GetId()); };
 }
 
 // A note the operation touched stands elsewhere than before, or did not stand there.
 void SoundKeeper::Measure(const SoundingKeys& sounding, const SoundingKeys::BarSpan& span,
                           const SoundingKeys::BarNotes& notes, const StaveBar& staveBar,
                           bool plainKept) {
-  // None touched yet when the operation's first note is: no lookup for each note.
-  SoundingKeys::Unwritten touched;
-  if (!touched_.empty()) {
-    touched = [this](const Note& note) { return touched_.contains(note.GetId()); };
-  }
+  const SoundingKeys::Unwritten touched = TouchedNotes();
   Measurement measurement{{}, !plainKept};
   for (const SoundingKeys::Line& line : sounding.LinesOf(notes, touched)) {
     if (plainKept && line.plain) {
@@ -251,7 +313,7 @@ void SoundKeeper::Measure(const SoundingKeys& sounding, const SoundingKeys::BarS
     measurement.notPlain.push_back(line.step);
     notesMeasured_ += sounding.Measure(span, notes, line.step, touched, heard_);
   }
-  measured_.insert_or_assign(staveBar, std::move(measurement));
+  Put(measured_, spareMeasured_, staveBar, std::move(measurement));
 }
 
 // The notes read plain are those the lines held then: the ones not touched since.
@@ -296,9 +358,11 @@ void SoundKeeper::MeasureAll(const SoundingKeys& sounding) {
 
 // The lines where a note came, went, moved, was re-spelt or changed bar, before and after.
 // In order, each once.
-std::vector<SoundKeeper::LineBar> SoundKeeper::TouchedLines(const SoundingKeys& after,
-                                                            TouchedOn& touchedOn) const {
-  std::vector<LineBar> lines;
+void SoundKeeper::TouchedLines(const SoundingKeys& after) {
+  std::vector<LineBar>& lines = touchedLines_;
+  TouchedOn& touchedOn = touchedOn_;
+  lines.clear();
+  touchedOn.clear();
   // A line before and one after for each note.
   lines.reserve(keyLines_.size() + 2 * touched_.size());
   lines.assign(keyLines_.begin(), keyLines_.end());
@@ -325,7 +389,6 @@ std::vector<SoundKeeper::LineBar> SoundKeeper::TouchedLines(const SoundingKeys& 
   const auto repeated = std::ranges::unique(lines);
   lines.erase(repeated.begin(), repeated.end());
   std::ranges::sort(touchedOn, {}, &TouchedOn::value_type::first);
-  return lines;
 }
 
 // What the operation said, else what it sounded when the operation opened unless the operation

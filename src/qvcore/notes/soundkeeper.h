@@ -153,13 +153,15 @@ class SoundKeeper : public ISoundKeeper {
   // lines): the keys its notes sound now are kept note by note. Bar lines as `barLines` counts
   // them, else as the song counts them now.
   void HearPlainLines(const SoundingKeys* barLines = nullptr);
+  // The notes the operation touched, left out of a measure; none while it touched none, so
+  // that its first note asks nothing of each note.
+  [[nodiscard]] SoundingKeys::Unwritten TouchedNotes() const;
   [[nodiscard]] bool MeterChanged() const;
   // Before bar lines move: every note measured, with the bar it stands in.
   void MeasureAll(const SoundingKeys& sounding);
-  // The lines touched (in order, each once) and the touched notes in the song by the line each
-  // stands on now (in order).
-  [[nodiscard]] std::vector<LineBar> TouchedLines(const SoundingKeys& after,
-                                                  TouchedOn& touchedOn) const;
+  // The lines touched (in order, each once) into `touchedLines_`, and the touched notes in the
+  // song by the line each stands on now (in order) into `touchedOn_`.
+  void TouchedLines(const SoundingKeys& after);
   // The key a note of a touched line is to sound; none for one left to read.
   [[nodiscard]] std::optional<std::int32_t> Wanted(const Note& note, bool plainLine,
                                                    const SoundingKeys& after) const;
@@ -207,6 +209,15 @@ class SoundKeeper : public ISoundKeeper {
   std::optional<std::unordered_map<ObjectId, Tick>> barsBefore_;
   std::uint64_t recorded_ = 0;
   std::size_t notesMeasured_ = 0;
+  // Room kept from one stave-bar measured to the next.
+  SoundingKeys::StaveLines staveLines_;
+  SoundingKeys::BarNotes barNotes_;
+  // Nodes kept from one operation to the next.
+  std::vector<decltype(touched_)::node_type> spareTouched_;
+  std::vector<decltype(measured_)::node_type> spareMeasured_;
+  // Room kept from one keeping to the next (TouchedLines).
+  std::vector<LineBar> touchedLines_;
+  TouchedOn touchedOn_;
 };
 
 }  // namespace qv
