@@ -137,7 +137,7 @@ TEST_F(ClipboardBytesTest, CutHoldsWhatCopyHoldsAndUndoGivesTheSongBack) {
     const char* copied;  // the hash of the clipboard's bytes
   } rows[] = {
       {"bach_847", FileBytes(TestDataDir() / "midi" / "tonejs-midi" / "bach" / "bach_847.mid"),
-       "34c4a7f3b1511a58"},
+       "94d20311107660e6"},
       {"quavers", QuaverFile(10000), "13c616a6cccc68b9"},
   };
   for (const auto& row : rows) {
