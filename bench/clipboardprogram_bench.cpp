@@ -28,51 +28,23 @@
 #include <vector>
 
 #include "common/loglines.h"
+#include "programhome.h"
 #include "qvcore/foundation/commandids.h"
-#include "support/generatedmidi.h"
 #include "support/session/programsession.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+using qv::bench::kRecordTime;
+using qv::bench::PrepareHome;
+using qv::bench::RecordTime;
+using qv::bench::WriteQuavers;
 using qv::test::ProgramSession;
 namespace loglines = qv::loglines;
 using SystemClock = std::chrono::system_clock;
 using namespace std::chrono_literals;
 
 constexpr auto kLimit = 600s;
-// A record's time as "[2026-12-14 10:23:45.620] ", its fields 1 to 7.
-const std::string kRecordTime = R"(\[(\d{4})-(\d\d)-(\d\d) (\d\d):(\d\d):(\d\d)\.(\d{3})\] )";
-
-void PrepareHome(const fs::path& home) {
-  const fs::path settings =
-      home / ".config" / "harrowfen" / "QuavermintSolo4.0" / "Quavermint.toml";
-  fs::create_directories(settings.parent_path());
-  std::ofstream(settings) << "[Configure]\nVersionNumberOfLastRun = \"4.0.192.0\"\n";
-}
-
-fs::path WriteQuavers(const fs::path& home, int notes) {
-  const fs::path file = home / "quavers.mid";
-  const auto bytes = qv::test::QuaverFile(notes);
-  std::ofstream(file, std::ios::binary)
-      .write(reinterpret_cast<const char*>(bytes.data()),
-             static_cast<std::streamsize>(bytes.size()));
-  return file;
-}
-
-// A log record's local time as a system-clock time.
-SystemClock::time_point RecordTime(const ProgramSession::LogMatch& match) {
-  std::tm parts{};
-  parts.tm_year = std::stoi(match[1]) - 1900;
-  parts.tm_mon = std::stoi(match[2]) - 1;
-  parts.tm_mday = std::stoi(match[3]);
-  parts.tm_hour = std::stoi(match[4]);
-  parts.tm_min = std::stoi(match[5]);
-  parts.tm_sec = std::stoi(match[6]);
-  parts.tm_isdst = -1;
-  return SystemClock::from_time_t(std::mktime(&parts)) +
-         std::chrono::milliseconds(std::stoi(match[7]));
-}
 
 void Require(bool done, const std::string& what, ProgramSession& session) {
   if (!done) throw std::runtime_error(what + "\n" + session.Where());
@@ -157,7 +129,7 @@ int main(int argc, char** argv) {
       ProgramSession session("clipboardprogram_bench");
       if (program) session.UseProgram(*program);
       PrepareHome(session.Home());
-      const fs::path quavers = WriteQuavers(session.Home(), notes);
+      const fs::path quavers = WriteQuavers(session.Home() / "quavers.mid", notes);
       session.Start({quavers.string()}, "debug");
       Require(session.WaitForTitle("Quavermint", kLimit) && session.TakesEverythingSent(kLimit),
               "no main window", session);

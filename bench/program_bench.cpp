@@ -36,19 +36,20 @@
 
 #include "common/loglines.h"
 #include "paths/testpaths.h"
+#include "programhome.h"
 #include "support/session/programsession.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+using qv::bench::kRecordTime;
+using qv::bench::RecordTime;
 using qv::test::ProgramSession;
 namespace loglines = qv::loglines;
 using SystemClock = std::chrono::system_clock;
 using namespace std::chrono_literals;
 
 const std::regex kPainted(loglines::LogLinePattern(loglines::kFirstPagePainted));
-// A record's time as "[2026-12-14 10:23:45.620] [level] [function] ", its fields 1 to 7.
-const std::string kRecordTime = R"(\[(\d{4})-(\d\d)-(\d\d) (\d\d):(\d\d):(\d\d)\.(\d{3})\] )";
 // "page area 954x546 drawn in 3.21 ms" and " (page built)" when the page was built for it.
 const std::regex kDrawn(kRecordTime + R"(\[debug\] \[RenderInto\] )" +
                         loglines::LogLinePattern(loglines::kPageAreaDrawn));
@@ -75,30 +76,12 @@ struct WindowSize {
 };
 
 void PrepareHome(const fs::path& home, std::optional<WindowSize> window = std::nullopt) {
-  const fs::path settings =
-      home / ".config" / "harrowfen" / "QuavermintSolo4.0" / "Quavermint.toml";
-  fs::create_directories(settings.parent_path());
-  std::ofstream file(settings);
-  file << "[Configure]\nVersionNumberOfLastRun = \"4.0.192.0\"\n";
+  const fs::path settings = qv::bench::PrepareHome(home);
   if (!window) return;
-  file << fmt::format(
+  std::ofstream(settings, std::ios::app) << fmt::format(
       "[Preferences]\nUseSavedLocation = true\n[Layout.Main]\nleft = 0\ntop = 0\nright = "
       "{}\nbottom = {}\n",
       window->width, window->height);
-}
-
-// A log record's local time as a system-clock time.
-SystemClock::time_point RecordTime(const std::vector<std::string>& match) {
-  std::tm parts{};
-  parts.tm_year = std::stoi(match[1]) - 1900;
-  parts.tm_mon = std::stoi(match[2]) - 1;
-  parts.tm_mday = std::stoi(match[3]);
-  parts.tm_hour = std::stoi(match[4]);
-  parts.tm_min = std::stoi(match[5]);
-  parts.tm_sec = std::stoi(match[6]);
-  parts.tm_isdst = -1;
-  return SystemClock::from_time_t(std::mktime(&parts)) +
-         std::chrono::milliseconds(std::stoi(match[7]));
 }
 
 double MsBetween(SystemClock::time_point from, SystemClock::time_point to) {

@@ -34,35 +34,21 @@
 
 #include "common/loglines.h"
 #include "paths/testpaths.h"
+#include "programhome.h"
 #include "qvcore/foundation/commandids.h"
-#include "support/generatedmidi.h"
 #include "support/session/programsession.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+using qv::bench::PrepareHome;
+using qv::bench::WriteQuavers;
 using qv::test::ProgramSession;
 namespace loglines = qv::loglines;
 using Clock = std::chrono::steady_clock;
 using namespace std::chrono_literals;
 
 constexpr auto kLimit = 600s;
-
-void PrepareHome(const fs::path& home) {
-  const fs::path settings =
-      home / ".config" / "harrowfen" / "QuavermintSolo4.0" / "Quavermint.toml";
-  fs::create_directories(settings.parent_path());
-  std::ofstream(settings) << "[Configure]\nVersionNumberOfLastRun = \"4.0.192.0\"\n";
-}
-
-fs::path WriteQuavers(const fs::path& home, int notes) {
-  const fs::path file = home / fmt::format("quavers {}.mid", notes);
-  const auto bytes = qv::test::QuaverFile(notes);
-  std::ofstream(file, std::ios::binary)
-      .write(reinterpret_cast<const char*>(bytes.data()),
-             static_cast<std::streamsize>(bytes.size()));
-  return file;
-}
 
 double Seconds(Clock::duration duration) { return std::chrono::duration<double>(duration).count(); }
 
@@ -84,7 +70,8 @@ class SignalRun {
       : bench_(bench), keptLog_(std::move(keptLog)) {
     if (program) session_.UseProgram(*program);
     PrepareHome(session_.Home());
-    quavers_ = WriteQuavers(session_.Home(), bench.notes);
+    quavers_ =
+        WriteQuavers(session_.Home() / fmt::format("quavers {}.mid", bench.notes), bench.notes);
   }
 
   // Starts the program, edits the song and starts the work; the time it started. At debug level

@@ -308,9 +308,12 @@ io::ReadResult MidiFileReader::Load(MidiFileBlock& file, const std::string& name
   GiveSilentConductorTheFirstKeys();
   SpreadKeySignatures();
   if (options_.deleteEmptyTracks) DeleteEmptyTracks();
-  if (options_.changeClefIfMoreLowNotesThanHigh) ChangeStavesToBassIfAveBelowMiddleC();
+  // One walk of the notes serves the clefs and the room of the staves.
+  const StaveSteps steps = StepsOfStaves();
+  const StaveClefs clefs = InitialClefs();
+  if (options_.changeClefIfMoreLowNotesThanHigh) ChangeStavesToBassIfAveBelowMiddleC(steps, clefs);
   if (options_.deleteEmptyStaves) DeleteEmptyStaves();
-  GiveStavesTheRoomOfTheirNotes();
+  GiveStavesTheRoomOfTheirNotes(steps, clefs);
   bl::StaveListUtils::Renumber(song_->GetStaves());
   RunningOperation::StopPoint();
   SettleImportedAccidentals(*context_, *song_, timeSigs_, std::move(importedKeys_));

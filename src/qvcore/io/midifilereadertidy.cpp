@@ -178,7 +178,6 @@ void MidiFileReader::DeleteEmptyStaves() {
                 [&](const std::shared_ptr<Stave>& stave) { return doomed.contains(stave.get()); });
 }
 
-// Staves without notes are passed over; the average starts from 0.
 // The first clef at tick 0 of each stave, found in one walk of the list: a file of many staves
 // must not search the list once per stave.
 std::map<const Stave*, std::shared_ptr<Clef>> MidiFileReader::InitialClefs() const {
@@ -191,24 +190,34 @@ std::map<const Stave*, std::shared_ptr<Clef>> MidiFileReader::InitialClefs() con
   return initialClefs;
 }
 
-void MidiFileReader::ChangeStavesToBassIfAveBelowMiddleC() {
-  std::map<const Stave*, std::pair<std::int64_t, std::int64_t>> sums;
+MidiFileReader::StaveSteps MidiFileReader::StepsOfStaves() const {
+  StaveSteps steps;
   for (const auto& [key, object] : song_->GetNoteList()) {
     const auto* music = dynamic_cast<const MusicObjectImpl*>(object.get());
     if (!music || music->GetObjectType() != static_cast<int>(ObjectType::Note) ||
         !music->GetStave())
       continue;
-    auto& [sum, count] = sums[music->GetStave().get()];
-    sum += music->GetPitch();
-    ++count;
+    const int pitch = music->GetPitch();
+    const auto [at, fresh] =
+        steps.try_emplace(music->GetStave().get(), NoteSteps{0, 0, pitch, pitch});
+    NoteSteps& of = at->second;
+    of.sum += pitch;
+    ++of.count;
+    of.low = std::min(of.low, pitch);
+    of.high = std::max(of.high, pitch);
   }
-  const auto initialClefs = InitialClefs();
+  return steps;
+}
+
+// Staves without notes are passed over.
+void MidiFileReader::ChangeStavesToBassIfAveBelowMiddleC(const StaveSteps& steps,
+                                                         const StaveClefs& clefs) {
   for (const auto& stave : song_->GetStaves()) {
-    const auto found = sums.find(stave.get());
-    if (found == sums.end() || found->second.first / found->second.second >= NotePitch::kMiddleC)
+    const auto found = steps.find(stave.get());
+    if (found == steps.end() || found->second.sum / found->second.count >= NotePitch::kMiddleC)
       continue;
-    const auto clefAt = initialClefs.find(stave.get());
-    if (clefAt == initialClefs.end()) {
+    const auto clefAt = clefs.find(stave.get());
+    if (clefAt == clefs.end()) {
       QV_LOG_ERROR("did not find expected clef for stave {} at tick 0", stave->GetName());
       continue;
     }
@@ -219,27 +228,15 @@ void MidiFileReader::ChangeStavesToBassIfAveBelowMiddleC() {
   }
 }
 
-void MidiFileReader::GiveStavesTheRoomOfTheirNotes() {
-  // The lowest and highest step of each stave's notes.
-  std::map<const Stave*, std::pair<int, int>> reach;
-  for (const auto& [key, object] : song_->GetNoteList()) {
-    const auto* music = dynamic_cast<const MusicObjectImpl*>(object.get());
-    if (!music || music->GetObjectType() != static_cast<int>(ObjectType::Note) ||
-        !music->GetStave())
-      continue;
-    const int pitch = music->GetPitch();
-    const auto [at, fresh] = reach.try_emplace(music->GetStave().get(), pitch, pitch);
-    at->second = {std::min(at->second.first, pitch), std::max(at->second.second, pitch)};
-  }
-  const auto initialClefs = InitialClefs();
+void MidiFileReader::GiveStavesTheRoomOfTheirNotes(const StaveSteps& steps,
+                                                   const StaveClefs& clefs) {
   for (const auto& stave : song_->GetStaves()) {
-    const auto found = reach.find(stave.get());
-    const auto clefAt = initialClefs.find(stave.get());
-    if (found == reach.end() || clefAt == initialClefs.end() || !clefAt->second) continue;
+    const auto found = steps.find(stave.get());
+    const auto clefAt = clefs.find(stave.get());
+    if (found == steps.end() || clefAt == clefs.end() || !clefAt->second) continue;
     const int offset = stave->MidCOffset(clefAt->second->GetClefType(), 0);
-    const auto [low, high] = found->second;
-    const int above = HeadRoomBeyondLine(high - offset - kTopLineStep);
-    const int below = HeadRoomBeyondLine(kBottomLineStep - (low - offset));
+    const int above = HeadRoomBeyondLine(found->second.high - offset - kTopLineStep);
+    const int below = HeadRoomBeyondLine(kBottomLineStep - (found->second.low - offset));
     if (above > stave->GetSpaceAbove()) stave->SetSpaceAbove(above);
     if (below > stave->GetSpaceBelow()) stave->SetSpaceBelow(below);
   }

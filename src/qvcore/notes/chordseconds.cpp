@@ -4,18 +4,6 @@
 
 namespace qv {
 
-namespace {
-
-std::vector<ChordSeconds::Head> PlainHeads(const std::vector<int>& steps) {
-  std::vector<ChordSeconds::Head> heads;
-  for (const int step : steps) heads.push_back({step, false});
-  return heads;
-}
-
-}  // namespace
-
-ChordSeconds::ChordSeconds(std::vector<int> steps) : ChordSeconds(PlainHeads(steps)) {}
-
 ChordSeconds::ChordSeconds(std::vector<Head> heads) {
   std::ranges::sort(heads, {}, &Head::step);
   // Notes on one step share a head: a breve's when one of them is a breve.

@@ -5,7 +5,7 @@
 // head a third above a breve, or a breve a third above a head, moves over too. Notes on one step
 // share a head.
 //
-//   ChordSeconds chord({35, 36, 37});
+//   ChordSeconds chord({{35, false}, {36, false}, {37, false}});
 //   chord.IsFlipped(36);  // true: C and E keep their side, D moves over
 //   ChordSeconds::FlipHeads(notes);  // each note's head set by the rule
 
@@ -22,8 +22,7 @@ class ChordSeconds {
     int step;
     bool breve;
   };
-  // The steps of the chord's notes, in any order.
-  explicit ChordSeconds(std::vector<int> steps);
+  // The heads of the chord's notes, in any order.
   explicit ChordSeconds(std::vector<Head> heads);
 
   [[nodiscard]] bool IsFlipped(int step) const;

@@ -206,22 +206,21 @@ Note::StemReach Note::GetStemReach(NoteType type) const {
   const auto valueOf = [](const Note& note) {
     return note.GetNoteTypeFromDuration(note.GetDuration(), note.AllowsDoubleDots()).noteType;
   };
-  const auto onStem = [&](const Note& note) {
+  const auto onStem = [&](const Note& note, NoteType value) {
     const int along = sign * (note.GetPitch() - GetPitch());
     reach.beyond = std::max(reach.beyond, along);
     // A whole note's head, wider than the stem's, reaches under the flag as a flipped head does,
     // whichever way it points.
-    flippedOnFlagSide = flippedOnFlagSide || (stemUp && note.IsHeadFlipped()) ||
-                        (along > 0 && IsWhole(valueOf(note)));
-    if (reach.showsFlag && along > 0 && valueOf(note) == type) reach.showsFlag = false;
+    flippedOnFlagSide =
+        flippedOnFlagSide || (stemUp && note.IsHeadFlipped()) || (along > 0 && IsWhole(value));
+    if (reach.showsFlag && along > 0 && value == type) reach.showsFlag = false;
   };
   const bool inSong = ForEachChordNote([&](const Note& note) {
-    if ((note.orientation_ == orientation_ || IsWhole(valueOf(note))) &&
-        note.GetBeam() == nullptr && note.GetXAdjust() == GetXAdjust()) {
-      onStem(note);
-    }
+    if (note.GetBeam() != nullptr || note.GetXAdjust() != GetXAdjust()) return;
+    const NoteType value = valueOf(note);
+    if (note.orientation_ == orientation_ || IsWhole(value)) onStem(note, value);
   });
-  if (!inSong) onStem(*this);
+  if (!inSong) onStem(*this, valueOf(*this));
   // The flags' ink hangs to within half a gap of the head at the end of a stem of their
   // value's length; a hemidemisemiquaver's a step further. A head on the flag's side reaches
   // under it.

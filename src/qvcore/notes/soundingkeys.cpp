@@ -452,31 +452,30 @@ std::vector<SoundingKeys::Line> SoundingKeys::LinesOf(const BarNotes& notes,
   return lines;
 }
 
-void SoundingKeys::LinesOf(const BarSpan& bar, ObjectId stave, const Unwritten& unwritten,
-                           StaveLines& lines) const {
-  lines.sounding = 0;
-  lines.notPlain.clear();
+template <typename Visit>
+void SoundingKeys::ForEachNoteOfStave(const BarSpan& bar, ObjectId stave, Visit visit) const {
   const auto& list = song_.GetNoteList();
   // No object of a tick before the bar's end is filed after the last key of that tick.
   const OrderKey last = MakeOrderKey(bar.next - 1, std::numeric_limits<std::int16_t>::max());
-  // The objects of one stave and track share one services record: its links are asked once.
-  const ObjectServices* services = nullptr;
-  bool onStave = false;
-  bool ofTrack = false;
+  Owners owners;
   for (auto it = FirstAt(bar.start); it != list.end() && it->first <= last; ++it) {
     const Note* note = AsNote(it->second.get());
     if (note == nullptr) continue;
     if (const Tick tick = note->GetTick(); tick < bar.start || tick >= bar.next) continue;
-    if (&note->GetServices() != services) {
-      services = &note->GetServices();
-      const auto on = services->stave.lock();
-      onStave = on != nullptr && on->GetId() == stave;
-      ofTrack = !services->track.expired();
-    }
-    if (!onStave || (unwritten && unwritten(*note))) continue;
-    if (ShowsOwnAccidental(*note) || Tied(*note)) lines.notPlain.push_back(note->GetPitch());
-    if (ofTrack && IsNoteOn(*note)) ++lines.sounding;
+    const Owners::Of& of = owners.Find(*note);
+    if (of.stave != nullptr && of.stave->GetId() == stave) visit(*note, of.track != nullptr);
   }
+}
+
+void SoundingKeys::LinesOf(const BarSpan& bar, ObjectId stave, const Unwritten& unwritten,
+                           StaveLines& lines) const {
+  lines.sounding = 0;
+  lines.notPlain.clear();
+  ForEachNoteOfStave(bar, stave, [&](const Note& note, bool ofTrack) {
+    if (unwritten && unwritten(note)) return;
+    if (ShowsOwnAccidental(note) || Tied(note)) lines.notPlain.push_back(note.GetPitch());
+    if (ofTrack && IsNoteOn(note)) ++lines.sounding;
+  });
   std::ranges::sort(lines.notPlain);
   const auto repeated = std::ranges::unique(lines.notPlain);
   lines.notPlain.erase(repeated.begin(), repeated.end());
@@ -513,17 +512,8 @@ SoundingKeys::BarNotes SoundingKeys::NotesOfStave(const BarSpan& bar, ObjectId s
 
 void SoundingKeys::NotesOfStave(const BarSpan& bar, ObjectId stave, BarNotes& notes) const {
   notes.clear();
-  const auto& list = song_.GetNoteList();
-  // No object of a tick before the bar's end is filed after the last key of that tick.
-  const OrderKey last = MakeOrderKey(bar.next - 1, std::numeric_limits<std::int16_t>::max());
-  Owners owners;
-  for (auto it = FirstAt(bar.start); it != list.end() && it->first <= last; ++it) {
-    const Note* note = AsNote(it->second.get());
-    if (note == nullptr) continue;
-    if (const Tick tick = note->GetTick(); tick < bar.start || tick >= bar.next) continue;
-    const Stave* on = owners.Find(*note).stave;
-    if (on != nullptr && on->GetId() == stave) notes.push_back(const_cast<Note*>(note));
-  }
+  ForEachNoteOfStave(
+      bar, stave, [&notes](const Note& note, bool) { notes.push_back(const_cast<Note*>(&note)); });
 }
 
 std::size_t SoundingKeys::Measure(const BarSpan& bar, const BarNotes& notes, std::int32_t step,

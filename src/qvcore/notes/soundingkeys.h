@@ -146,6 +146,11 @@ class SoundingKeys {
   class Walk;
   class KeepWalk;
 
+  // Calls visit(note, ofTrack) with each note of the stave (by id) in the bar, in list order;
+  // ofTrack tells whether the note belongs to a track.
+  template <typename Visit>
+  void ForEachNoteOfStave(const BarSpan& bar, ObjectId stave, Visit visit) const;
+
   [[nodiscard]] Keys MeasureFromStart(bool withTiedNotes, const Unwritten& unwritten) const;
   // Adds the keys of the notes from `first` to before `to` to `keys`.
   void MeasureRange(Keys& keys, OrderedObjectList::const_iterator first, Tick start, Tick to,

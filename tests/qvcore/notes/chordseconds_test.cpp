@@ -34,7 +34,9 @@ TEST(ChordSecondsTest, AHeadAStepAboveAnUnflippedHeadFlips) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    EXPECT_EQ(FlippedSteps(ChordSeconds(c.steps)), c.flipped);
+    std::vector<ChordSeconds::Head> heads;
+    for (const int step : c.steps) heads.push_back({step, false});
+    EXPECT_EQ(FlippedSteps(ChordSeconds(heads)), c.flipped);
   }
 }
 
