@@ -37,6 +37,13 @@ bool IsNoteOn(const Note& note) { return (note.GetStatus() & 0xF0) == kNoteOnKin
 // A note-on of a track: a note that sounds, by itself or inside a tie chain.
 bool Sounds(const Note& note) { return IsNoteOn(note) && note.GetTrack() != nullptr; }
 
+// The music object the object is, if it is one: a note is told by its type alone, without a
+// search of the bases.
+const MusicObjectImpl* AsMusic(const IPersistable* object) {
+  if (const Note* note = SoundingKeys::AsNote(object)) return note;
+  return dynamic_cast<const MusicObjectImpl*>(object);
+}
+
 // The stave and track of music objects read one after another: the objects of one stave and
 // track share one services record, whose links are looked up once. The records met last are
 // kept, so that the notes of a few tracks struck together, one after another, are looked up
@@ -301,9 +308,9 @@ void SoundingKeys::MeasureRange(Keys& keys, OrderedObjectList::const_iterator fi
                                 Tick to, bool withTiedNotes, const Unwritten& unwritten) const {
   Walk walk(*this, start);
   for (auto it = first; it != song_.GetNoteList().end(); ++it) {
-    const auto* music = dynamic_cast<const MusicObjectImpl*>(it->second.get());
+    const auto* music = AsMusic(it->second.get());
     if (music != nullptr && music->GetTick() >= to) break;
-    const auto* note = dynamic_cast<const Note*>(music);
+    const auto* note = AsNote(it->second.get());
     if (note != nullptr && unwritten && unwritten(*note)) continue;
     const auto place = walk.Arrive(it->second.get());
     if (!place) continue;
@@ -402,7 +409,7 @@ int SoundingKeys::KeepRange(const Keys& keys, OrderedObjectList::const_iterator 
   };
   KeepWalk walk(*this, start, wanted);
   for (auto it = first; it != song_.GetNoteList().end(); ++it) {
-    const auto* music = dynamic_cast<const MusicObjectImpl*>(it->second.get());
+    const auto* music = AsMusic(it->second.get());
     if (music == nullptr) continue;
     if (music->GetTick() >= to) break;
     walk.Meet(*it->second, music->GetTick());
@@ -423,14 +430,10 @@ bool SoundingKeys::ShowsOwnAccidental(const Note& note) {
   return note.GetShowAccidental() && note.GetAccidental() != accidental::kFromKey;
 }
 
-namespace {
-
-bool Tied(const Note& note) {
+bool SoundingKeys::MarksItsLine(const Note& note) {
   const Links& links = note.GetLinks();
-  return links.tieLeft != nullptr || links.tieRight != nullptr;
+  return ShowsOwnAccidental(note) || links.tieLeft != nullptr || links.tieRight != nullptr;
 }
-
-}  // namespace
 
 std::vector<SoundingKeys::Line> SoundingKeys::LinesOf(const BarNotes& notes,
                                                       const Unwritten& unwritten) const {
@@ -445,7 +448,7 @@ std::vector<SoundingKeys::Line> SoundingKeys::LinesOf(const BarNotes& notes,
     // A bar holds few lines: a look along them costs less than keeping them in order.
     auto line = std::ranges::find(lines, step, &Line::step);
     if (line == lines.end()) line = lines.insert(line, Line{step});
-    if (ShowsOwnAccidental(*note) || Tied(*note)) line->plain = false;
+    if (MarksItsLine(*note)) line->plain = false;
     if (IsNoteOn(*note) && owners.Find(*note).track != nullptr) ++line->sounding;
   }
   std::ranges::sort(lines, {}, &Line::step);
@@ -473,7 +476,7 @@ void SoundingKeys::LinesOf(const BarSpan& bar, ObjectId stave, const Unwritten& 
   lines.notPlain.clear();
   ForEachNoteOfStave(bar, stave, [&](const Note& note, bool ofTrack) {
     if (unwritten && unwritten(note)) return;
-    if (ShowsOwnAccidental(note) || Tied(note)) lines.notPlain.push_back(note.GetPitch());
+    if (MarksItsLine(note)) lines.notPlain.push_back(note.GetPitch());
     if (ofTrack && IsNoteOn(note)) ++lines.sounding;
   });
   std::ranges::sort(lines.notPlain);
@@ -553,10 +556,10 @@ std::int32_t SoundingKeys::WrittenKey(const Stave* stave, const NotePitch& pitch
   const auto& list = song_.GetNoteList();
   BarAccidentals held;
   for (auto it = FirstAt(span.start); it != list.end(); ++it) {
-    const auto* music = dynamic_cast<const MusicObjectImpl*>(it->second.get());
+    const auto* music = AsMusic(it->second.get());
     if (music == nullptr) continue;
     if (music->GetTick() >= tick) break;
-    const auto* note = dynamic_cast<const Note*>(music);
+    const auto* note = AsNote(it->second.get());
     if (note != nullptr && Sounds(*note) && note->GetShowAccidental() &&
         note->GetStave().get() == stave) {
       held.Hold(stave, note->GetPitch(), span.bar, note->GetTick(), note->GetAccidental());
@@ -564,6 +567,11 @@ std::int32_t SoundingKeys::WrittenKey(const Stave* stave, const NotePitch& pitch
   }
   const AccidentalCode code = held.Read(stave, pitch.step, span.bar, tick, pitch.accidental);
   return PitchUtils::MidiPitchForNotePitch(staveKeys_.At(stave, tick), NotePitch{pitch.step, code});
+}
+
+std::optional<std::int32_t> SoundingKeys::HeardKey(const Note& note) const {
+  if (!Sounds(note)) return std::nullopt;
+  return Reader(*this).KeyOf(note);
 }
 
 std::int32_t SoundingKeys::KeyOfNote(const ISong& song, const Note& note) {
@@ -580,9 +588,9 @@ SoundingKeys::Keys SoundingKeys::Within(const Keys& keys, const std::set<StaveBa
   for (const Bar bar : spans) {
     const BarSpan span = SpanOfBar(bar);
     for (auto it = FirstAt(span.start); it != song_.GetNoteList().end(); ++it) {
-      const auto* music = dynamic_cast<const MusicObjectImpl*>(it->second.get());
+      const auto* music = AsMusic(it->second.get());
       if (music != nullptr && music->GetTick() >= span.next) break;
-      const auto* note = dynamic_cast<const Note*>(music);
+      const auto* note = AsNote(it->second.get());
       const auto key = note ? keys.find(note->GetId()) : keys.end();
       if (key != keys.end() && bars.contains({note->GetStave().get(), bar})) within.insert(*key);
     }
@@ -607,7 +615,7 @@ std::int32_t SoundingKeys::Reader::KeyOf(const Note& note) {
   if (!walk_ || tick < asked_ || list.Changes() != changes_) StartAt(tick);
   asked_ = tick;
   for (; next_ != list.end(); ++next_) {
-    const auto* music = dynamic_cast<const MusicObjectImpl*>(next_->second.get());
+    const auto* music = AsMusic(next_->second.get());
     if (music != nullptr && music->GetTick() >= tick) break;
     walk_->Pass(next_->second.get());
   }

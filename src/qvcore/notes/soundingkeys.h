@@ -121,8 +121,15 @@ class SoundingKeys {
   [[nodiscard]] static bool ShowsNoAccidental(const BarNotes& notes, std::int32_t step);
   // Whether the note shows an accidental of its own.
   [[nodiscard]] static bool ShowsOwnAccidental(const Note& note);
+  // Whether the note shows an accidental of its own or is tied: what the other notes of its line
+  // read, or what it reads, may depend on it. The notes of a line none of which does read plain.
+  [[nodiscard]] static bool MarksItsLine(const Note& note);
   // The note the object is, if it is one.
   [[nodiscard]] static const Note* AsNote(const IPersistable* object);
+
+  // The key (track offset included) the note sounds now, as the player reads it; none for a note
+  // that does not sound.
+  [[nodiscard]] std::optional<std::int32_t> HeardKey(const Note& note) const;
 
   // The key (without the track's offset) a note written so at the tick on the stave sounds: its
   // own accidental, else the one its stave shows last on its step earlier in the bar, else the

@@ -34,7 +34,7 @@ void Empty(Map& map) {
   constexpr std::size_t kBucketsKept = 64;
   if (map.bucket_count() > kBucketsKept) {
     map = {};
-  } else {
+  } else if (!map.empty()) {
     map.clear();
   }
 }
@@ -59,7 +59,7 @@ void EmptyKeepingNodes(Map& map, std::vector<typename Map::node_type>& spare, Cl
     spare.push_back(map.extract(map.begin()));
     clear(spare.back().mapped());
   }
-  map.clear();
+  if (!map.empty()) map.clear();
 }
 
 // Files the value under the key, in a spare node if one is left.
@@ -93,6 +93,7 @@ void SoundKeeper::Close() {
   EmptyKeepingNodes(measured_, spareMeasured_,
                     [](Measurement& measurement) { measurement.notPlain.clear(); });
   keyLines_.clear();
+  alone_ = false;
   barsBefore_.reset();
   notesMeasured_ = 0;
 }
@@ -100,6 +101,7 @@ void SoundKeeper::Close() {
 void SoundKeeper::Touch(UndoKind kind, const IUndoable& object) {
   if (!IsOpen()) return;
   const auto objectClass = static_cast<ObjectClass>(object.GetObjectClass());
+  if (objectClass != ObjectClass::Note) MeasureAlone();
   if (objectClass == ObjectClass::Track) {
     // Its offset may change.
     HearPlainLines();
@@ -153,6 +155,7 @@ void SoundKeeper::KeyChanges(ObjectId stave, Tick from, Tick until) {
 
 void SoundKeeper::KeyChangesFrom(const Stave& stave, Tick tick) {
   if (!IsOpen()) return;
+  MeasureAlone();
   HearPlainLines();
   const auto index = ClefKeyIndex::Of(song_->GetKeySigList());
   const auto& keys = index->KeySigsOn(&stave);
@@ -177,6 +180,11 @@ int SoundKeeper::Keep(const IUndo& undo) {
   // Bar lines stay while no time signature was recorded: the keys measured before know them.
   const SoundingKeys after = sounding_ ? sounding_->Renewed() : SoundingKeys::Of(*song_);
   sounding_.reset();
+  if (alone_ && KeptAlone(after)) {
+    recorded_ = undo.UndoCount();
+    return 0;
+  }
+  MeasureAlone(&after);
   TouchedLines(after);
   const std::vector<StaveBarLines> read = StaveBarsToRead(after, touchedLines_, touchedOn_);
   for (const StaveBarLines& staveBar : read) {
@@ -226,8 +234,14 @@ const SoundingKeys& SoundKeeper::Sounding() {
 }
 
 SoundKeeper::Place SoundKeeper::PlaceOf(const Note& note, const SoundingKeys& sounding) {
+  Place place = WrittenPlace(note);
+  place.bar = sounding.SpanOf(place.tick).start;
+  return place;
+}
+
+SoundKeeper::Place SoundKeeper::WrittenPlace(const Note& note) {
   const auto stave = note.GetStave();
-  return {stave ? stave->GetId() : 0, note.GetTick(), sounding.SpanOf(note.GetTick()).start,
+  return {stave ? stave->GetId() : 0, note.GetTick(), 0,
           NotePitch{note.GetPitch(), note.GetAccidental()}, note.GetShowAccidental()};
 }
 
@@ -245,7 +259,12 @@ SoundKeeper::LineBar SoundKeeper::LineBarOf(const Place& place, const SoundingKe
 void SoundKeeper::TouchNote(UndoKind kind, const Note& note) {
   if (touched_.contains(note.GetId())) return;
   auto shared = std::static_pointer_cast<const Note>(note.shared_from_this());
+  if (MayTouchAlone(note)) {
+    TouchAlone(kind, note, std::move(shared));
+    return;
+  }
   const SoundingKeys& sounding = Sounding();
+  MeasureAlone(&sounding);
   const Place place = PlaceOf(note, sounding);
   const LineBar line = LineBarOf(place, sounding);
   const StaveBar staveBar{line.stave, line.bar};
@@ -259,6 +278,48 @@ void SoundKeeper::TouchNote(UndoKind kind, const Note& note) {
   // Read plain with its line, untouched until now.
   const auto plainKey = ReadPlain(line) ? sounding.PlainKey(note) : std::nullopt;
   Put(touched_, spareTouched_, note.GetId(), Touched{std::move(shared), place, plainKey});
+}
+
+bool SoundKeeper::MayTouchAlone(const Note& note) const {
+  return touched_.empty() && measured_.empty() && keyLines_.empty() && !barsBefore_ &&
+         !SoundingKeys::MarksItsLine(note);
+}
+
+// The key it sounded is read alone, whatever its line holds.
+void SoundKeeper::TouchAlone(UndoKind kind, const Note& note, std::shared_ptr<const Note> shared) {
+  std::optional<Place> before;
+  std::optional<std::int32_t> key;
+  if (kind != UndoKind::Added) {
+    before = WrittenPlace(note);
+    key = Sounding().HeardKey(note);
+  }
+  Put(touched_, spareTouched_, note.GetId(), Touched{std::move(shared), before, key});
+  alone_ = true;
+}
+
+void SoundKeeper::MeasureAlone(const SoundingKeys* barLines) {
+  if (!alone_) return;
+  alone_ = false;
+  std::optional<Place>& before = touched_.begin()->second.before;
+  if (!before) return;
+  const SoundingKeys& sounding = barLines != nullptr ? *barLines : Sounding();
+  before->bar = sounding.SpanOf(before->tick).start;
+  if (const StaveBar staveBar{before->stave, before->bar}; !Measured(staveBar)) {
+    Measure(sounding, staveBar);
+  }
+}
+
+bool SoundKeeper::KeptAlone(const SoundingKeys& after) const {
+  const Note& note = *touched_.begin()->second.note;
+  const bool declaredAlone = std::ranges::all_of(
+      declared_, [&note](const auto& declared) { return declared.first == note.GetId(); });
+  if (!declaredAlone) return false;
+  if (!song_->GetNoteList().Contains(&note)) return true;
+  if (SoundingKeys::MarksItsLine(note)) return false;
+  const auto wanted = Wanted(note, false, after);
+  if (!wanted) return true;
+  const auto key = after.HeardKey(note);
+  return !key || *key == *wanted;
 }
 
 bool SoundKeeper::Measured(const StaveBar& staveBar) const {
@@ -343,6 +404,7 @@ bool SoundKeeper::MeterChanged() const {
 
 void SoundKeeper::MeasureAll(const SoundingKeys& sounding) {
   if (barsBefore_) return;
+  MeasureAlone(&sounding);
   const auto keys =
       sounding.Measure([this](const Note& note) { return touched_.contains(note.GetId()); });
   for (const auto& key : keys) heard_.insert(key);
@@ -410,7 +472,7 @@ std::optional<std::int32_t> SoundKeeper::Wanted(const Note& note, bool plainLine
   if (!samePitch) return std::nullopt;
   if (const auto key = heard_.find(id); key != heard_.end()) return key->second;
   if (touched == touched_.end()) return plainLine ? after.PlainKey(note) : std::nullopt;
-  if (touched->second.plainKey) return touched->second.plainKey;
+  if (touched->second.keyBefore) return touched->second.keyBefore;
   return std::nullopt;
 }
 

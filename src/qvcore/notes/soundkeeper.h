@@ -4,7 +4,10 @@
 // keeper works on lines of bars, measuring those of one stave in one bar together: they are
 // measured when the operation first adds, removes or changes a note of that stave and bar,
 // just before it does (Touch, from the undo recording); those of a stave-bar a note only moved
-// to are measured when the operation is kept, the notes the operation touched left out. A time
+// to are measured when the operation is kept, the notes the operation touched left out. The
+// operation's first note, when it shows no accidental of its own and is not tied, is touched
+// alone: no other note reads it, so its stave-bar is measured only once another object is
+// touched or keeping needs it, and a one-note edit that leaves it so reads no bar. A time
 // signature added, removed or changed, or a default meter changed, moves bar lines: then the
 // whole song is measured once, with the bar each note stood in. A line where no note shows an
 // accidental of its own or is tied is read plain: each of its notes sounds its plain key
@@ -95,11 +98,12 @@ class SoundKeeper : public ISoundKeeper {
     bool operator==(const Place&) const = default;
   };
   // A note the operation touched, with its place before (none for a note it added) and the key
-  // it sounded there on a line read plain.
+  // it sounded there where it was found without measuring its line note by note: on a line read
+  // plain, or as the operation's note touched alone.
   struct Touched {
     std::shared_ptr<const Note> note;
     std::optional<Place> before;
-    std::optional<std::int32_t> plainKey;
+    std::optional<std::int32_t> keyBefore;
   };
   // One line of one bar: the stave by id, the bar's first tick, the step.
   struct LineBar {
@@ -133,8 +137,22 @@ class SoundKeeper : public ISoundKeeper {
   // Bar lines as the song counts them now.
   [[nodiscard]] const SoundingKeys& Sounding();
   [[nodiscard]] static Place PlaceOf(const Note& note, const SoundingKeys& sounding);
+  // PlaceOf without its bar.
+  [[nodiscard]] static Place WrittenPlace(const Note& note);
   [[nodiscard]] std::optional<Place> PlaceNow(const Note& note, const SoundingKeys& now) const;
   void TouchNote(UndoKind kind, const Note& note);
+  // Whether the note may be touched alone: the operation's first, measuring nothing yet, and
+  // marking no line (SoundingKeys::MarksItsLine).
+  [[nodiscard]] bool MayTouchAlone(const Note& note) const;
+  void TouchAlone(UndoKind kind, const Note& note, std::shared_ptr<const Note> shared);
+  // Measures the stave-bar the note touched alone stood in, once another object is touched or
+  // keeping needs it: the note marked no line, so the others of its stave-bar read what they
+  // read when it was touched. A note added alone stood in none. Bar lines as `barLines` counts
+  // them, else as the song counts them now.
+  void MeasureAlone(const SoundingKeys* barLines = nullptr);
+  // Whether keeping the note touched alone changes nothing: it marks no line, and is gone, or
+  // wanted in no key, or sounds the key it is wanted in.
+  [[nodiscard]] bool KeptAlone(const SoundingKeys& after) const;
   [[nodiscard]] static LineBar LineBarOf(const Place& place, const SoundingKeys& sounding);
   [[nodiscard]] bool Measured(const StaveBar& staveBar) const;
   // Whether the line was read plain: its notes' keys are found when asked for.
@@ -205,6 +223,9 @@ class SoundKeeper : public ISoundKeeper {
   std::map<StaveBar, Measurement> measured_;
   // The lines whose key a key signature changed.
   std::set<LineBar> keyLines_;
+  // Whether the operation's first note is touched alone, no other object touched since: its
+  // bar is neither found nor measured until MeasureAlone.
+  bool alone_ = false;
   // The first tick of each note's bar when bar lines were about to move; none while they stay.
   std::optional<std::unordered_map<ObjectId, Tick>> barsBefore_;
   std::uint64_t recorded_ = 0;
