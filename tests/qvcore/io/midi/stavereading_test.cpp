@@ -527,6 +527,51 @@ TEST_F(StaveReadingTest, KeepingAOneNoteEditMeasuresItsBarAlone) {
   undoManager.Enable(false);
 }
 
+// An edit of one note that shows no accidental of its own and is tied to none reads no bar,
+// unless the note no longer reads the key it is to sound.
+TEST_F(StaveReadingTest, AnEditOfOnePlainNoteReadsItsBarOnlyWhenItsKeyMoves) {
+  using Edit = std::function<void(ISong & song, const std::shared_ptr<Note>& plainF)>;
+  struct Row {
+    const char* name;
+    Edit edit;
+    bool barRead;
+    std::vector<int> keys;
+  };
+  const std::vector<Row> rows{
+      {"the plain F raised to G: it plays G",
+       [](ISong&, const std::shared_ptr<Note>& plainF) {
+         (void)plainF->BaseNoteImpl::SetPitch("+0", "+1", 0);
+       },
+       false,
+       {67, 66, 67}},
+      {"the plain F deleted",
+       [](ISong& song, const std::shared_ptr<Note>& plainF) {
+         song.DetachFromList(plainF, kQuietDetach);
+       },
+       false,
+       {67, 66}},
+      {"the plain F moved before the F sharp: it keeps 66, with a sharp",
+       [](ISong&, const std::shared_ptr<Note>& plainF) { plainF->SetTick(0); },
+       true,
+       {66, 67, 66}},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    const auto song = Write({{.stave = 1, .tick = 0, .step = kF + 1},
+                             {.stave = 1, .tick = kQuaver, .step = kF, .accidental = kSharp},
+                             {.stave = 1, .tick = 2 * kQuaver, .step = kF}});
+    const auto* kept = dynamic_cast<const qv::Song*>(song.get());
+    ASSERT_NE(kept, nullptr);
+    const std::vector<int> before = Heard(song);
+    AsOneAction(*song, [&] { row.edit(*song, NoteAt(*song, 1, 2 * kQuaver)); });
+    EXPECT_EQ(Heard(song), row.keys);
+    EXPECT_EQ(kept->NotesMeasuredForSound() > 0, row.barRead);
+    song->Undo();
+    EXPECT_EQ(Heard(song), before) << "after undo";
+    undoManager.Enable(false);
+  }
+}
+
 TEST_F(StaveReadingTest, ValuesShownForANoteReadTheSignsOfItsBar) {
   const auto song = Write(SignReadLater());
   const auto plain = NoteAt(*song, 1, kQuaver);
