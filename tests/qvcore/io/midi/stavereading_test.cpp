@@ -428,6 +428,17 @@ TEST_F(StaveReadingTest, EveryEditKeepsWhatTheNotesSound) {
          AsOneAction(*song, [&] { song->DetachFromList(NoteAt(*song, 1, 0), kQuietDetach); });
        },
        {65, 66, 53}},
+      {"a plain G raised a semitone, then the F sharp lowered one: the plain F after it keeps 66",
+       {{.stave = 1, .tick = 0, .step = kF + 1},
+        {.stave = 1, .tick = kQuaver, .step = kF, .accidental = kSharp},
+        {.stave = 1, .tick = 2 * kQuaver, .step = kF}},
+       [&](const Song& song) {
+         AsOneAction(*song, [&] {
+           (void)NoteAt(*song, 1, 0)->BaseNoteImpl::SetPitch("+0", "+1", 0);
+           (void)NoteAt(*song, 1, kQuaver)->BaseNoteImpl::SetPitch("+0", "-1", 0);
+         });
+       },
+       {68, 65, 66}},
       {"an F of bar 2 raised to G, then G major placed there: the other F keeps 65, with a natural",
        {{.stave = 1, .tick = kBar, .step = kF}, {.stave = 1, .tick = kBar + kQuaver, .step = kF}},
        [&](const Song& song) {
@@ -538,7 +549,7 @@ TEST_F(StaveReadingTest, AnEditOfOnePlainNoteReadsItsBarOnlyWhenItsKeyMoves) {
     std::vector<int> keys;
   };
   const std::vector<Row> rows{
-      {"the plain F raised to G: it plays G",
+      {"the plain F, which reads the sharp, raised a semitone: it plays G",
        [](ISong&, const std::shared_ptr<Note>& plainF) {
          (void)plainF->BaseNoteImpl::SetPitch("+0", "+1", 0);
        },
