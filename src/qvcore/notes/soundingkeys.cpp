@@ -551,7 +551,8 @@ OrderedObjectList::const_iterator SoundingKeys::FirstAt(Tick tick) const {
   return song_.GetNoteList().lower_bound(FirstOrderKeyAt(tick));
 }
 
-std::int32_t SoundingKeys::WrittenKey(const Stave* stave, const NotePitch& pitch, Tick tick) const {
+std::int32_t SoundingKeys::WrittenKey(const Stave* stave, const NotePitch& pitch, Tick tick,
+                                      const Note* leftOut) const {
   const BarSpan span = BarAround(tick);
   const auto& list = song_.GetNoteList();
   BarAccidentals held;
@@ -560,7 +561,7 @@ std::int32_t SoundingKeys::WrittenKey(const Stave* stave, const NotePitch& pitch
     if (music == nullptr) continue;
     if (music->GetTick() >= tick) break;
     const auto* note = AsNote(it->second.get());
-    if (note != nullptr && Sounds(*note) && note->GetShowAccidental() &&
+    if (note != nullptr && note != leftOut && Sounds(*note) && note->GetShowAccidental() &&
         note->GetStave().get() == stave) {
       held.Hold(stave, note->GetPitch(), span.bar, note->GetTick(), note->GetAccidental());
     }
@@ -569,9 +570,9 @@ std::int32_t SoundingKeys::WrittenKey(const Stave* stave, const NotePitch& pitch
   return PitchUtils::MidiPitchForNotePitch(staveKeys_.At(stave, tick), NotePitch{pitch.step, code});
 }
 
-std::optional<std::int32_t> SoundingKeys::HeardKey(const Note& note) const {
+std::optional<std::int32_t> SoundingKeys::OffsetOf(const Note& note) {
   if (!Sounds(note)) return std::nullopt;
-  return Reader(*this).KeyOf(note);
+  return note.GetTrack()->GetPitchOffset();
 }
 
 std::int32_t SoundingKeys::KeyOfNote(const ISong& song, const Note& note) {

@@ -127,15 +127,14 @@ class SoundingKeys {
   // The note the object is, if it is one.
   [[nodiscard]] static const Note* AsNote(const IPersistable* object);
 
-  // The key (track offset included) the note sounds now, as the player reads it; none for a note
-  // that does not sound.
-  [[nodiscard]] std::optional<std::int32_t> HeardKey(const Note& note) const;
-
   // The key (without the track's offset) a note written so at the tick on the stave sounds: its
   // own accidental, else the one its stave shows last on its step earlier in the bar, else the
-  // stave's key. What a readout, a preview or an edit of a place or a pitch works from.
-  [[nodiscard]] std::int32_t WrittenKey(const Stave* stave, const NotePitch& pitch,
-                                        Tick tick) const;
+  // stave's key. What a readout, a preview or an edit of a place or a pitch works from. The note
+  // `leftOut` is read as though it were not written.
+  [[nodiscard]] std::int32_t WrittenKey(const Stave* stave, const NotePitch& pitch, Tick tick,
+                                        const Note* leftOut = nullptr) const;
+  // The offset of the track a note sounds on; none for a note that does not sound.
+  [[nodiscard]] static std::optional<std::int32_t> OffsetOf(const Note& note);
   // The key (without the track's offset) the note sounds: inside the tie chain it continues,
   // else as written (WrittenKey). What a readout, a comparison or an edit of the note shows.
   [[nodiscard]] static std::int32_t KeyOfNote(const ISong& song, const Note& note);

@@ -93,7 +93,7 @@ void SoundKeeper::Close() {
   EmptyKeepingNodes(measured_, spareMeasured_,
                     [](Measurement& measurement) { measurement.notPlain.clear(); });
   keyLines_.clear();
-  alone_ = false;
+  alone_.reset();
   barsBefore_.reset();
   notesMeasured_ = 0;
 }
@@ -285,41 +285,54 @@ bool SoundKeeper::MayTouchAlone(const Note& note) const {
          !SoundingKeys::MarksItsLine(note);
 }
 
-// The key it sounded is read alone, whatever its line holds.
 void SoundKeeper::TouchAlone(UndoKind kind, const Note& note, std::shared_ptr<const Note> shared) {
+  Alone alone;
   std::optional<Place> before;
-  std::optional<std::int32_t> key;
   if (kind != UndoKind::Added) {
     before = WrittenPlace(note);
-    key = Sounding().HeardKey(note);
+    alone = {note.GetStave(), SoundingKeys::OffsetOf(note)};
   }
-  Put(touched_, spareTouched_, note.GetId(), Touched{std::move(shared), before, key});
-  alone_ = true;
+  Put(touched_, spareTouched_, note.GetId(), Touched{std::move(shared), before, std::nullopt});
+  alone_ = std::move(alone);
 }
 
 void SoundKeeper::MeasureAlone(const SoundingKeys* barLines) {
   if (!alone_) return;
-  alone_ = false;
-  std::optional<Place>& before = touched_.begin()->second.before;
-  if (!before) return;
   const SoundingKeys& sounding = barLines != nullptr ? *barLines : Sounding();
+  Touched& touched = touched_.begin()->second;
+  touched.keyBefore = KeyBeforeAlone(sounding);
+  alone_.reset();
+  std::optional<Place>& before = touched.before;
+  if (!before) return;
   before->bar = sounding.SpanOf(before->tick).start;
   if (const StaveBar staveBar{before->stave, before->bar}; !Measured(staveBar)) {
     Measure(sounding, staveBar);
   }
 }
 
-bool SoundKeeper::KeptAlone(const SoundingKeys& after) const {
-  const Note& note = *touched_.begin()->second.note;
+std::optional<std::int32_t> SoundKeeper::KeyBeforeAlone(const SoundingKeys& sounding) const {
+  const Touched& touched = touched_.begin()->second;
+  if (!touched.before || !alone_->offset) return std::nullopt;
+  return sounding.WrittenKey(alone_->stave.get(), touched.before->pitch, touched.before->tick,
+                             touched.note.get()) +
+         *alone_->offset;
+}
+
+// Its key before is read only when it is wanted in it: a note re-pitched reads no bar.
+bool SoundKeeper::KeptAlone(const SoundingKeys& after) {
+  Touched& touched = touched_.begin()->second;
+  const Note& note = *touched.note;
   const bool declaredAlone = std::ranges::all_of(
       declared_, [&note](const auto& declared) { return declared.first == note.GetId(); });
   if (!declaredAlone) return false;
   if (!song_->GetNoteList().Contains(&note)) return true;
   if (SoundingKeys::MarksItsLine(note)) return false;
+  const NotePitch pitch{note.GetPitch(), note.GetAccidental()};
+  if (touched.before && touched.before->pitch == pitch) touched.keyBefore = KeyBeforeAlone(after);
   const auto wanted = Wanted(note, false, after);
-  if (!wanted) return true;
-  const auto key = after.HeardKey(note);
-  return !key || *key == *wanted;
+  const auto offset = SoundingKeys::OffsetOf(note);
+  if (!wanted || !offset) return true;
+  return after.WrittenKey(note.GetStave().get(), pitch, note.GetTick()) + *offset == *wanted;
 }
 
 bool SoundKeeper::Measured(const StaveBar& staveBar) const {

@@ -99,7 +99,7 @@ class SoundKeeper : public ISoundKeeper {
   };
   // A note the operation touched, with its place before (none for a note it added) and the key
   // it sounded there where it was found without measuring its line note by note: on a line read
-  // plain, or as the operation's note touched alone.
+  // plain, or as the operation's note touched alone (KeyBeforeAlone).
   struct Touched {
     std::shared_ptr<const Note> note;
     std::optional<Place> before;
@@ -152,7 +152,10 @@ class SoundKeeper : public ISoundKeeper {
   void MeasureAlone(const SoundingKeys* barLines = nullptr);
   // Whether keeping the note touched alone changes nothing: it marks no line, and is gone, or
   // wanted in no key, or sounds the key it is wanted in.
-  [[nodiscard]] bool KeptAlone(const SoundingKeys& after) const;
+  [[nodiscard]] bool KeptAlone(const SoundingKeys& after);
+  // The key the note touched alone sounded where it stood, read among the notes there now: those
+  // it stood among then. None for a note added or one that did not sound.
+  [[nodiscard]] std::optional<std::int32_t> KeyBeforeAlone(const SoundingKeys& sounding) const;
   [[nodiscard]] static LineBar LineBarOf(const Place& place, const SoundingKeys& sounding);
   [[nodiscard]] bool Measured(const StaveBar& staveBar) const;
   // Whether the line was read plain: its notes' keys are found when asked for.
@@ -223,9 +226,15 @@ class SoundKeeper : public ISoundKeeper {
   std::map<StaveBar, Measurement> measured_;
   // The lines whose key a key signature changed.
   std::set<LineBar> keyLines_;
-  // Whether the operation's first note is touched alone, no other object touched since: its
-  // bar is neither found nor measured until MeasureAlone.
-  bool alone_ = false;
+  // The operation's first note touched alone, no other object touched since: its bar is
+  // neither found nor measured, nor its key read, until keeping or MeasureAlone needs them. What
+  // reading its key needs: the stave it stood on and its track's offset then (none when it did
+  // not sound; neither for a note added).
+  struct Alone {
+    std::shared_ptr<const Stave> stave;
+    std::optional<std::int32_t> offset;
+  };
+  std::optional<Alone> alone_;
   // The first tick of each note's bar when bar lines were about to move; none while they stay.
   std::optional<std::unordered_map<ObjectId, Tick>> barsBefore_;
   std::uint64_t recorded_ = 0;
