@@ -24,7 +24,7 @@ void CloseOpenGroup(UndoEntryList& list) {
     return;
   }
   if (auto marker = list.LastMarkerAtOrBefore(list.Size() - 1)) {
-    list.PushBack(UndoObject::Marker(list.At(*marker).name));
+    list.PushBack(UndoObject::Marker(list.At(*marker).Name()));
   }
 }
 
@@ -44,7 +44,7 @@ struct Inversion {
 using InverseStep = void (*)(const UndoObject& entry, Inversion& inversion);
 
 void InvertMarker(const UndoObject& entry, Inversion& inversion) {
-  inversion.target.PushBack(UndoObject::Marker(entry.name));
+  inversion.target.PushBack(UndoObject::Marker(entry.Name()));
 }
 
 void InvertAdded(const UndoObject& entry, Inversion& inversion) {
@@ -124,7 +124,7 @@ std::string LastMarkerName(const UndoEntryList& list) {
     return {};
   }
   auto marker = list.LastMarkerAtOrBefore(list.Size() - 1);
-  return marker ? list.At(*marker).name : std::string{};
+  return marker ? list.At(*marker).Name() : std::string{};
 }
 
 }  // namespace
@@ -211,7 +211,7 @@ void Undo::Dump() const {
   for (std::size_t i = 0; i < undoList_.Size(); ++i) {
     const UndoObject& entry = undoList_.At(i);
     QV_DLOG_TRACE("undo entry {} kind {} name '{}' object id {}", i, static_cast<int>(entry.kind),
-                  entry.name, entry.object ? entry.object->GetId() : 0);
+                  entry.Name(), entry.object ? entry.object->GetId() : 0);
   }
 }
 
