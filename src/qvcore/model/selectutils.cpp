@@ -131,6 +131,7 @@ void ClearWithCallback(SelectedObjects& selection, IQVContext& context,
   work.swap(selection);
   if (song) song->ExpectRecords(work.size());
   bool affectsLayout = false;
+  // Taken off the display one by one unless the layout is rebuilt anyway.
   MusicObjects detached;
   for (std::size_t i = 0; i < work.size(); ++i) {
     const auto& object = work[i];
@@ -138,13 +139,18 @@ void ClearWithCallback(SelectedObjects& selection, IQVContext& context,
     // Between two whole deletions, each recorded for undo.
     RunningOperation::StopPoint();
     auto music = std::dynamic_pointer_cast<MusicObjectImpl>(object);
-    affectsLayout = affectsLayout || (music && music->AffectsLayout());
+    if (!affectsLayout && music && music->AffectsLayout()) {
+      affectsLayout = true;
+      detached = {};
+    }
     callback(object);
     if (music && StaysInSong(*music, work)) {
       continue;
     }
-    song->DetachFromList(std::dynamic_pointer_cast<IPersistable>(object), 2);
-    if (music) {
+    song->DetachFromList(music ? std::shared_ptr<IPersistable>(music)
+                               : std::dynamic_pointer_cast<IPersistable>(object),
+                         2);
+    if (music && !affectsLayout) {
       detached.push_back(std::move(music));
     }
   }
