@@ -13,6 +13,8 @@
 #include <utility>
 #include <vector>
 
+#include "qvcore/foundation/prefetch.h"
+
 namespace qv {
 
 template <typename Entry>
@@ -30,8 +32,8 @@ class OpenHashIndex {
   void Prefetch(std::size_t hash) const noexcept {
     if (tags_.empty()) return;
     const std::size_t place = Home(TagOf(hash));
-    __builtin_prefetch(&tags_[place], 1);
-    __builtin_prefetch(&entries_[place], 1);
+    PrefetchForWrite(&tags_[place]);
+    PrefetchForWrite(&entries_[place]);
   }
 
   // Room for count entries without growing while they are inserted, and no more: the arrays

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "qvcore/foundation/objectcodes.h"
+#include "qvcore/foundation/prefetch.h"
 #include "qvcore/foundation/runningoperation.h"
 #include "qvcore/model/isong.h"
 #include "qvcore/model/musicobjectimpl.h"
@@ -67,7 +68,7 @@ bool StaysInSong(const MusicObjectImpl& music, const SelectedObjects& selection)
 void FetchAhead(const ISong& song, const SelectedObjects& work, std::size_t current) {
   constexpr std::size_t kListedAhead = 8;
   constexpr std::size_t kObjectAhead = 2 * kListedAhead;
-  if (current + kObjectAhead < work.size()) __builtin_prefetch(work[current + kObjectAhead].get());
+  if (current + kObjectAhead < work.size()) qv::Prefetch(work[current + kObjectAhead].get());
   if (current + kListedAhead < work.size()) {
     song.PrefetchForDetach(dynamic_cast<const IPersistable*>(work[current + kListedAhead].get()));
   }
