@@ -16,6 +16,7 @@
 #include "qvcore/events/pad.h"
 #include "qvcore/events/regionimpl.h"
 #include "qvcore/foundation/fileutils.h"
+#include "qvcore/foundation/heappolicy.h"
 #include "qvcore/foundation/iconfig.h"
 #include "qvcore/foundation/prefetch.h"
 #include "qvcore/foundation/runningoperation.h"
@@ -398,6 +399,7 @@ std::vector<QV2FileWriter::Placed> QV2FileWriter::NotesToWrite() const {
   song_->ClearSaveFlags();
   std::vector<Placed> placed;
   placed.reserve(std::min(list.size(), selected_.size()));
+  AdviseHugePages(placed.data(), placed.capacity() * sizeof(Placed));
   ForEachToWrite(list, [&placed](const MusicObjectImpl& music, const auto& object) {
     const auto track = music.GetTrack();
     if (track) track->saveFlag = true;

@@ -13,6 +13,7 @@
 #include <utility>
 #include <vector>
 
+#include "qvcore/foundation/heappolicy.h"
 #include "qvcore/foundation/prefetch.h"
 
 namespace qv {
@@ -192,10 +193,21 @@ class OpenHashIndex {
     }
   }
 
+  // An array of count values; a large one is backed with huge pages where the system can: its
+  // places are probed at random, and filled from fresh memory.
+  template <typename T>
+  [[nodiscard]] static std::vector<T> Filled(std::size_t count, const T& value) {
+    std::vector<T> array;
+    array.reserve(count);
+    AdviseHugePages(array.data(), count * sizeof(T));
+    array.resize(count, value);
+    return array;
+  }
+
   void Rebuild(std::size_t places) {
     if (places > kMostPlaces) throw std::bad_alloc();
-    std::vector<std::uint32_t> tags(places, kEmpty);
-    std::vector<Entry> entries(places);
+    std::vector<std::uint32_t> tags = Filled(places, kEmpty);
+    std::vector<Entry> entries = Filled(places, Entry{});
     std::swap(tags, tags_);
     std::swap(entries, entries_);
     live_ = 0;
