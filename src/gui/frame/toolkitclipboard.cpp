@@ -3,6 +3,9 @@
 #include <wx/clipbrd.h>
 #include <wx/dataobj.h>
 
+#include <utility>
+#include <vector>
+
 #include "gui/frame/framehost.h"
 
 namespace qv::gui {
@@ -11,10 +14,21 @@ namespace {
 constexpr const char* kSvgFormat = "image/svg+xml";
 constexpr const char* kPngFormat = "image/png";
 
-wxCustomDataObject* MakeData(const char* format, const std::vector<std::uint8_t>& bytes) {
-  auto* data = new wxCustomDataObject(wxDataFormat(format));
-  data->SetData(bytes.size(), bytes.data());
-  return data;
+// Bytes handed to the clipboard as they are, without a copy: a large score's are megabytes.
+class HeldBytes final : public wxCustomDataObject {
+ public:
+  HeldBytes(const char* format, std::vector<std::uint8_t> bytes)
+      : wxCustomDataObject(wxDataFormat(format)), bytes_(std::move(bytes)) {}
+
+  size_t GetSize() const override { return bytes_.size(); }
+  void* GetData() const override { return bytes_.data(); }
+
+ private:
+  mutable std::vector<std::uint8_t> bytes_;
+};
+
+wxCustomDataObject* MakeData(const char* format, std::vector<std::uint8_t> bytes) {
+  return new HeldBytes(format, std::move(bytes));
 }
 
 }  // namespace
@@ -46,14 +60,14 @@ wxDataObjectComposite& ToolkitClipboard::Pending() {
 
 bool ToolkitClipboard::PutScore(std::vector<std::uint8_t> bytes) {
   if (bytes.empty()) return false;
-  Pending().Add(MakeData(kClipboardFormatName, bytes), true);
+  Pending().Add(MakeData(kClipboardFormatName, std::move(bytes)), true);
   return true;
 }
 
 bool ToolkitClipboard::PutPicture(PagePicture picture) {
   if (picture.svg.empty() || picture.png.empty()) return false;
-  Pending().Add(MakeData(kSvgFormat, picture.svg));
-  Pending().Add(MakeData(kPngFormat, picture.png));
+  Pending().Add(MakeData(kSvgFormat, std::move(picture.svg)));
+  Pending().Add(MakeData(kPngFormat, std::move(picture.png)));
   return true;
 }
 

@@ -4,6 +4,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "qvcore/foundation/heappolicy.h"
 #include "qvcore/foundation/narrowtext.h"
 #include "qvcore/foundation/stringutils.h"
 
@@ -25,6 +26,12 @@ void ByteWriter::Put16(std::uint16_t value) {
 void ByteWriter::Put32(std::uint32_t value) {
   Put16(static_cast<std::uint16_t>(value & 0xFFFF));
   Put16(static_cast<std::uint16_t>(value >> 16));
+}
+
+void ByteWriter::Reserve(std::size_t bytes) {
+  if (bytes <= bytes_.capacity()) return;
+  bytes_.reserve(bytes);
+  AdviseHugePages(bytes_.data() + bytes_.size(), bytes_.capacity() - bytes_.size());
 }
 
 void ByteWriter::PutBytes(const std::vector<std::uint8_t>& bytes) {

@@ -12,8 +12,9 @@ namespace qv::io {
 
 class ByteWriter {
  public:
-  // Room for about as many bytes as will be put, so the buffer is not moved as it grows.
-  void Reserve(std::size_t bytes) { bytes_.reserve(bytes); }
+  // Room for about as many bytes as will be put, so the buffer is not moved as it grows; a large
+  // buffer is backed with huge pages where the system can.
+  void Reserve(std::size_t bytes);
   void Put8(std::uint8_t value) { bytes_.push_back(value); }
   void Put16(std::uint16_t value);
   void Put32(std::uint32_t value);

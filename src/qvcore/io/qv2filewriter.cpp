@@ -16,7 +16,9 @@
 #include "qvcore/events/pad.h"
 #include "qvcore/events/regionimpl.h"
 #include "qvcore/foundation/fileutils.h"
+#include "qvcore/foundation/heappolicy.h"
 #include "qvcore/foundation/iconfig.h"
+#include "qvcore/foundation/prefetch.h"
 #include "qvcore/foundation/runningoperation.h"
 #include "qvcore/foundation/sharedfont.h"
 #include "qvcore/io/markrecords.h"
@@ -189,8 +191,13 @@ Expected<std::vector<std::uint8_t>> QV2FileWriter::SaveBytes(ISong* song, Tick s
   if (!wholeSong_) {
     const ISelectList& selection = song_->GetSelectList();
     selected_.Reserve(selection.Size());
-    for (const auto& element : selection) {
-      if (!InSelection(element.get())) selected_.Insert(AddressOf(element.get()), element.get());
+    // Each element's place lies far from the one before: fetched a few elements ahead.
+    constexpr std::size_t kAhead = 8;
+    for (auto it = selection.begin(); it != selection.end(); ++it) {
+      if (selection.end() - it > static_cast<std::ptrdiff_t>(kAhead)) {
+        selected_.Prefetch(AddressOf(it[kAhead].get()));
+      }
+      if (!InSelection(it->get())) selected_.Insert(AddressOf(it->get()), it->get());
     }
     heard_ = SoundingKeys::Of(*song_).Measure();
   }
@@ -351,7 +358,24 @@ void QV2FileWriter::StopPointOfCopy() const {
 
 template <typename Visit>
 void QV2FileWriter::ForEachToWrite(const OrderedObjectList& list, Visit visit) const {
+  // The objects lie far apart, and so do their places in the selection's index: both are
+  // fetched a few elements ahead, in two steps, an object first, then, once its class can be
+  // read, its place.
+  constexpr std::size_t kSelectedAhead = 8;
+  constexpr std::size_t kObjectAhead = 2 * kSelectedAhead;
+  const auto ahead = [&list](std::size_t count) {
+    auto it = list.begin();
+    for (; count > 0 && it != list.end(); --count) ++it;
+    return it;
+  };
+  auto objectAhead = ahead(kObjectAhead);
+  auto selectedAhead = ahead(kSelectedAhead);
   for (const auto& element : list) {
+    if (objectAhead != list.end()) Prefetch((objectAhead++)->second.get());
+    if (!wholeSong_ && selectedAhead != list.end()) {
+      const auto* next = dynamic_cast<const MusicObjectImpl*>((selectedAhead++)->second.get());
+      if (next != nullptr) selected_.Prefetch(AddressOf(next));
+    }
     StopPointOfCopy();
     const auto* music = dynamic_cast<const MusicObjectImpl*>(element.second.get());
     if (music == nullptr || (!wholeSong_ && !InSelection(music))) continue;
@@ -375,6 +399,7 @@ std::vector<QV2FileWriter::Placed> QV2FileWriter::NotesToWrite() const {
   song_->ClearSaveFlags();
   std::vector<Placed> placed;
   placed.reserve(std::min(list.size(), selected_.size()));
+  AdviseHugePages(placed.data(), placed.capacity() * sizeof(Placed));
   ForEachToWrite(list, [&placed](const MusicObjectImpl& music, const auto& object) {
     const auto track = music.GetTrack();
     if (track) track->saveFlag = true;
@@ -554,12 +579,28 @@ void QV2FileWriter::SaveTrack(ByteWriter& out, const Track& track,
   record.Set16(101, static_cast<std::uint16_t>(track.GetPitchOffset()));
   record.Set16(103, PackTrackFlags(track));
   out.PutBytes(record.Bytes());
-  for (const auto& [on, object] : notes) {
+  for (std::size_t i = 0; i < notes.size(); ++i) {
     StopPointOfCopy();
-    if (on == &track) WriteObject(out, *object);
+    FetchAhead(track, notes, i);
+    if (notes[i].track == &track) WriteObject(out, *notes[i].object);
   }
   SaveTexts(out, &track);
   out.Put16(qvw::kEndOfList);
+}
+
+// Each note of a large copy lies far from the one before, and so does its place in the index of
+// the notes written: both are fetched meanwhile, in two steps, a note first, then, once its id
+// can be read, its place.
+void QV2FileWriter::FetchAhead(const Track& track, const std::vector<Placed>& notes,
+                               std::size_t current) const {
+  constexpr std::size_t kIndexAhead = 8;
+  constexpr std::size_t kNoteAhead = 2 * kIndexAhead;
+  if (current + kNoteAhead < notes.size() && notes[current + kNoteAhead].track == &track) {
+    Prefetch(notes[current + kNoteAhead].object->get());
+  }
+  if (current + kIndexAhead < notes.size() && notes[current + kIndexAhead].track == &track) {
+    writtenNotes_.Prefetch((*notes[current + kIndexAhead].object)->GetId());
+  }
 }
 
 void QV2FileWriter::SaveTexts(ByteWriter& out, const Track* track) {

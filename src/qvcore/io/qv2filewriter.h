@@ -108,6 +108,8 @@ class QV2FileWriter {
   // record, numbered as the extras' connectors are; each such note is entered in splitNotes_.
   void SaveSegmentTies(io::ByteWriter& out, const Track& track, const std::vector<Placed>& notes);
   void SaveTrack(io::ByteWriter& out, const Track& track, const std::vector<Placed>& notes);
+  // Fetches what the track's walk of the notes reaches a little later (SaveTrack).
+  void FetchAhead(const Track& track, const std::vector<Placed>& notes, std::size_t current) const;
   // The texts of the text list on `track`; with none, those on no track of the song, which
   // go to the extras list: it is read without a track, so they come back as they were.
   void SaveTexts(io::ByteWriter& out, const Track* track);

@@ -69,9 +69,9 @@ class ISong : public IPersistable {
   // Before an edit of the open operation records about `count` objects one after another (a
   // large deletion): what keeps the notes' sounds makes room for them at once.
   virtual void ExpectRecords(std::size_t count) = 0;
-  // Before objects are detached one after another (a large deletion): the object, a few places
-  // ahead of the one detached now, is fetched into the processor's cache with where the note
-  // list keeps it.
+  // Before objects are detached or listed again one after another (a large deletion, its undo
+  // and redo): the object, a few places ahead of the one handled now, is fetched into the
+  // processor's cache with where the note list keeps it.
   virtual void PrefetchForDetach(const IPersistable* object) const = 0;
   [[nodiscard]] virtual const SongSettings& GetSettings() const = 0;
   [[nodiscard]] virtual SongSettings& GetSettings() = 0;

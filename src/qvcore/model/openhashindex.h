@@ -4,7 +4,7 @@
 // predicate; several entries may share a hash. A place's tag holds the high bits of its
 // entry's spread hash, so a probe looks at an entry only when the bits agree, and growing
 // needs no entry's hash again. Erased places become tombstones, cleared when the arrays are
-// rebuilt: as they fill up, or once they outnumber the live entries.
+// rebuilt as they fill up, or swept out in place once they outnumber the live entries.
 
 #include <algorithm>
 #include <cstddef>
@@ -12,6 +12,9 @@
 #include <new>
 #include <utility>
 #include <vector>
+
+#include "qvcore/foundation/heappolicy.h"
+#include "qvcore/foundation/prefetch.h"
 
 namespace qv {
 
@@ -30,8 +33,8 @@ class OpenHashIndex {
   void Prefetch(std::size_t hash) const noexcept {
     if (tags_.empty()) return;
     const std::size_t place = Home(TagOf(hash));
-    __builtin_prefetch(&tags_[place], 1);
-    __builtin_prefetch(&entries_[place], 1);
+    PrefetchForWrite(&tags_[place]);
+    PrefetchForWrite(&entries_[place]);
   }
 
   // Room for count entries without growing while they are inserted, and no more: the arrays
@@ -152,11 +155,32 @@ class OpenHashIndex {
   }
 
   // Once most entries of a large index are erased, a probe for an entry not there would pass
-  // the tombstones of the whole run: the arrays are rebuilt with room for twice the live
-  // entries. Each rebuild follows erasures of a share of the places, which pay for it.
+  // the tombstones of the whole run: they are swept out where the arrays lie, which keep their
+  // room for the entries that may come back (an undone deletion) and take no fresh memory.
+  // Each sweep follows erasures of a share of the places, which pay for it.
   void SweepIfMostlyErased() {
     if (tombstones_ <= live_ || tombstones_ * kSweptShareOfPlaces < tags_.size()) return;
-    Rebuild(std::max(2 * live_ * kLoadDenominator / kLoadNumerator + 1, kSmallest));
+    SweepTombstones();
+  }
+
+  // Tombstones become empty places, then each entry, in probe order from after a place that was
+  // empty already (no probe run passes it), moves to the first empty place from its home: that
+  // is never past its own place, so the entries already moved stay found and none moves twice.
+  void SweepTombstones() {
+    const auto empty = std::ranges::find(tags_, kEmpty);
+    if (empty == tags_.end()) return;
+    std::size_t place = Next(static_cast<std::size_t>(empty - tags_.begin()));
+    std::ranges::replace(tags_, kTombstone, kEmpty);
+    tombstones_ = 0;
+    for (std::size_t step = 0; step < tags_.size(); ++step, place = Next(place)) {
+      const std::uint32_t tag = tags_[place];
+      if (tag < kLowestFull) continue;
+      Entry entry = std::move(entries_[place]);
+      tags_[place] = kEmpty;
+      entries_[place] = Entry{};
+      --live_;
+      Place(tag, std::move(entry));
+    }
   }
 
   // Doubles when live entries fill half the places or more, else only sweeps the tombstones
@@ -169,10 +193,21 @@ class OpenHashIndex {
     }
   }
 
+  // An array of count values; a large one is backed with huge pages where the system can: its
+  // places are probed at random, and filled from fresh memory.
+  template <typename T>
+  [[nodiscard]] static std::vector<T> Filled(std::size_t count, const T& value) {
+    std::vector<T> array;
+    array.reserve(count);
+    AdviseHugePages(array.data(), count * sizeof(T));
+    array.resize(count, value);
+    return array;
+  }
+
   void Rebuild(std::size_t places) {
     if (places > kMostPlaces) throw std::bad_alloc();
-    std::vector<std::uint32_t> tags(places, kEmpty);
-    std::vector<Entry> entries(places);
+    std::vector<std::uint32_t> tags = Filled(places, kEmpty);
+    std::vector<Entry> entries = Filled(places, Entry{});
     std::swap(tags, tags_);
     std::swap(entries, entries_);
     live_ = 0;

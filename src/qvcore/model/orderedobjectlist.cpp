@@ -121,6 +121,11 @@ bool OrderedObjectList::ComesBefore(const_iterator a, const_iterator b) const {
   return false;
 }
 
+void OrderedObjectList::Prefetch(const IPersistable* object) const {
+  slots_.Prefetch(HashOf(object));
+  if (object != nullptr) byId_.Prefetch(object->GetId());
+}
+
 OrderedObjectList::const_iterator OrderedObjectList::FindObject(const IPersistable* object) const {
   const Slot* held = SlotOf(object);
   return held == nullptr ? map_.cend() : held->position;

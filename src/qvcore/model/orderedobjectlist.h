@@ -78,10 +78,11 @@ class OrderedObjectList {
   // not rebuild them on the way.
   void reserve(size_type count);
 
-  // Asks the processor to fetch where the list keeps the object, so that finding or detaching it
-  // a little later need not wait for memory: objects detached one after another each lie far
-  // apart in the index.
-  void Prefetch(const IPersistable* object) const noexcept { slots_.Prefetch(HashOf(object)); }
+  // Asks the processor to fetch where the list keeps the object, by address and by id, so that
+  // finding or detaching it a little later need not wait for memory: objects detached one after
+  // another each lie far apart in the indexes. The object itself is read: it should be fetched
+  // already.
+  void Prefetch(const IPersistable* object) const;
   // The element holding this very object; end when there is none.
   [[nodiscard]] const_iterator FindObject(const IPersistable* object) const;
   [[nodiscard]] bool Contains(const IPersistable* object) const;

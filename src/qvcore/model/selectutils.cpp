@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "qvcore/foundation/objectcodes.h"
+#include "qvcore/foundation/prefetch.h"
 #include "qvcore/foundation/runningoperation.h"
 #include "qvcore/model/isong.h"
 #include "qvcore/model/musicobjectimpl.h"
@@ -67,7 +68,7 @@ bool StaysInSong(const MusicObjectImpl& music, const SelectedObjects& selection)
 void FetchAhead(const ISong& song, const SelectedObjects& work, std::size_t current) {
   constexpr std::size_t kListedAhead = 8;
   constexpr std::size_t kObjectAhead = 2 * kListedAhead;
-  if (current + kObjectAhead < work.size()) __builtin_prefetch(work[current + kObjectAhead].get());
+  if (current + kObjectAhead < work.size()) qv::Prefetch(work[current + kObjectAhead].get());
   if (current + kListedAhead < work.size()) {
     song.PrefetchForDetach(dynamic_cast<const IPersistable*>(work[current + kListedAhead].get()));
   }
@@ -131,6 +132,7 @@ void ClearWithCallback(SelectedObjects& selection, IQVContext& context,
   work.swap(selection);
   if (song) song->ExpectRecords(work.size());
   bool affectsLayout = false;
+  // Taken off the display one by one unless the layout is rebuilt anyway.
   MusicObjects detached;
   for (std::size_t i = 0; i < work.size(); ++i) {
     const auto& object = work[i];
@@ -138,13 +140,18 @@ void ClearWithCallback(SelectedObjects& selection, IQVContext& context,
     // Between two whole deletions, each recorded for undo.
     RunningOperation::StopPoint();
     auto music = std::dynamic_pointer_cast<MusicObjectImpl>(object);
-    affectsLayout = affectsLayout || (music && music->AffectsLayout());
+    if (!affectsLayout && music && music->AffectsLayout()) {
+      affectsLayout = true;
+      detached = {};
+    }
     callback(object);
     if (music && StaysInSong(*music, work)) {
       continue;
     }
-    song->DetachFromList(std::dynamic_pointer_cast<IPersistable>(object), 2);
-    if (music) {
+    song->DetachFromList(music ? std::shared_ptr<IPersistable>(music)
+                               : std::dynamic_pointer_cast<IPersistable>(object),
+                         2);
+    if (music && !affectsLayout) {
       detached.push_back(std::move(music));
     }
   }

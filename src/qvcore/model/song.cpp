@@ -11,6 +11,7 @@
 #include "notifier/inotifier.h"
 #include "qvcore/foundation/controlflags.h"
 #include "qvcore/foundation/objectcodes.h"
+#include "qvcore/foundation/prefetch.h"
 #include "qvcore/foundation/stringutils.h"
 #include "qvcore/model/iselectlist.h"
 #include "qvcore/model/iundo.h"
@@ -357,7 +358,7 @@ void Song::SoundAs(ObjectId id, std::int32_t key) { soundKeeper->SoundAs(id, key
 void Song::ExpectRecords(std::size_t count) { soundKeeper->Expect(count); }
 
 void Song::PrefetchForDetach(const IPersistable* object) const {
-  __builtin_prefetch(object);
+  qv::Prefetch(object);
   notelist.Prefetch(object);
 }
 

@@ -6,6 +6,7 @@
 
 #include "common/log.h"
 #include "qvcore/foundation/controlflags.h"
+#include "qvcore/foundation/prefetch.h"
 #include "qvcore/model/iselectable.h"
 #include "qvcore/model/iselectlist.h"
 #include "qvcore/model/isong.h"
@@ -24,7 +25,7 @@ void CloseOpenGroup(UndoEntryList& list) {
     return;
   }
   if (auto marker = list.LastMarkerAtOrBefore(list.Size() - 1)) {
-    list.PushBack(UndoObject::Marker(list.At(*marker).name));
+    list.PushBack(UndoObject::Marker(list.At(*marker).Name()));
   }
 }
 
@@ -44,7 +45,7 @@ struct Inversion {
 using InverseStep = void (*)(const UndoObject& entry, Inversion& inversion);
 
 void InvertMarker(const UndoObject& entry, Inversion& inversion) {
-  inversion.target.PushBack(UndoObject::Marker(entry.name));
+  inversion.target.PushBack(UndoObject::Marker(entry.Name()));
 }
 
 void InvertAdded(const UndoObject& entry, Inversion& inversion) {
@@ -94,6 +95,19 @@ std::size_t RunStart(const UndoEntryList& list, std::size_t start, std::size_t l
   return first;
 }
 
+// The objects a run reaches next are fetched meanwhile, in two steps: an object first, then,
+// once its class can be read, where the song lists it.
+void FetchAhead(const UndoEntryList& list, const ISong& song, std::size_t current,
+                std::size_t last) {
+  constexpr std::size_t kListedAhead = 8;
+  constexpr std::size_t kObjectAhead = 2 * kListedAhead;
+  if (current + kObjectAhead <= last) Prefetch(list.At(current + kObjectAhead).object.get());
+  if (current + kListedAhead <= last) {
+    song.PrefetchForDetach(
+        dynamic_cast<const IPersistable*>(list.At(current + kListedAhead).object.get()));
+  }
+}
+
 // Moves the last closed group of the source to the target as its inverse: M, e1..ek, M'
 // arrives as M', ek'..e1', M, save that a run of additions or deletions keeps its order. The
 // last entry never starts a group.
@@ -110,6 +124,7 @@ void MoveLastGroup(UndoEntryList& source, UndoEntryList& target, ISong& song) {
   for (std::size_t i = source.Size(); i-- > *start;) {
     const std::size_t first = RunStart(source, *start, i);
     for (std::size_t j = first; j <= i; ++j) {
+      FetchAhead(source, song, j, i);
       const UndoObject& entry = source.At(j);
       kInverseSteps.at(static_cast<std::size_t>(entry.kind))(entry, inversion);
     }
@@ -124,7 +139,7 @@ std::string LastMarkerName(const UndoEntryList& list) {
     return {};
   }
   auto marker = list.LastMarkerAtOrBefore(list.Size() - 1);
-  return marker ? list.At(*marker).name : std::string{};
+  return marker ? list.At(*marker).Name() : std::string{};
 }
 
 }  // namespace
@@ -211,7 +226,7 @@ void Undo::Dump() const {
   for (std::size_t i = 0; i < undoList_.Size(); ++i) {
     const UndoObject& entry = undoList_.At(i);
     QV_DLOG_TRACE("undo entry {} kind {} name '{}' object id {}", i, static_cast<int>(entry.kind),
-                  entry.name, entry.object ? entry.object->GetId() : 0);
+                  entry.Name(), entry.object ? entry.object->GetId() : 0);
   }
 }
 
