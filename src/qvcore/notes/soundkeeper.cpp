@@ -251,8 +251,12 @@ std::optional<SoundKeeper::Place> SoundKeeper::PlaceNow(const Note& note,
   return PlaceOf(note, now);
 }
 
-SoundKeeper::LineBar SoundKeeper::LineBarOf(const Place& place, const SoundingKeys& sounding) {
-  return {place.stave, sounding.SpanOf(place.tick).start, place.pitch.step};
+// A place's bar is found again only when bar lines moved since it was taken: the touched notes
+// of a large deletion, met in no order, would each look their bar up afresh.
+SoundKeeper::LineBar SoundKeeper::LineBarOf(const Place& place,
+                                            const SoundingKeys& sounding) const {
+  const Tick bar = barsBefore_ ? sounding.SpanOf(place.tick).start : place.bar;
+  return {place.stave, bar, place.pitch.step};
 }
 
 // Its line measured before the note changes or goes; a note added is no part of it.

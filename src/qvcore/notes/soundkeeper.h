@@ -156,7 +156,8 @@ class SoundKeeper : public ISoundKeeper {
   // The key the note touched alone sounded where it stood, read among the notes there now: those
   // it stood among then. None for a note added or one that did not sound.
   [[nodiscard]] std::optional<std::int32_t> KeyBeforeAlone(const SoundingKeys& sounding) const;
-  [[nodiscard]] static LineBar LineBarOf(const Place& place, const SoundingKeys& sounding);
+  // The line of a place, in bars as `sounding` counts them.
+  [[nodiscard]] LineBar LineBarOf(const Place& place, const SoundingKeys& sounding) const;
   [[nodiscard]] bool Measured(const StaveBar& staveBar) const;
   // Whether the line was read plain: its notes' keys are found when asked for.
   [[nodiscard]] bool ReadPlain(const LineBar& line) const;
