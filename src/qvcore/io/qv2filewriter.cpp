@@ -5,6 +5,7 @@
 #include <cmath>
 #include <limits>
 #include <string_view>
+#include <utility>
 
 #include "common/log.h"
 #include "qvcore/context/filter.h"
@@ -373,11 +374,11 @@ void QV2FileWriter::ForEachToWrite(const OrderedObjectList& list, Visit visit) c
   for (const auto& element : list) {
     if (objectAhead != list.end()) Prefetch((objectAhead++)->second.get());
     if (!wholeSong_ && selectedAhead != list.end()) {
-      const auto* next = dynamic_cast<const MusicObjectImpl*>((selectedAhead++)->second.get());
+      const auto* next = std::as_const(*(selectedAhead++)->second).AsMusicObject();
       if (next != nullptr) selected_.Prefetch(AddressOf(next));
     }
     StopPointOfCopy();
-    const auto* music = dynamic_cast<const MusicObjectImpl*>(element.second.get());
+    const auto* music = std::as_const(*element.second).AsMusicObject();
     if (music == nullptr || (!wholeSong_ && !InSelection(music))) continue;
     visit(*music, element.second);
   }

@@ -10,6 +10,8 @@
 
 namespace qv {
 
+class MusicObjectImpl;
+
 class IPersistable {
  public:
   virtual ~IPersistable() = default;
@@ -30,6 +32,10 @@ class IPersistable {
   virtual void AnnounceDeleted() const = 0;
   [[nodiscard]] virtual std::map<std::string, std::string> GetProperties() const = 0;
   [[nodiscard]] virtual bool ChangedInOperation(int operation) const = 0;
+  // The music object this is, if it is one: what a cast would find, without a search of the
+  // bases (a large deletion or copy asks it of every object).
+  [[nodiscard]] virtual const MusicObjectImpl* AsMusicObject() const noexcept { return nullptr; }
+  [[nodiscard]] virtual MusicObjectImpl* AsMusicObject() noexcept { return nullptr; }
 };
 
 }  // namespace qv

@@ -5,6 +5,7 @@
 
 namespace qv {
 
+class MusicObjectImpl;
 struct SelectionReadout;
 
 class ISelectable {
@@ -17,6 +18,9 @@ class ISelectable {
   // Adds the object's values to the Edit Selected readout.
   virtual void AddToReadout(SelectionReadout& readout) const = 0;
   [[nodiscard]] virtual bool IsTuplet() const = 0;
+  // The music object this is, if it is one, without a search of the bases.
+  [[nodiscard]] virtual const MusicObjectImpl* AsMusicObject() const noexcept { return nullptr; }
+  [[nodiscard]] virtual MusicObjectImpl* AsMusicObject() noexcept { return nullptr; }
 };
 
 }  // namespace qv

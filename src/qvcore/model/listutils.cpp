@@ -28,7 +28,7 @@ void MergeInto(MusicObjectImpl& found, IPersistable& object) {
 }
 
 std::shared_ptr<MusicObjectImpl> AsMusicObject(const OrderedObjectList::value_type& element) {
-  return std::dynamic_pointer_cast<MusicObjectImpl>(element.second);
+  return MusicObjectOf(element.second);
 }
 
 }  // namespace
@@ -56,7 +56,7 @@ void Insert(OrderedObjectList& list, gsl::not_null<INotifier*> notifier,
 std::shared_ptr<MusicObjectImpl> Add(OrderedObjectList& list, gsl::not_null<INotifier*> notifier,
                                      gsl::not_null<IUndoManager*> undoManager,
                                      const std::shared_ptr<IPersistable>& object, int mode) {
-  auto music = std::dynamic_pointer_cast<MusicObjectImpl>(object);
+  auto music = MusicObjectOf(object);
   if (!music || list.Contains(music.get())) {
     return music;
   }
@@ -92,7 +92,7 @@ void Detach(OrderedObjectList& list, gsl::not_null<INotifier*> notifier,
   if (!object) {
     return;
   }
-  auto music = std::dynamic_pointer_cast<MusicObjectImpl>(object);
+  auto music = MusicObjectOf(object);
   const bool recorded = music && undoManager->IsEnabled();
   if (recorded) {
     music->Disconnect();
@@ -127,7 +127,7 @@ OrderedObjectList::const_iterator FindEquivalent(const OrderedObjectList& list,
 OrderedObjectList::const_iterator FindEquivalent(
     const OrderedObjectList& list, const std::shared_ptr<IPersistable>& object,
     const std::function<bool(const IPersistable&)>& ignored) {
-  const auto* music = dynamic_cast<const MusicObjectImpl*>(object.get());
+  const MusicObjectImpl* music = object ? object->AsMusicObject() : nullptr;
   if (music == nullptr) {
     return list.end();
   }
@@ -135,7 +135,7 @@ OrderedObjectList::const_iterator FindEquivalent(
   const auto stave = music->GetStave();
   auto isEquivalent = [&](const OrderedObjectList::value_type& element) {
     if (ignored(*element.second)) return false;
-    const auto* other = dynamic_cast<const MusicObjectImpl*>(element.second.get());
+    const MusicObjectImpl* other = std::as_const(*element.second).AsMusicObject();
     return other != nullptr && TakesPlaceOf(*music, tick, stave, *other);
   };
   // The run of the object's own key first; then the first equivalent in list order.

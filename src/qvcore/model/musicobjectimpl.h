@@ -89,6 +89,10 @@ class MusicObjectImpl : public std::enable_shared_from_this<MusicObjectImpl>,
   MusicObjectImpl& operator=(const MusicObjectImpl&) = delete;
   ~MusicObjectImpl() override;
 
+  // IPersistable and ISelectable
+  [[nodiscard]] const MusicObjectImpl* AsMusicObject() const noexcept final { return this; }
+  [[nodiscard]] MusicObjectImpl* AsMusicObject() noexcept final { return this; }
+
   // IPersistable
   [[nodiscard]] int GetListType() const override;
   [[nodiscard]] int GetObjectType() const override;
@@ -415,5 +419,14 @@ class MusicObjectImpl : public std::enable_shared_from_this<MusicObjectImpl>,
   bool isObjectChanged_ = false;
   bool isTailHidden_;
 };
+
+// The music object an object is, if it is one, sharing its ownership: what a dynamic pointer
+// cast gives, without a search of the bases.
+template <typename Object>
+[[nodiscard]] std::shared_ptr<MusicObjectImpl> MusicObjectOf(
+    const std::shared_ptr<Object>& object) {
+  MusicObjectImpl* music = object ? object->AsMusicObject() : nullptr;
+  return music == nullptr ? nullptr : std::shared_ptr<MusicObjectImpl>(object, music);
+}
 
 }  // namespace qv

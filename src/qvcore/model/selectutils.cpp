@@ -21,11 +21,11 @@ using MusicObjects = std::vector<std::shared_ptr<MusicObjectImpl>>;
 
 // The music object of an element, read without taking a share of it.
 const MusicObjectImpl* AsMusic(const std::shared_ptr<ISelectable>& object) {
-  return dynamic_cast<const MusicObjectImpl*>(object.get());
+  return object ? object->AsMusicObject() : nullptr;
 }
 
 std::shared_ptr<MusicObjectImpl> Shared(const std::shared_ptr<ISelectable>* element) {
-  return element == nullptr ? nullptr : std::dynamic_pointer_cast<MusicObjectImpl>(*element);
+  return element == nullptr ? nullptr : MusicObjectOf(*element);
 }
 
 bool IsTimed(const MusicObjectImpl& music) { return music.GetTick() != kNoTick; }
@@ -70,7 +70,7 @@ void FetchAhead(const ISong& song, const SelectedObjects& work, std::size_t curr
   constexpr std::size_t kObjectAhead = 2 * kListedAhead;
   if (current + kObjectAhead < work.size()) qv::Prefetch(work[current + kObjectAhead].get());
   if (current + kListedAhead < work.size()) {
-    song.PrefetchForDetach(dynamic_cast<const IPersistable*>(work[current + kListedAhead].get()));
+    song.PrefetchForDetach(AsMusic(work[current + kListedAhead]));
   }
 }
 
@@ -139,7 +139,7 @@ void ClearWithCallback(SelectedObjects& selection, IQVContext& context,
     if (song) FetchAhead(*song, work, i);
     // Between two whole deletions, each recorded for undo.
     RunningOperation::StopPoint();
-    auto music = std::dynamic_pointer_cast<MusicObjectImpl>(object);
+    auto music = MusicObjectOf(object);
     if (!affectsLayout && music && music->AffectsLayout()) {
       affectsLayout = true;
       detached = {};

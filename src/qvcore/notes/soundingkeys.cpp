@@ -37,11 +37,8 @@ bool IsNoteOn(const Note& note) { return (note.GetStatus() & 0xF0) == kNoteOnKin
 // A note-on of a track: a note that sounds, by itself or inside a tie chain.
 bool Sounds(const Note& note) { return IsNoteOn(note) && note.GetTrack() != nullptr; }
 
-// The music object the object is, if it is one: a note is told by its type alone, without a
-// search of the bases.
 const MusicObjectImpl* AsMusic(const IPersistable* object) {
-  if (const Note* note = SoundingKeys::AsNote(object)) return note;
-  return dynamic_cast<const MusicObjectImpl*>(object);
+  return object != nullptr ? object->AsMusicObject() : nullptr;
 }
 
 // The stave and track of music objects read one after another: the objects of one stave and
