@@ -25,7 +25,7 @@ void CloseOpenGroup(UndoEntryList& list) {
     return;
   }
   if (auto marker = list.LastMarkerAtOrBefore(list.Size() - 1)) {
-    list.PushBack(UndoObject::Marker(list.At(*marker).Name()));
+    list.PushBack(UndoObject::Marker(list.At(*marker).name));
   }
 }
 
@@ -45,7 +45,7 @@ struct Inversion {
 using InverseStep = void (*)(const UndoObject& entry, Inversion& inversion);
 
 void InvertMarker(const UndoObject& entry, Inversion& inversion) {
-  inversion.target.PushBack(UndoObject::Marker(entry.Name()));
+  inversion.target.PushBack(UndoObject::Marker(entry.name));
 }
 
 void InvertAdded(const UndoObject& entry, Inversion& inversion) {
@@ -139,7 +139,7 @@ std::string LastMarkerName(const UndoEntryList& list) {
     return {};
   }
   auto marker = list.LastMarkerAtOrBefore(list.Size() - 1);
-  return marker ? list.At(*marker).Name() : std::string{};
+  return marker ? list.At(*marker).name : std::string{};
 }
 
 }  // namespace
@@ -226,7 +226,7 @@ void Undo::Dump() const {
   for (std::size_t i = 0; i < undoList_.Size(); ++i) {
     const UndoObject& entry = undoList_.At(i);
     QV_DLOG_TRACE("undo entry {} kind {} name '{}' object id {}", i, static_cast<int>(entry.kind),
-                  entry.Name(), entry.object ? entry.object->GetId() : 0);
+                  entry.name, entry.object ? entry.object->GetId() : 0);
   }
 }
 

@@ -21,23 +21,16 @@ struct UndoObject {
   UndoKind kind = UndoKind::Marker;
   std::shared_ptr<IUndoable> snapshot;  // Changed only: the state to return to
   std::shared_ptr<IUndoable> object;    // the live object; empty for markers
-  // Marker only, held apart so that the many records of a large operation stay small.
-  std::unique_ptr<const std::string> label;
+  std::string name;                     // Marker only
 
   [[nodiscard]] static UndoObject Marker(std::string name) {
-    return {UndoKind::Marker, nullptr, nullptr,
-            std::make_unique<const std::string>(std::move(name))};
+    return {UndoKind::Marker, nullptr, nullptr, std::move(name)};
   }
   [[nodiscard]] static UndoObject Of(UndoKind kind, std::shared_ptr<IUndoable> object,
                                      std::shared_ptr<IUndoable> snapshot = nullptr) {
-    return {kind, std::move(snapshot), std::move(object), nullptr};
+    return {kind, std::move(snapshot), std::move(object), {}};
   }
   [[nodiscard]] bool IsMarker() const { return kind == UndoKind::Marker; }
-  // A marker's operation name; empty for an object's record.
-  [[nodiscard]] const std::string& Name() const {
-    static const std::string kNone;
-    return label ? *label : kNone;
-  }
 };
 
 }  // namespace qv
