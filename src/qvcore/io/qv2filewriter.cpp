@@ -362,23 +362,21 @@ void QV2FileWriter::ForEachToWrite(const OrderedObjectList& list, Visit visit) c
   // The objects lie far apart, and so do their places in the selection's index: both are
   // fetched a few elements ahead, in two steps, an object first, then, once its class can be
   // read, its place.
-  constexpr std::size_t kSelectedAhead = 8;
-  constexpr std::size_t kObjectAhead = 2 * kSelectedAhead;
   const auto ahead = [&list](std::size_t count) {
     auto it = list.begin();
     for (; count > 0 && it != list.end(); --count) ++it;
     return it;
   };
   auto objectAhead = ahead(kObjectAhead);
-  auto selectedAhead = ahead(kSelectedAhead);
+  auto selectedAhead = ahead(kPlaceAhead);
   for (const auto& element : list) {
     if (objectAhead != list.end()) Prefetch((objectAhead++)->second.get());
     if (!wholeSong_ && selectedAhead != list.end()) {
-      const auto* next = std::as_const(*(selectedAhead++)->second).AsMusicObject();
+      const auto* next = MusicObjectOf((selectedAhead++)->second.get());
       if (next != nullptr) selected_.Prefetch(AddressOf(next));
     }
     StopPointOfCopy();
-    const auto* music = std::as_const(*element.second).AsMusicObject();
+    const auto* music = MusicObjectOf(element.second.get());
     if (music == nullptr || (!wholeSong_ && !InSelection(music))) continue;
     visit(*music, element.second);
   }
@@ -594,14 +592,14 @@ void QV2FileWriter::SaveTrack(ByteWriter& out, const Track& track,
 // can be read, its place.
 void QV2FileWriter::FetchAhead(const Track& track, const std::vector<Placed>& notes,
                                std::size_t current) const {
-  constexpr std::size_t kIndexAhead = 8;
-  constexpr std::size_t kNoteAhead = 2 * kIndexAhead;
-  if (current + kNoteAhead < notes.size() && notes[current + kNoteAhead].track == &track) {
-    Prefetch(notes[current + kNoteAhead].object->get());
-  }
-  if (current + kIndexAhead < notes.size() && notes[current + kIndexAhead].track == &track) {
-    writtenNotes_.Prefetch((*notes[current + kIndexAhead].object)->GetId());
-  }
+  qv::FetchAhead(
+      current, notes.size(),
+      [&](std::size_t at) {
+        if (notes[at].track == &track) Prefetch(notes[at].object->get());
+      },
+      [&](std::size_t at) {
+        if (notes[at].track == &track) writtenNotes_.Prefetch((*notes[at].object)->GetId());
+      });
 }
 
 void QV2FileWriter::SaveTexts(ByteWriter& out, const Track* track) {

@@ -9,6 +9,7 @@
 namespace qv {
 
 class IPersistable;
+class MusicObjectImpl;
 
 class IUndoable {
  public:
@@ -28,6 +29,9 @@ class IUndoable {
   [[nodiscard]] virtual bool ChangedInOperation(int operation) const = 0;
   // Takes over another object's base state.
   virtual void CopyFrom(const IPersistable& source) = 0;
+  // The music object this is, if it is one, without a search of the bases.
+  [[nodiscard]] virtual const MusicObjectImpl* AsMusicObject() const noexcept { return nullptr; }
+  [[nodiscard]] virtual MusicObjectImpl* AsMusicObject() noexcept { return nullptr; }
 };
 
 }  // namespace qv

@@ -127,7 +127,7 @@ OrderedObjectList::const_iterator FindEquivalent(const OrderedObjectList& list,
 OrderedObjectList::const_iterator FindEquivalent(
     const OrderedObjectList& list, const std::shared_ptr<IPersistable>& object,
     const std::function<bool(const IPersistable&)>& ignored) {
-  const MusicObjectImpl* music = object ? object->AsMusicObject() : nullptr;
+  const MusicObjectImpl* music = MusicObjectOf(object.get());
   if (music == nullptr) {
     return list.end();
   }
@@ -135,7 +135,7 @@ OrderedObjectList::const_iterator FindEquivalent(
   const auto stave = music->GetStave();
   auto isEquivalent = [&](const OrderedObjectList::value_type& element) {
     if (ignored(*element.second)) return false;
-    const MusicObjectImpl* other = std::as_const(*element.second).AsMusicObject();
+    const MusicObjectImpl* other = MusicObjectOf(element.second.get());
     return other != nullptr && TakesPlaceOf(*music, tick, stave, *other);
   };
   // The run of the object's own key first; then the first equivalent in list order.

@@ -89,7 +89,7 @@ class MusicObjectImpl : public std::enable_shared_from_this<MusicObjectImpl>,
   MusicObjectImpl& operator=(const MusicObjectImpl&) = delete;
   ~MusicObjectImpl() override;
 
-  // IPersistable and ISelectable
+  // IPersistable, ISelectable and IUndoable
   [[nodiscard]] const MusicObjectImpl* AsMusicObject() const noexcept final { return this; }
   [[nodiscard]] MusicObjectImpl* AsMusicObject() noexcept final { return this; }
 
@@ -427,6 +427,12 @@ template <typename Object>
     const std::shared_ptr<Object>& object) {
   MusicObjectImpl* music = object ? object->AsMusicObject() : nullptr;
   return music == nullptr ? nullptr : std::shared_ptr<MusicObjectImpl>(object, music);
+}
+
+// The same read through a plain pointer, without taking a share.
+template <typename Object>
+[[nodiscard]] const MusicObjectImpl* MusicObjectOf(const Object* object) {
+  return object != nullptr ? object->AsMusicObject() : nullptr;
 }
 
 }  // namespace qv

@@ -19,11 +19,6 @@ namespace {
 
 using MusicObjects = std::vector<std::shared_ptr<MusicObjectImpl>>;
 
-// The music object of an element, read without taking a share of it.
-const MusicObjectImpl* AsMusic(const std::shared_ptr<ISelectable>& object) {
-  return object ? object->AsMusicObject() : nullptr;
-}
-
 std::shared_ptr<MusicObjectImpl> Shared(const std::shared_ptr<ISelectable>* element) {
   return element == nullptr ? nullptr : MusicObjectOf(*element);
 }
@@ -36,7 +31,7 @@ std::shared_ptr<MusicObjectImpl> FirstWhere(const SelectedObjects& objects, Pred
   const std::shared_ptr<ISelectable>* first = nullptr;
   Tick earliest = 0;
   for (const auto& object : objects) {
-    const auto* music = AsMusic(object);
+    const auto* music = MusicObjectOf(object.get());
     if (music == nullptr || !pred(*music)) continue;
     if (first == nullptr || music->GetTick() < earliest) {
       first = &object;
@@ -66,12 +61,9 @@ bool StaysInSong(const MusicObjectImpl& music, const SelectedObjects& selection)
 // The objects a deletion reaches next are fetched into the processor's cache meanwhile, in
 // two steps: an object first, then, once its class can be read, where the song lists it.
 void FetchAhead(const ISong& song, const SelectedObjects& work, std::size_t current) {
-  constexpr std::size_t kListedAhead = 8;
-  constexpr std::size_t kObjectAhead = 2 * kListedAhead;
-  if (current + kObjectAhead < work.size()) qv::Prefetch(work[current + kObjectAhead].get());
-  if (current + kListedAhead < work.size()) {
-    song.PrefetchForDetach(AsMusic(work[current + kListedAhead]));
-  }
+  qv::FetchAhead(
+      current, work.size(), [&work](std::size_t at) { qv::Prefetch(work[at].get()); },
+      [&](std::size_t at) { song.PrefetchForDetach(MusicObjectOf(work[at].get())); });
 }
 
 }  // namespace
@@ -87,7 +79,7 @@ std::pair<std::shared_ptr<MusicObjectImpl>, std::shared_ptr<MusicObjectImpl>> Ti
   Tick low = 0;
   Tick high = 0;
   for (const auto& object : objects) {
-    const auto* music = AsMusic(object);
+    const auto* music = MusicObjectOf(object.get());
     if (music == nullptr || !IsTimed(*music)) continue;
     const Tick tick = music->GetTick();
     if (earliest == nullptr || tick < low) {

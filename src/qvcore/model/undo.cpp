@@ -12,6 +12,7 @@
 #include "qvcore/model/isong.h"
 #include "qvcore/model/iundoable.h"
 #include "qvcore/model/iundomanager.h"
+#include "qvcore/model/musicobjectimpl.h"
 #include "qvcore/records/iqvcontext.h"
 
 namespace qv {
@@ -99,13 +100,12 @@ std::size_t RunStart(const UndoEntryList& list, std::size_t start, std::size_t l
 // once its class can be read, where the song lists it.
 void FetchAhead(const UndoEntryList& list, const ISong& song, std::size_t current,
                 std::size_t last) {
-  constexpr std::size_t kListedAhead = 8;
-  constexpr std::size_t kObjectAhead = 2 * kListedAhead;
-  if (current + kObjectAhead <= last) Prefetch(list.At(current + kObjectAhead).object.get());
-  if (current + kListedAhead <= last) {
-    song.PrefetchForDetach(
-        dynamic_cast<const IPersistable*>(list.At(current + kListedAhead).object.get()));
-  }
+  qv::FetchAhead(
+      current, last + 1, [&list](std::size_t at) { Prefetch(list.At(at).object.get()); },
+      [&](std::size_t at) {
+        const IUndoable* object = list.At(at).object.get();
+        song.PrefetchForDetach(MusicObjectOf(object));
+      });
 }
 
 // Moves the last closed group of the source to the target as its inverse: M, e1..ek, M'

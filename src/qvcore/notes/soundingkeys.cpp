@@ -37,10 +37,6 @@ bool IsNoteOn(const Note& note) { return (note.GetStatus() & 0xF0) == kNoteOnKin
 // A note-on of a track: a note that sounds, by itself or inside a tie chain.
 bool Sounds(const Note& note) { return IsNoteOn(note) && note.GetTrack() != nullptr; }
 
-const MusicObjectImpl* AsMusic(const IPersistable* object) {
-  return object != nullptr ? object->AsMusicObject() : nullptr;
-}
-
 // The stave and track of music objects read one after another: the objects of one stave and
 // track share one services record, whose links are looked up once. The records met last are
 // kept, so that the notes of a few tracks struck together, one after another, are looked up
@@ -305,7 +301,7 @@ void SoundingKeys::MeasureRange(Keys& keys, OrderedObjectList::const_iterator fi
                                 Tick to, bool withTiedNotes, const Unwritten& unwritten) const {
   Walk walk(*this, start);
   for (auto it = first; it != song_.GetNoteList().end(); ++it) {
-    const auto* music = AsMusic(it->second.get());
+    const auto* music = MusicObjectOf(it->second.get());
     if (music != nullptr && music->GetTick() >= to) break;
     const auto* note = AsNote(it->second.get());
     if (note != nullptr && unwritten && unwritten(*note)) continue;
@@ -406,7 +402,7 @@ int SoundingKeys::KeepRange(const Keys& keys, OrderedObjectList::const_iterator 
   };
   KeepWalk walk(*this, start, wanted);
   for (auto it = first; it != song_.GetNoteList().end(); ++it) {
-    const auto* music = AsMusic(it->second.get());
+    const auto* music = MusicObjectOf(it->second.get());
     if (music == nullptr) continue;
     if (music->GetTick() >= to) break;
     walk.Meet(*it->second, music->GetTick());
@@ -554,7 +550,7 @@ std::int32_t SoundingKeys::WrittenKey(const Stave* stave, const NotePitch& pitch
   const auto& list = song_.GetNoteList();
   BarAccidentals held;
   for (auto it = FirstAt(span.start); it != list.end(); ++it) {
-    const auto* music = AsMusic(it->second.get());
+    const auto* music = MusicObjectOf(it->second.get());
     if (music == nullptr) continue;
     if (music->GetTick() >= tick) break;
     const auto* note = AsNote(it->second.get());
@@ -586,7 +582,7 @@ SoundingKeys::Keys SoundingKeys::Within(const Keys& keys, const std::set<StaveBa
   for (const Bar bar : spans) {
     const BarSpan span = SpanOfBar(bar);
     for (auto it = FirstAt(span.start); it != song_.GetNoteList().end(); ++it) {
-      const auto* music = AsMusic(it->second.get());
+      const auto* music = MusicObjectOf(it->second.get());
       if (music != nullptr && music->GetTick() >= span.next) break;
       const auto* note = AsNote(it->second.get());
       const auto key = note ? keys.find(note->GetId()) : keys.end();
@@ -613,7 +609,7 @@ std::int32_t SoundingKeys::Reader::KeyOf(const Note& note) {
   if (!walk_ || tick < asked_ || list.Changes() != changes_) StartAt(tick);
   asked_ = tick;
   for (; next_ != list.end(); ++next_) {
-    const auto* music = AsMusic(next_->second.get());
+    const auto* music = MusicObjectOf(next_->second.get());
     if (music != nullptr && music->GetTick() >= tick) break;
     walk_->Pass(next_->second.get());
   }
