@@ -109,9 +109,6 @@ class Song : public ISong, public std::enable_shared_from_this<Song> {
   [[nodiscard]] Tick GetCrotchetDuration() const override;
   [[nodiscard]] PlayMarkerSet& GetPlayMarkers() const override;
   [[nodiscard]] IQVContext* GetContext() const override;
-  // The page build: appends to the context's display list the display objects of the
-  // current page's globals, then of each track with its texts, then of the play markers.
-  void CreateDisplayObjects(graphics::OutputDeviceType device) const;
 
   // The song's current track, locked; empty when none is set or it is gone.
   [[nodiscard]] static std::shared_ptr<Track> CurrentTrack(const ISong& song);
