@@ -22,7 +22,10 @@ class MidiSaveQuestionSession : public SessionTest {
       return {};
     }
     EXPECT_TRUE(session.WaitForTitle("edited")) << "Cancel dropped the edit\n" << session.Where();
-    return question->text;
+    // The log line ends the text.
+    std::string text = question->text;
+    text.erase(text.find_last_not_of("\r\n") + 1);
+    return text;
   }
 };
 
@@ -30,8 +33,9 @@ TEST_F(MidiSaveQuestionSession, TheQuestionSaysWhenTheEditIsNotInTheMidiFile) {
   const fs::path song = session.Home() / "song.mid";
   const fs::path friendCopy = session.Home() / "friend.mid";
   fs::copy_file(TestData() / "midi" / "tonejs-midi" / "bach" / "bach_846.mid", song);
-  const std::string lossy = " does not keep the whole song: only a score file (.qvw) keeps its "
-                            "notation. Save the song as a score now?";
+  const std::string lossy =
+      " does not keep the whole song: only a score file (.qvw) keeps its "
+      "notation. Save the song as a score now?";
   ASSERT_TRUE(StartUntilPainted({song.string()})) << session.Where();
 
   session.Step("select everything and transpose it an octave up (Tools > Transpose)");
@@ -40,10 +44,15 @@ TEST_F(MidiSaveQuestionSession, TheQuestionSaysWhenTheEditIsNotInTheMidiFile) {
   ASSERT_TRUE(session.AnswerDialogAfterTyping("1", "Return")) << session.Where();
   ASSERT_TRUE(session.WaitForTitle("edited")) << "the edit changed nothing\n" << session.Where();
 
-  for (const char* item : {"x", "n"}) {
-    session.Step(std::string("File > ") + (*item == 'x' ? "Exit" : "New") +
+  struct Command {
+    const char* letter;
+    const char* name;
+  };
+  for (const Command& command : {Command{"x", "Exit"}, Command{"n", "New"}}) {
+    session.Step(std::string("File > ") + command.name +
                  " with the edit unsaved: the question, answered Cancel");
-    EXPECT_EQ(QuestionCancelled(item), song.string() + " has been changed. " + song.string() + lossy);
+    EXPECT_EQ(QuestionCancelled(command.letter),
+              song.string() + " has been changed. " + song.string() + lossy);
   }
 
   SaveAs(friendCopy);

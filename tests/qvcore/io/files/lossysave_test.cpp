@@ -3,11 +3,10 @@
 // does not keep the whole song, after saying that the song has changes that file lacks when it
 // has.
 
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fmt/format.h>
-
 #include <functional>
 #include <string>
 
