@@ -60,10 +60,7 @@ TEST_F(MidiSaveQuestionSession, TheQuestionSaysWhenTheEditIsNotInTheMidiFile) {
   session.Step("File > Exit with the edit in friend.mid: the question, answered Cancel");
   EXPECT_EQ(QuestionCancelled("x"), friendCopy.string() + lossy);
 
-  session.Step("File > Exit, answering the question No");
-  session.Menu("f", "x");
-  ASSERT_TRUE(session.AnswerDialog("alt+n")) << session.Where();
-  const auto code = session.WaitForExit();
+  const auto code = QuitAnsweringNo();
   ASSERT_TRUE(code) << session.Where();
   EXPECT_EQ(*code, 0);
 }
