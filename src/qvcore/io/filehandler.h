@@ -1,8 +1,9 @@
 #pragma once
 // The File menu: New, Open, Open Special, Merge, Save, Save as, Save as Template and Export,
-// the question whether a changed song is saved first, the recent-file list, templates and the
-// backup copies made before a save. Reads and writes go through the reader and writer
-// factories. Window thread only.
+// the question whether a changed song is saved first, the question before a save writes over
+// a file another program changed, the recent-file list, templates and the backup copies made
+// before a save. Reads and writes go through the reader and writer factories. Window thread
+// only.
 
 #include <array>
 #include <cstddef>
