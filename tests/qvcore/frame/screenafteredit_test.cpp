@@ -20,6 +20,7 @@
 #include "qvcore/frame/displayupdates.h"
 #include "qvcore/layout/rulerconstructor.h"
 #include "qvcore/model/pagedetails.h"
+#include "qvcore/model/wholelistwalks.h"
 #include "qvcore/records/ipagewindow.h"
 #include "qvcore/symbols/lyric.h"
 #include "qvcore/view/viewsettings.h"
@@ -230,6 +231,75 @@ TEST_F(ScreenAfterEdit, ChangedAndRemovedWordsAndSignsShowAsAFreshPage) {
   Run("Delete", [&](ISong& song) { song.DetachFromList(word, 2); });
   EXPECT_EQ(DifferenceFromAFreshPage(), 0);
   Run("Sharpen", [&](ISong&) { first->SetPitchAndAccidental({kG4, accidental::kSharp}); });
+  EXPECT_EQ(DifferenceFromAFreshPage(), 0);
+}
+
+// A long song of quavers on one stave, its first page shown. A note entered on that page, as
+// the Note tool places one, and the page painted after it read the objects the edit touched
+// and those of the page, not every object of the song.
+class NoteEntryCost : public ::testing::Test {
+ protected:
+  static constexpr int kNotes = 8000;
+
+  NoteEntryCost() : written(score.Context(), score.NewSong()) {
+    EXPECT_TRUE(gdi::FontSystem::Instance().AddPrivateFontDir(ShippedFonts()).has_value());
+    written.AddTimeSig(0, 4, 4);
+    track = written.AddTrack("Piano", 0);
+    stave = written.AddStave("Piano", WrittenSong::kTrebleClef);
+    for (int n = 0; n < kNotes; ++n) {
+      (void)written.AddNote(track, stave, n * kQuaver, kG4 + n % 5, kQuaver);
+    }
+    score.Open(written.Song());
+    QVContext& context = score.Context();
+    context.SetPageWindow(&screen);
+    context.SetCurrentPage(1);
+    context.GetPageDetails().GotoPage(Device::Display, 1);
+    (void)dispatcher.RunPending();
+    screen.Rebuild();
+  }
+  ~NoteEntryCost() override { score.Context().SetPageWindow(nullptr); }
+
+  // A crotchet placed at the tick and line as a click of the Note tool places it, its
+  // updates delivered and the damage painted.
+  void Enter(Tick tick, int displayPosition) {
+    QVContext& context = score.Context();
+    const auto song = written.Song();
+    NoteFields fields = NoteFieldsOf(track, stave, tick, kG4, 2 * kQuaver, 90);
+    auto note = MakeNote(&context, song, context.GetNotifier(), context.GetUndoManager(),
+                         std::move(fields));
+    note->Incorporate(stave, tick, displayPosition);
+    song->KeepSounds();
+    (void)dispatcher.RunPending();
+    screen.Paint();
+  }
+
+  int DifferenceFromAFreshPage() {
+    ScreenPage fresh(score);
+    score.Context().SetPageWindow(&fresh);
+    fresh.Rebuild();
+    const int differ = Difference(screen.Store(), fresh.Store()).count;
+    score.Context().SetPageWindow(&screen);
+    return differ;
+  }
+
+  PrintedScore score;
+  WrittenSong written;
+  std::shared_ptr<Track> track;
+  std::shared_ptr<Stave> stave;
+  ScreenPage screen{score};
+  QueueDispatcher dispatcher;
+  DisplayUpdates updates{&score.Context(), score.Context().GetNotifier(), &dispatcher};
+};
+
+TEST_F(NoteEntryCost, NotesEnteredOnThePageReadNotTheWholeSong) {
+  const std::size_t before = written.Song()->GetNoteList().size();
+  const std::uint64_t walkedBefore = WholeListObjectsWalked();
+  constexpr int kEntered = 3;
+  for (int n = 0; n < kEntered; ++n) Enter((4 * n + 1) * kQuaver, 4 + n);
+  const std::uint64_t walked = WholeListObjectsWalked() - walkedBefore;
+  ASSERT_EQ(written.Song()->GetNoteList().size(), before + kEntered) << "every note entered";
+  EXPECT_LT(walked, static_cast<std::uint64_t>(kNotes / 4))
+      << "objects read by walks of a whole list for " << kEntered << " notes entered";
   EXPECT_EQ(DifferenceFromAFreshPage(), 0);
 }
 
