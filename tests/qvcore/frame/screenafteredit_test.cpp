@@ -143,15 +143,55 @@ class ScreenPage final : public IPageWindow {
   std::optional<geom::Rect<int>> damage_;
 };
 
-// One bar in G major: a G with the word "Nun", a written F natural, a plain F (natural from the
-// one before it) with the word "danket", then a G.
-class ScreenAfterEdit : public ::testing::Test {
+// A song of one track on one treble stave in 4/4, written by the test and then shown on its
+// first page, with the page window's way of painting and its updates delivered as the window
+// thread delivers them.
+class ScreenPageTest : public ::testing::Test {
  protected:
-  ScreenAfterEdit() : written(score.Context(), score.NewSong()) {
+  explicit ScreenPageTest(const std::string& name) : written(score.Context(), score.NewSong()) {
     EXPECT_TRUE(gdi::FontSystem::Instance().AddPrivateFontDir(ShippedFonts()).has_value());
     written.AddTimeSig(0, 4, 4);
-    track = written.AddTrack("Voice", 0);
-    stave = written.AddStave("Voice", WrittenSong::kTrebleClef);
+    track = written.AddTrack(name, 0);
+    stave = written.AddStave(name, WrittenSong::kTrebleClef);
+  }
+  ~ScreenPageTest() override { score.Context().SetPageWindow(nullptr); }
+
+  // Opens the song written so far and builds its first page.
+  void ShowFirstPage() {
+    score.Open(written.Song());
+    QVContext& context = score.Context();
+    context.SetPageWindow(&screen);
+    context.SetCurrentPage(1);
+    context.GetPageDetails().GotoPage(Device::Display, 1);
+    // The updates of the writing are spent before the page is first built.
+    (void)dispatcher.RunPending();
+    screen.Rebuild();
+  }
+
+  // The pixels where the screen differs from a fresh build of the page.
+  int DifferenceFromAFreshPage() {
+    ScreenPage fresh(score);
+    score.Context().SetPageWindow(&fresh);
+    fresh.Rebuild();
+    const int differ = Difference(screen.Store(), fresh.Store()).count;
+    score.Context().SetPageWindow(&screen);
+    return differ;
+  }
+
+  PrintedScore score;
+  WrittenSong written;
+  std::shared_ptr<Track> track;
+  std::shared_ptr<Stave> stave;
+  ScreenPage screen{score};
+  QueueDispatcher dispatcher;
+  DisplayUpdates updates{&score.Context(), score.Context().GetNotifier(), &dispatcher};
+};
+
+// One bar in G major: a G with the word "Nun", a written F natural, a plain F (natural from the
+// one before it) with the word "danket", then a G.
+class ScreenAfterEdit : public ScreenPageTest {
+ protected:
+  ScreenAfterEdit() : ScreenPageTest("Voice") {
     written.AddKeySig(stave, 0, kGMajor);
     first = written.AddNote(track, stave, 0, kG4, 2 * kQuaver);
     natural = written.AddNote(track, stave, 2 * kQuaver, kF5, 2 * kQuaver, accidental::kNatural);
@@ -159,16 +199,8 @@ class ScreenAfterEdit : public ::testing::Test {
     (void)written.AddNote(track, stave, 6 * kQuaver, kG4, 2 * kQuaver);
     word = AddLyric(0, "Nun");
     (void)AddLyric(4 * kQuaver, "danket");
-    score.Open(written.Song());
-    QVContext& context = score.Context();
-    context.SetPageWindow(&screen);
-    context.SetCurrentPage(1);
-    context.GetPageDetails().GotoPage(Device::Display, 1);
-    // The updates of the writing above are spent before the page is first built.
-    (void)dispatcher.RunPending();
-    screen.Rebuild();
+    ShowFirstPage();
   }
-  ~ScreenAfterEdit() override { score.Context().SetPageWindow(nullptr); }
 
   std::shared_ptr<Lyric> AddLyric(Tick tick, const std::string& text) {
     QVContext& context = score.Context();
@@ -191,27 +223,10 @@ class ScreenAfterEdit : public ::testing::Test {
     screen.Paint();
   }
 
-  // The pixels where the screen differs from a fresh build of the page.
-  int DifferenceFromAFreshPage() {
-    ScreenPage fresh(score);
-    score.Context().SetPageWindow(&fresh);
-    fresh.Rebuild();
-    const int differ = Difference(screen.Store(), fresh.Store()).count;
-    score.Context().SetPageWindow(&screen);
-    return differ;
-  }
-
-  PrintedScore score;
-  WrittenSong written;
-  std::shared_ptr<Track> track;
-  std::shared_ptr<Stave> stave;
   std::shared_ptr<Note> first;
   std::shared_ptr<Note> natural;
   std::shared_ptr<Note> plain;
   std::shared_ptr<Lyric> word;
-  ScreenPage screen{score};
-  QueueDispatcher dispatcher;
-  DisplayUpdates updates{&score.Context(), score.Context().GetNotifier(), &dispatcher};
 };
 
 TEST_F(ScreenAfterEdit, AWordAddedBesideAnotherTakesItsRoomAtOnce) {
@@ -237,27 +252,16 @@ TEST_F(ScreenAfterEdit, ChangedAndRemovedWordsAndSignsShowAsAFreshPage) {
 // A long song of quavers on one stave, its first page shown. A note entered on that page, as
 // the Note tool places one, and the page painted after it read the objects the edit touched
 // and those of the page, not every object of the song.
-class NoteEntryCost : public ::testing::Test {
+class NoteEntryCost : public ScreenPageTest {
  protected:
   static constexpr int kNotes = 8000;
 
-  NoteEntryCost() : written(score.Context(), score.NewSong()) {
-    EXPECT_TRUE(gdi::FontSystem::Instance().AddPrivateFontDir(ShippedFonts()).has_value());
-    written.AddTimeSig(0, 4, 4);
-    track = written.AddTrack("Piano", 0);
-    stave = written.AddStave("Piano", WrittenSong::kTrebleClef);
+  NoteEntryCost() : ScreenPageTest("Piano") {
     for (int n = 0; n < kNotes; ++n) {
       (void)written.AddNote(track, stave, n * kQuaver, kG4 + n % 5, kQuaver);
     }
-    score.Open(written.Song());
-    QVContext& context = score.Context();
-    context.SetPageWindow(&screen);
-    context.SetCurrentPage(1);
-    context.GetPageDetails().GotoPage(Device::Display, 1);
-    (void)dispatcher.RunPending();
-    screen.Rebuild();
+    ShowFirstPage();
   }
-  ~NoteEntryCost() override { score.Context().SetPageWindow(nullptr); }
 
   // A crotchet placed at the tick and line as a click of the Note tool places it, its
   // updates delivered and the damage painted.
@@ -272,23 +276,6 @@ class NoteEntryCost : public ::testing::Test {
     (void)dispatcher.RunPending();
     screen.Paint();
   }
-
-  int DifferenceFromAFreshPage() {
-    ScreenPage fresh(score);
-    score.Context().SetPageWindow(&fresh);
-    fresh.Rebuild();
-    const int differ = Difference(screen.Store(), fresh.Store()).count;
-    score.Context().SetPageWindow(&screen);
-    return differ;
-  }
-
-  PrintedScore score;
-  WrittenSong written;
-  std::shared_ptr<Track> track;
-  std::shared_ptr<Stave> stave;
-  ScreenPage screen{score};
-  QueueDispatcher dispatcher;
-  DisplayUpdates updates{&score.Context(), score.Context().GetNotifier(), &dispatcher};
 };
 
 TEST_F(NoteEntryCost, NotesEnteredOnThePageReadNotTheWholeSong) {

@@ -31,9 +31,7 @@ class PageWalkIndexTest : public SongTest {
     return note;
   }
 
-  void Remove(const std::shared_ptr<SimpleNote>& note) {
-    list.erase(list.FindObject(note.get()));
-  }
+  void Remove(const std::shared_ptr<SimpleNote>& note) { list.erase(list.FindObject(note.get())); }
 
   void ExpectAsBuiltAfresh(const std::string& edit) {
     SCOPED_TRACE(edit);
