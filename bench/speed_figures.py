@@ -3,13 +3,13 @@
 MIDI to PDF against a peer notation program, the median MIDI-to-PDF time over a folder, drawing
 per page of the densest file, bytes and time per imported note, the print of one-track songs of
 many notes, and (under Xvfb) page turn and Play to the first note in the real program, paging
-through the densest file.
+through the densest file, and Space with the Note tool in songs of 10^4 to 3.2x10^5 notes.
 
     bench/speed_figures.py [--before OLD_BUILD] --after NEW_BUILD [--cores 2,3]
                            [--only WHAT ...] [--skip WHAT ...] [--peer PROGRAM]
 
 A build is a CMake build folder holding bench/ and src/app/. WHAT is one of peer, sweep, drawing,
-import, longsong, songedits, program. Without --before only the one build is measured.
+import, longsong, songedits, program, entry. Without --before only the one build is measured.
 
 peer: every MIDI file of the folder converted to PDF by whole processes, score_to_pdf of each
 build and the peer (MuseScore 3's "mscore3 -o out.pdf in.mid", found on PATH, or --peer), one
@@ -259,6 +259,26 @@ def program(builds, cores, runs, page):
                 print(f"    {line}")
 
 
+ENTRY_NOTES = (10_000, 100_000, 320_000)
+
+
+def entry(builds, cores, runs):
+    """Space with the Note tool, both programs taking turns song by song, timed by the newer
+    build's program_bench."""
+    if not shutil.which("xvfb-run"):
+        print("  skipped: no xvfb-run")
+        return
+    bench = builds[-1][1] / "bench/program_bench"
+    programs = [str(build / "src/app/quavermint") for _, build in builds]
+    beside = ["--beside", programs[0]] if len(programs) > 1 else []
+    command = ["xvfb-run", "-a", "-s", "-screen 0 1280x1024x24",
+               *pinned(cores, [str(bench), "--runs", str(runs), "--program", programs[-1],
+                               *beside, "--entry", *map(str, ENTRY_NOTES)])]
+    result = run(command, timeout=1800)
+    for line in result.stdout.splitlines():
+        print(f"  {line}")
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--before", type=Path)
@@ -272,7 +292,7 @@ def main():
                         help="the peer program for MIDI to PDF (mscore3 on PATH)")
     parser.add_argument("--leave-out", nargs="*", default=[], metavar="PATTERN",
                         help="files of the folder the peer step leaves out (glob, relative)")
-    kinds = ["peer", "sweep", "drawing", "import", "longsong", "songedits", "program"]
+    kinds = ["peer", "sweep", "drawing", "import", "longsong", "songedits", "program", "entry"]
     parser.add_argument("--only", nargs="*", default=kinds, choices=kinds)
     parser.add_argument("--skip", nargs="*", default=[], choices=kinds)
     args = parser.parse_args()
@@ -292,6 +312,8 @@ def main():
          lambda: song_edits(builds, args.cores, args.rounds)),
         ("program", "the program: start, repaint, page turn, Play, " + DENSEST.name,
          lambda: program(builds, args.cores, args.rounds, args.page)),
+        ("entry", "the program: Space with the Note tool in songs of quavers",
+         lambda: entry(builds, args.cores, args.rounds)),
     ]
     for name, title, step in steps:
         if name in args.skip or name not in args.only:
