@@ -143,18 +143,21 @@ void RunSelected(benchmark::State& state, const char* name, Command command) {
   RunCommand(state, Quavers(state), name, command, [](Setup&) {});
 }
 
-void BM_Copy(benchmark::State& state) { RunSelected(state, "Copy", &qv::ClipboardCommands::CMCopy); }
+void BM_Copy(benchmark::State& state) {
+  RunSelected(state, "Copy", &qv::ClipboardCommands::CMCopy);
+}
 void BM_Cut(benchmark::State& state) { RunSelected(state, "Cut", &qv::ClipboardCommands::CMCut); }
 
 // Every note copied, the marker at the song's end.
 void BM_Paste(benchmark::State& state) {
-  RunCommand(state, Quavers(state), "Paste", &qv::ClipboardCommands::CMPaste, [&state](Setup& setup) {
-    if (!setup.guard.Run("Copy", [&] { setup.commands.CMCopy(); }))
-      state.SkipWithError("the copy failed");
-    setup.context.song->GetSelectList().Reset();
-    setup.stateFactory.GetEditState().markerPosition.tick =
-        setup.context.song->GetEndOfSongTick();
-  });
+  RunCommand(state, Quavers(state), "Paste", &qv::ClipboardCommands::CMPaste,
+             [&state](Setup& setup) {
+               if (!setup.guard.Run("Copy", [&] { setup.commands.CMCopy(); }))
+                 state.SkipWithError("the copy failed");
+               setup.context.song->GetSelectList().Reset();
+               setup.stateFactory.GetEditState().markerPosition.tick =
+                   setup.context.song->GetEndOfSongTick();
+             });
 }
 
 // Copy and Cut run twice, Paste, which reads its song, copies and pastes, once.
