@@ -214,18 +214,27 @@ def long_songs(builds, cores):
 
 
 def song_edits(builds, cores, rounds):
-    """One-note edit, Undo and Redo, Auto Layout and Compress/Expand of the whole song: each
-    benchmark of songedits_bench run by every build in turn, the median of the rounds."""
-    filter_ = "BM_(Edit|Undo|Redo)OneNote|BM_(AutoLayout|Compress)WholeSong"
-    listed = run([str(builds[-1][1] / "bench/songedits_bench"), "--benchmark_list_tests=true",
+    """One-note edit, Undo and Redo, Auto Layout and Compress/Expand of the whole song."""
+    bench_rows(builds, cores, rounds, "songedits_bench",
+               "BM_(Edit|Undo|Redo)OneNote|BM_(AutoLayout|Compress)WholeSong")
+
+
+def clipboard(builds, cores, rounds):
+    """Cut, and Paste at the song's end, of every note of a song of quavers."""
+    bench_rows(builds, cores, rounds, "clipboard_bench", "BM_(Cut|Paste)/")
+
+
+def bench_rows(builds, cores, rounds, bench, filter_):
+    """Each benchmark of the bench run by every build in turn, the median of the rounds."""
+    listed = run([str(builds[-1][1] / "bench" / bench), "--benchmark_list_tests=true",
                   f"--benchmark_filter={filter_}"])
     header = "".join(f"{label:>14}" for label, _ in builds)
-    print(f"  {'benchmark':<40}{header}{'after/before':>14}" if len(builds) > 1 else
-          f"  {'benchmark':<40}{header}")
+    print(f"  {'benchmark':<56}{header}{'after/before':>14}" if len(builds) > 1 else
+          f"  {'benchmark':<56}{header}")
     for name in listed.stdout.split():
         medians = []
         for label, build in builds:
-            result = run(pinned(cores, [str(build / "bench/songedits_bench"),
+            result = run(pinned(cores, [str(build / "bench" / bench),
                                         f"--benchmark_filter=^{re.escape(name)}$",
                                         f"--benchmark_repetitions={rounds}",
                                         "--benchmark_report_aggregates_only=true"]))
@@ -238,7 +247,7 @@ def song_edits(builds, cores, rounds):
         ratio = ""
         if len(medians) > 1 and all(medians) and medians[0][1] == medians[-1][1]:
             ratio = f"{medians[-1][0] / medians[0][0]:>14.2f}"
-        print(f"  {name:<40}{shown}{ratio}", flush=True)
+        print(f"  {name:<56}{shown}{ratio}", flush=True)
 
 
 def program(builds, cores, runs, page):
@@ -292,7 +301,8 @@ def main():
                         help="the peer program for MIDI to PDF (mscore3 on PATH)")
     parser.add_argument("--leave-out", nargs="*", default=[], metavar="PATTERN",
                         help="files of the folder the peer step leaves out (glob, relative)")
-    kinds = ["peer", "sweep", "drawing", "import", "longsong", "songedits", "program", "entry"]
+    kinds = ["peer", "sweep", "drawing", "import", "longsong", "songedits", "clipboard",
+             "program", "entry"]
     parser.add_argument("--only", nargs="*", default=kinds, choices=kinds)
     parser.add_argument("--skip", nargs="*", default=[], choices=kinds)
     args = parser.parse_args()
@@ -310,6 +320,8 @@ def main():
         ("longsong", "print of one-track songs", lambda: long_songs(builds, args.cores)),
         ("songedits", "song edits: one note, its Undo and Redo, whole-song commands",
          lambda: song_edits(builds, args.cores, args.rounds)),
+        ("clipboard", "Cut and Paste of a whole song, 4 and 16 tracks",
+         lambda: clipboard(builds, args.cores, args.rounds)),
         ("program", "the program: start, repaint, page turn, Play, " + DENSEST.name,
          lambda: program(builds, args.cores, args.rounds, args.page)),
         ("entry", "the program: Space with the Note tool in songs of quavers",

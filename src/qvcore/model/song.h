@@ -65,6 +65,7 @@ class Song : public ISong, public std::enable_shared_from_this<Song> {
   void NextOperation() override;
   // The notes the open operation measured to keep what they sound.
   [[nodiscard]] std::size_t NotesMeasuredForSound() const { return soundKeeper->NotesMeasured(); }
+  [[nodiscard]] std::size_t NotesReadForKeyChanges() const { return soundKeeper->KeyChangeReads(); }
   void ClearSelection() override;
   void SelectOnStave(const std::shared_ptr<Stave>& stave) override;
   void DeselectOnStave(const std::shared_ptr<Stave>& stave) override;
