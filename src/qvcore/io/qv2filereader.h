@@ -124,7 +124,7 @@ class QV2FileReader {
                    const std::shared_ptr<Track>& track);
   // The aftertouch points that follow a note record. A point this program cannot have written
   // (before the note, or a pressure beyond a byte) means the count was damaged and the records
-  // after it were taken as points: reported.
+  // after it were taken as points: reported, and such points left out.
   AfterTouchList ReadAfterTouches(io::ByteCursor& in, std::size_t count);
   void ProcessOrnament(std::span<const std::uint8_t> body, const std::shared_ptr<Track>& track);
   void ProcessText(std::span<const std::uint8_t> body, const std::shared_ptr<Track>& track);

@@ -211,7 +211,10 @@ AfterTouchList QV2FileReader::ReadAfterTouches(io::ByteCursor& in, std::size_t c
   for (std::size_t at = 0; at < bytes.size(); at += qvw::kAfterTouchSize) {
     const auto time = static_cast<std::int32_t>(Get32(bytes, at));
     const int pressure = GetSigned16(bytes, at + 4);
-    damaged = damaged || time < 0 || pressure < 0 || pressure > kHighestPressure;
+    if (time < 0 || pressure < 0 || pressure > kHighestPressure) {
+      damaged = true;
+      continue;
+    }
     points.emplace_back(ClampTick(std::round(time * scale_)), pressure);
   }
   if (damaged) Report("Aftertouch points out of range: the records after them may be lost.");
