@@ -169,8 +169,13 @@ void RecoveryCopy::ReadNotes(const fs::path& notes, std::vector<Ending>& endings
   }
 }
 
+// A loss is known by its run; an earlier version's note, without one, by its line.
+std::string RecoveryCopy::LossKey(const Ending& ending) {
+  return ending.run.empty() ? ending.lost.value_or("") : fmt::format("{}{}", kRunMark, ending.run);
+}
+
 // A run whose copy is there was kept, whatever else it noted; one with none lost its edits.
-// A copy is known by its path, a loss by its run.
+// A copy is known by its path.
 std::vector<RecoveryCopy::Notice> RecoveryCopy::PendingNotices(std::span<const fs::path> folders) {
   std::vector<Ending> endings;
   std::vector<std::string> told;
@@ -189,7 +194,7 @@ std::vector<RecoveryCopy::Notice> RecoveryCopy::PendingNotices(std::span<const f
       kept = true;
       tell(copy, copy);
     }
-    if (!kept && ending.lost) tell(*ending.lost, fmt::format("{}{}", kRunMark, ending.run));
+    if (!kept && ending.lost) tell(*ending.lost, LossKey(ending));
   }
   return notices;
 }

@@ -77,6 +77,7 @@ class RecoveryCopy {
   static void ReadNotes(const std::filesystem::path& notes, std::vector<Ending>& endings,
                         std::vector<std::string>& told);
   [[nodiscard]] static std::string NoticeText(const std::string& line);
+  [[nodiscard]] static std::string LossKey(const Ending& ending);
   static constexpr const char* kNotesFile = "recovered.txt";
   // A note's line starts with this, the run and ": "; a line without it is an earlier version's.
   static constexpr std::string_view kRunMark = "run ";
