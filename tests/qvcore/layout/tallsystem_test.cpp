@@ -41,8 +41,8 @@ class TallSong {
     written_.AddTimeSig(0, 4, 4);
     track_ = written_.AddTrack("Tall", 0);
     for (int i = 0; i < staves; ++i) {
-      staves_.push_back(written_.AddStave("Stave " + std::to_string(i + 1),
-                                          WrittenSong::kTrebleClef));
+      staves_.push_back(
+          written_.AddStave("Stave " + std::to_string(i + 1), WrittenSong::kTrebleClef));
     }
     song_->AddToList(std::make_shared<EndOfSong>(&context_, song_, context_.GetNotifier(),
                                                  context_.GetUndoManager(), end));
