@@ -8,8 +8,9 @@ through the densest file, and Space with the Note tool in songs of 10^4 to 3.2x1
     bench/speed_figures.py [--before OLD_BUILD] --after NEW_BUILD [--cores 2,3]
                            [--only WHAT ...] [--skip WHAT ...] [--peer PROGRAM]
 
-A build is a CMake build folder holding bench/ and src/app/. WHAT is one of peer, sweep, drawing,
-import, longsong, songedits, program, entry. Without --before only the one build is measured.
+A build is a CMake build folder holding bench/ and src/app/. WHAT is one of peer, sweep, layout,
+drawing, import, longsong, songedits, clipboard, manytracks, program, entry. Without --before only
+the one build is measured.
 
 peer: every MIDI file of the folder converted to PDF by whole processes, score_to_pdf of each
 build and the peer (MuseScore 3's "mscore3 -o out.pdf in.mid", found on PATH, or --peer), one
@@ -170,6 +171,52 @@ def sweep(builds, cores, folder):
         print(f"  {label}: median {found.group(1) if found else '?'} ms per file")
 
 
+def layout_by_file(builds, cores, folder, rounds):
+    """Layout ms of every file of the folder, the builds alternating per file; with two builds
+    the ratio after over before per file, its median and the worst."""
+    labels = [label for label, _ in builds]
+    print("  file" + "".join(f"\t{label} layout ms" for label in labels) +
+          ("\tafter / before" if len(builds) == 2 else ""), flush=True)
+    ratios = []
+    with tempfile.TemporaryDirectory() as scratch:
+        pdf = Path(scratch) / "out.pdf"
+        for song in midi_files(folder):
+            times = {label: [] for label in labels}
+            for _ in range(rounds):
+                for label, build in builds:
+                    figures = print_to_pdf(build, cores, song, pdf)
+                    if figures:
+                        times[label].append(figures["layout"])
+            if any(not runs for runs in times.values()):
+                continue
+            medians = [statistics.median(times[label]) for label in labels]
+            row = "".join(f"\t{median:.1f}" for median in medians)
+            if len(medians) == 2:
+                ratio = medians[1] / max(medians[0], 0.01)
+                ratios.append((ratio, song.relative_to(folder)))
+                row += f"\t{ratio:.2f}"
+            print(f"  {song.relative_to(folder)}{row}", flush=True)
+    if ratios:
+        ratios.sort()
+        print(f"  after / before over {len(ratios)} files: median "
+              f"{statistics.median(r for r, _ in ratios):.2f}, worst {ratios[-1][0]:.2f} "
+              f"({ratios[-1][1]})")
+
+
+def many_tracks(builds, cores):
+    """Files of one note a track printed by each build: the notes spread over the song, and
+    all at its start in one system far taller than a page."""
+    for together in (False, True):
+        command = ["python3", str(ROOT / "bench/manytracks_print.py"), "1000", "8000", "65535"]
+        if together:
+            command.append("--together")
+        for label, build in builds:
+            result = run(pinned(cores, [*command, "--program", str(build / "bench/score_to_pdf")]))
+            print(f"  {label}{' (all at the start)' if together else ''}:")
+            for line in result.stdout.splitlines():
+                print(f"    {line}")
+
+
 def drawing(builds, cores, rounds):
     with tempfile.TemporaryDirectory() as folder:
         pdf = Path(folder) / "out.pdf"
@@ -301,8 +348,8 @@ def main():
                         help="the peer program for MIDI to PDF (mscore3 on PATH)")
     parser.add_argument("--leave-out", nargs="*", default=[], metavar="PATTERN",
                         help="files of the folder the peer step leaves out (glob, relative)")
-    kinds = ["peer", "sweep", "drawing", "import", "longsong", "songedits", "clipboard",
-             "program", "entry"]
+    kinds = ["peer", "sweep", "layout", "drawing", "import", "longsong", "songedits", "clipboard",
+             "manytracks", "program", "entry"]
     parser.add_argument("--only", nargs="*", default=kinds, choices=kinds)
     parser.add_argument("--skip", nargs="*", default=[], choices=kinds)
     args = parser.parse_args()
@@ -314,6 +361,8 @@ def main():
                               args.leave_out)),
         ("sweep", "MIDI to PDF over " + str(args.folder), lambda: sweep(builds, args.cores,
                                                                         args.folder)),
+        ("layout", "layout per file, " + str(args.folder),
+         lambda: layout_by_file(builds, args.cores, args.folder, args.rounds)),
         ("drawing", "drawing per page, " + DENSEST.name,
          lambda: drawing(builds, args.cores, args.rounds)),
         ("import", "import memory and time per note", lambda: import_figures(builds, args.cores)),
@@ -322,6 +371,7 @@ def main():
          lambda: song_edits(builds, args.cores, args.rounds)),
         ("clipboard", "Cut and Paste of a whole song, 4 and 16 tracks",
          lambda: clipboard(builds, args.cores, args.rounds)),
+        ("manytracks", "print of one-note tracks", lambda: many_tracks(builds, args.cores)),
         ("program", "the program: start, repaint, page turn, Play, " + DENSEST.name,
          lambda: program(builds, args.cores, args.rounds, args.page)),
         ("entry", "the program: Space with the Note tool in songs of quavers",

@@ -47,6 +47,8 @@ class Ruler : public std::enable_shared_from_this<Ruler> {
   // Inserts after every mark whose x is less than or equal to the new one's.
   void AddRuleMark(const RuleMark& mark);
   void ClearMarks();
+  // Takes the marks of another ruler as they stand, in their order.
+  void SetMarks(std::vector<RuleMark> marks) { marks_ = std::move(marks); }
   // Keeps the marks up to the first bar mark at or after the first mark whose tick is not
   // less than `tick`; without such a bar mark keeps everything.
   void TruncateAfterNextBar(Tick tick);

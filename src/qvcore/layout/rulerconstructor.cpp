@@ -12,6 +12,7 @@
 #include "qvcore/foundation/controlflags.h"
 #include "qvcore/foundation/rounding.h"
 #include "qvcore/foundation/terminationcheckpoint.h"
+#include "qvcore/layout/keptsystems.h"
 #include "qvcore/layout/layout.h"
 #include "qvcore/layout/notespacing.h"
 #include "qvcore/layout/ruler.h"
@@ -498,6 +499,9 @@ void RulerConstructor::ConstructRulers(IQVContext* context, INotifier* notifier,
   const auto [first, last] = plan->GroupOfPage(page);
   const int height = plan->SystemHeight(first, last);
   const int tallest = plan->Tallest();
+  // A print job keeps the plan: the parts of a system taller than a page share one walk.
+  const auto keptPlan = StavePlan::Kept(*context, device);
+  KeptSystems* kept = keptPlan ? &KeptSystems::For(keptPlan) : nullptr;
 
   const Tick songEnd = bl::SongUtils::EndOfSongTick(song->GetGlobalsList());
   const bool titlesLeft = context->GetTitlePosition() == kTitlesLeft;
@@ -518,10 +522,14 @@ void RulerConstructor::ConstructRulers(IQVContext* context, INotifier* notifier,
     const bool pageStart = firstRuler == nullptr;
     const bool reserveTitles =
         titlesLeft && (tick == 0 || (pageStart && context->GetRepeatStaveTitles()));
-    const Tick end = SystemWalk(*context, device, ruler,
-                                margins.left + 2 * gap + (reserveTitles ? titleWidth : 0),
-                                paper.width - margins.right - 1, plan->SingleShown(), plan.get())
-                         .Run(tick);
+    const int startX = margins.left + 2 * gap + (reserveTitles ? titleWidth : 0);
+    const int rightLimit = paper.width - margins.right - 1;
+    const auto walk = [&] {
+      return SystemWalk(*context, device, ruler, startX, rightLimit, plan->SingleShown(),
+                        plan.get())
+          .Run(tick);
+    };
+    const Tick end = kept ? kept->Walk(*ruler, tick, startX, rightLimit, walk) : walk();
     if (end == kNoTick) break;
     if (pageStart) firstRuler = ruler;
     y += height;

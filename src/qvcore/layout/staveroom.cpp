@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "qvcore/foundation/workcounts.h"
 #include "qvcore/model/isong.h"
 #include "qvcore/model/listutils.h"
 #include "qvcore/model/stave.h"
@@ -55,6 +56,7 @@ void StaveRoom::Gather(Tick through) {
     if (object == nullptr) continue;
     if (object->GetTick() > through) return;
     if (const auto* note = dynamic_cast<const Note*>(object)) {
+      CountWork(Work::InkGathered);
       const int adjust = note->GetXAdjust();
       const int step = note->GetPitch();
       for (const Note::InkBox& box : note->GetInkBoxes()) {

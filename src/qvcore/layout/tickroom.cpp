@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numeric>
+
+#include "qvcore/foundation/workcounts.h"
 
 namespace qv {
 namespace {
@@ -36,21 +39,38 @@ int TickRoom::Widen(Tick lastTick, int lastX, Tick tick, int x) {
   lastX_ = lastX;
   tick_ = tick;
   // Each object's left edge must stand the clearance right of the right edges before it that
-  // cover some of its steps.
+  // cover some of its steps. Only objects of one line meet, so each is held against the
+  // objects of its own line alone: a tick on many staves costs its objects, not their square.
+  byLine_.resize(pending_.size());
+  std::iota(byLine_.begin(), byLine_.end(), std::size_t{0});
+  std::ranges::stable_sort(byLine_, {}, [this](std::size_t index) { return pending_[index].line; });
   double width = x - lastX;
-  for (auto item = pending_.begin(); item != pending_.end(); ++item) {
-    const double share = Share(item->tick);
-    for (auto before = pending_.begin(); before != item; ++before) {
-      if (before->tick >= item->tick || before->line != item->line ||
-          !ShareSteps(before->steps, item->steps)) {
-        continue;
-      }
-      const double apart = share - Share(before->tick);
-      if (apart > 0) width = std::max(width, (before->right - item->left + clearance_) / apart);
+  std::uint64_t compared = 0;
+  for (auto lineStart = byLine_.cbegin(); lineStart != byLine_.cend();) {
+    const Line line = pending_[*lineStart].line;
+    const auto lineEnd = std::find_if(
+        lineStart, byLine_.cend(), [&](std::size_t index) { return pending_[index].line != line; });
+    for (auto item = lineStart; item != lineEnd; ++item) {
+      width = WidthAfterEarlier(pending_[*item], {lineStart, item}, width);
+      compared += static_cast<std::uint64_t>(item - lineStart);
+      width = WidthAfterPlaced(pending_[*item], width);
     }
-    width = WidthAfterPlaced(*item, width);
+    lineStart = lineEnd;
   }
+  CountWork(Work::InkPairsCompared, compared);
   return std::max(x, lastX + static_cast<int>(std::ceil(width)));
+}
+
+double TickRoom::WidthAfterEarlier(const Item& item, std::span<const std::size_t> before,
+                                   double width) const {
+  const double share = Share(item.tick);
+  for (const std::size_t index : before) {
+    const Item& earlier = pending_[index];
+    if (earlier.tick >= item.tick || !ShareSteps(earlier.steps, item.steps)) continue;
+    const double apart = share - Share(earlier.tick);
+    if (apart > 0) width = std::max(width, (earlier.right - item.left + clearance_) / apart);
+  }
+  return width;
 }
 
 void TickRoom::Place(int firstX, int anchorX) {

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <map>
+#include <span>
 #include <utility>
 #include <vector>
 
@@ -51,10 +52,16 @@ class TickRoom {
   using Band = std::pair<Line, int>;
 
   [[nodiscard]] double Share(Tick tick) const;
+  // The width (at least `width`) that keeps the item clear of the earlier items of its line,
+  // given by their places in the pending list.
+  [[nodiscard]] double WidthAfterEarlier(const Item& item, std::span<const std::size_t> before,
+                                         double width) const;
   [[nodiscard]] double WidthAfterPlaced(const Item& item, double width) const;
 
   int clearance_;
   std::vector<Item> pending_;
+  // The places of the pending items, line by line: kept to spare a step its allocation.
+  std::vector<std::size_t> byLine_;
   // The right edge of the placed objects in each band.
   std::map<Band, int> rightOfBand_;
   Tick lastTick_ = 0;

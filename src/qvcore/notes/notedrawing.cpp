@@ -15,12 +15,12 @@
 #include "qvcore/layout/layout.h"
 #include "qvcore/layout/ruler.h"
 #include "qvcore/model/isong.h"
-#include "qvcore/model/listutils.h"
 #include "qvcore/model/songlock.h"
 #include "qvcore/model/stave.h"
 #include "qvcore/notes/beam.h"
 #include "qvcore/notes/chordsigns.h"
 #include "qvcore/notes/note.h"
+#include "qvcore/notes/tickchords.h"
 #include "qvcore/records/displaysettings.h"
 #include "qvcore/records/iqvcontext.h"
 
@@ -131,20 +131,12 @@ bool Note::ForEachChordNote(const std::function<void(const Note&)>& visit) const
   const auto stave = GetStave();
   if (!song || !stave) return false;
   // The chord: the notes shown at the tick on the stave, at the same size.
-  const auto& list = song->GetNoteList();
-  const Tick tick = GetTick();
   bool found = false;
-  for (auto it = list.lower_bound(FirstOrderKeyAt(tick));
-       it != list.end() && it->first < FirstOrderKeyAt(tick + 1); ++it) {
-    if (it->second->GetObjectClass() != static_cast<int>(ObjectClass::Note)) continue;
-    const auto* note = dynamic_cast<const Note*>(it->second.get());
-    if (note == nullptr || note->GetTick() != tick || note->GetStave() != stave ||
-        note->IsGraceNote() != IsGraceNote() || (!note->IsVisible() && note != this)) {
-      continue;
-    }
-    found = found || note == this;
-    visit(*note);
-  }
+  TickChords::ForEach(song, GetTick(), stave.get(), [&](const Note& note) {
+    if (note.IsGraceNote() != IsGraceNote() || (!note.IsVisible() && &note != this)) return;
+    found = found || &note == this;
+    visit(note);
+  });
   return found;
 }
 

@@ -1,0 +1,30 @@
+#pragma once
+// Counts of the work done by the walks whose cost could grow with the square of the song: a
+// test that lays out a song reads how much of each was done and holds it to a bound in the
+// song's objects. Relaxed counts, any thread.
+
+#include <array>
+#include <atomic>
+#include <cstddef>
+#include <cstdint>
+
+namespace qv {
+
+enum class Work : std::size_t {
+  ChordNotesWalked,  // list elements walked to find the notes of a chord
+  InkGathered,       // notes whose ink the stave room of a system gathered
+  InkPairsCompared,  // objects of one line held against one another while a step widens
+  kKinds,
+};
+
+inline std::array<std::atomic<std::uint64_t>, static_cast<std::size_t>(Work::kKinds)> workDone{};
+
+inline void CountWork(Work kind, std::uint64_t amount = 1) {
+  workDone[static_cast<std::size_t>(kind)].fetch_add(amount, std::memory_order_relaxed);
+}
+
+[[nodiscard]] inline std::uint64_t WorkDone(Work kind) {
+  return workDone[static_cast<std::size_t>(kind)].load(std::memory_order_relaxed);
+}
+
+}  // namespace qv

@@ -1,0 +1,34 @@
+#include "qvcore/layout/keptsystems.h"
+
+#include "qvcore/layout/ruler.h"
+#include "qvcore/model/staveplan.h"
+
+namespace qv {
+
+KeptSystems& KeptSystems::For(const std::shared_ptr<const StavePlan>& plan) {
+  thread_local KeptSystems kept;
+  const bool samePlan =
+      !kept.plan_.expired() && !kept.plan_.owner_before(plan) && !plan.owner_before(kept.plan_);
+  if (!samePlan) {
+    kept.plan_ = plan;
+    kept.systems_.clear();
+  }
+  return kept;
+}
+
+Tick KeptSystems::Walk(Ruler& ruler, Tick start, int startX, int rightLimit,
+                       const std::function<Tick()>& walk) {
+  const auto [found, added] = systems_.try_emplace({start, startX, rightLimit});
+  System& system = found->second;
+  if (added) {
+    system.end = walk();
+    system.marks = ruler.GetMarks();
+    return system.end;
+  }
+  ruler.SetStartTick(start);
+  ruler.SetMarks(system.marks);
+  if (system.end != kNoTick) ruler.SetEndTick(system.end);
+  return system.end;
+}
+
+}  // namespace qv
