@@ -11,22 +11,22 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <string_view>
 #include <map>
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
 #include "drawing/pagedrawing.h"
 #include "drawing/primitivegeometry.h"
-#include "qvcore/display/displaybeam.h"
-#include "qvcore/display/displaytie.h"
-#include "qvcore/display/displaytriplet.h"
 #include "platform/gdi/fontsystem.h"
+#include "qvcore/display/displaybeam.h"
 #include "qvcore/display/displaylist.h"
 #include "qvcore/display/displaynote.h"
+#include "qvcore/display/displaytie.h"
+#include "qvcore/display/displaytriplet.h"
 #include "qvcore/foundation/controlflags.h"
 #include "qvcore/foundation/fontutils.h"
 #include "qvcore/layout/ruler.h"
@@ -58,7 +58,7 @@ class NoteInk {
     const Ruler* ruler = nullptr;
     DisplayObjectType kind = DisplayObjectType::Note;
     Box box;
-    int gap = 0;  // the line gap the part is drawn at
+    int gap = 0;                  // the line gap the part is drawn at
     const void* owner = nullptr;  // the model object that draws the part
     std::vector<Point> outline;
     std::vector<const Note*> joined;  // the notes a tie or beam joins
@@ -292,8 +292,8 @@ class NoteInk {
                  std::vector<std::string>& listed) const {
     std::array<int*, 5> columns{&over.rests, &over.words, &over.ties, &over.beams, &over.numbers};
     ++*columns[column];
-    const std::string text = fmt::format("{} {} over {}", kMarkNames[column], DescribeMark(mark),
-                                         DescribeMark(other));
+    const std::string text =
+        fmt::format("{} {} over {}", kMarkNames[column], DescribeMark(mark), DescribeMark(other));
     if (listAll_) listed.push_back(text);
     if (over.first[column].empty()) over.first[column] = text;
   }
@@ -315,7 +315,8 @@ class NoteInk {
     if (a.outline.empty() && b.outline.empty()) return Overlap(a.box, b.box, tolerance);
     if (!Overlap(a.box, b.box, -1)) return false;
     auto pointsInside = [tolerance](const Part& from, const Part& into) {
-      return std::ranges::any_of(Samples(from), [&](Point p) { return Inside(p, into, tolerance); });
+      return std::ranges::any_of(Samples(from),
+                                 [&](Point p) { return Inside(p, into, tolerance); });
     };
     return pointsInside(a, b) || pointsInside(b, a);
   }
@@ -335,8 +336,8 @@ class NoteInk {
       const int length = std::max(std::abs(to.x - from.x), std::abs(to.y - from.y));
       const int pieces = std::max(1, length / step);
       for (int k = 0; k <= pieces; ++k) {
-        points.push_back({from.x + (to.x - from.x) * k / pieces,
-                          from.y + (to.y - from.y) * k / pieces});
+        points.push_back(
+            {from.x + (to.x - from.x) * k / pieces, from.y + (to.y - from.y) * k / pieces});
       }
     }
     return points;
@@ -414,8 +415,8 @@ class NoteInk {
         AddOutline(parts_, base_, {bar.begin(), bar.end()}, 0);
     }
     void Stem(Box line, Point note) override {
-      const auto stem = graphics::BeamStemLine(line, note, beam_.GetOrientation(), Gap(),
-                                               HeadWidth(), 1.0);
+      const auto stem =
+          graphics::BeamStemLine(line, note, beam_.GetOrientation(), Gap(), HeadWidth(), 1.0);
       if (stem) StemPart({stem->line.from, stem->line.to}, NoteAt(note));
     }
     void StemAndTail(const Note& note, Point head) override {

@@ -9,8 +9,8 @@
 #include <unordered_set>
 
 #include "qvcore/foundation/barbeattick.h"
-#include "qvcore/model/isong.h"
 #include "qvcore/model/iheadkeeper.h"
+#include "qvcore/model/isong.h"
 #include "qvcore/model/isoundkeeper.h"
 #include "qvcore/model/itieable.h"
 #include "qvcore/model/iundo.h"

@@ -27,7 +27,8 @@ class MidiStaveSizeTest : public FileHandlerFixture {
     const fs::path path = File(std::to_string(tracks) + " tracks.mid");
     const auto bytes = ManyTrackFile(tracks);
     std::ofstream(path, std::ios::binary)
-        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+        .write(reinterpret_cast<const char*>(bytes.data()),
+               static_cast<std::streamsize>(bytes.size()));
     return path;
   }
 
