@@ -1,6 +1,7 @@
 // Reads a score or MIDI file, lays it out for the printer as score_to_pdf does and counts, page
-// by page, the heads, signs, dots and flags that ink over a head, and the heads that ink into
-// another stave's lines; --list names every one with its page.
+// by page, the heads, signs, dots and flags that ink over a head, the heads that ink into
+// another stave's lines, and the rests, syllables, ties, beams and tuplet numbers that ink over
+// a head, stem or syllable; --list names every one with its page.
 
 #include <fmt/core.h>
 
@@ -22,6 +23,15 @@ using qv::test::PrintedScore;
 
 std::string Kinds(const NoteInk::OverHeads& over) {
   return fmt::format("{} {} {} {}", over.signs, over.heads, over.dots, over.flags);
+}
+
+std::string Marks(const NoteInk::OverInk& over) {
+  std::string text;
+  const auto columns = over.Columns();
+  for (std::size_t i = 0; i < columns.size(); ++i) {
+    text += fmt::format(" {} {}", NoteInk::kMarkNames[i], columns[i]);
+  }
+  return text;
 }
 
 }  // namespace
@@ -55,7 +65,8 @@ int main(int argc, char** argv) {
     for (const std::string& found : counts.listed) fmt::print("page {}: {}\n", page, found);
     total.Add(counts);
   }
-  fmt::print("pages {} own-chord [{}] other-tick [{}] other-stave {}\n", pages,
-             Kinds(total.inChords), Kinds(total.across), total.headsOverOtherStaves);
+  fmt::print("pages {} own-chord [{}] other-tick [{}] other-stave {}{}\n", pages,
+             Kinds(total.inChords), Kinds(total.across), total.headsOverOtherStaves,
+             Marks(total.marks));
   return 0;
 }

@@ -41,6 +41,7 @@
 #include "qvcore/notes/notedurationnames.h"
 #include "qvcore/records/idisplaylist.h"
 #include "qvcore/records/ipagewindow.h"
+#include "qvcore/records/layoutargs.h"
 #include "qvcore/symbols/clef.h"
 #include "qvcore/symbols/stavecreation.h"
 #include "qvcore/symbols/tempo.h"
@@ -273,7 +274,7 @@ void QVContext::SetupNewDocument() {
   copyright_.clear();
   zoomScale_ = 1.0;
   if (config.GetBool("Files.ReadDivisionSetting", true)) {
-    lineGap_ = 100;
+    lineGap_ = records::kDefaultLineGap;
     widthFactor_ = 100;
     SetTicksPerDivision(crotchetDuration_);
   }
@@ -524,7 +525,7 @@ void QVContext::LoadDivisionSettings() {
 void QVContext::LoadPageDefaults() {
   constexpr int kMargin = 1250;
   headWidth_ = 130;
-  lineGap_ = 100;
+  lineGap_ = records::kDefaultLineGap;
   page_->SetPaperSize({10500, 14850});
   page_->SetMargins({kMargin, kMargin, kMargin, kMargin});
 }

@@ -314,6 +314,7 @@ io::ReadResult MidiFileReader::Load(MidiFileBlock& file, const std::string& name
   if (options_.changeClefIfMoreLowNotesThanHigh) ChangeStavesToBassIfAveBelowMiddleC(steps, clefs);
   if (options_.deleteEmptyStaves) DeleteEmptyStaves();
   GiveStavesTheRoomOfTheirNotes(steps, clefs);
+  GiveWordsTheirRoom(steps, clefs);
   bl::StaveListUtils::Renumber(song_->GetStaves());
   RunningOperation::StopPoint();
   SettleImportedAccidentals(*context_, *song_, timeSigs_, std::move(importedKeys_));

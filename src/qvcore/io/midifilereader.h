@@ -149,6 +149,9 @@ class MidiFileReader {
   // A stave whose notes reach further above or below it than its space gets the room they
   // need: no head stands in another stave's lines, or beyond the page's edge.
   void GiveStavesTheRoomOfTheirNotes(const StaveSteps& steps, const StaveClefs& clefs);
+  // A stave with words below it gets the room that holds them under its notes and above the
+  // highest ink of the next stave (its heads and stems), at the default stave size.
+  void GiveWordsTheirRoom(const StaveSteps& steps, const StaveClefs& clefs);
   // Where an event stands when a player merges the chunks: unscaled tick, chunk, event number.
   using FilePosition = std::tuple<std::int64_t, std::size_t, std::int32_t>;
   // Before any chunk is read: collects the program changes of every chunk (when the filter

@@ -5,8 +5,10 @@
 #include <algorithm>
 #include <cstdint>
 #include <functional>
+#include <limits>
 #include <map>
 #include <memory>
+#include <optional>
 #include <unordered_set>
 #include <utility>
 #include <vector>
@@ -25,8 +27,10 @@
 #include "qvcore/model/tracklistutils.h"
 #include "qvcore/notes/stavemiddlec.h"
 #include "qvcore/records/iqvcontext.h"
+#include "qvcore/records/layoutargs.h"
 #include "qvcore/symbols/clef.h"
 #include "qvcore/symbols/keysig.h"
+#include "qvcore/symbols/lyric.h"
 
 namespace qv {
 namespace {
@@ -240,6 +244,81 @@ void MidiFileReader::GiveStavesTheRoomOfTheirNotes(const StaveSteps& steps,
     const int below = HeadRoomBeyondLine(kBottomLineStep - (found->second.low - offset));
     if (above > stave->GetSpaceAbove()) stave->SetSpaceAbove(above);
     if (below > stave->GetSpaceBelow()) stave->SetSpaceBelow(below);
+  }
+}
+
+}  // namespace qv
+
+namespace qv {
+namespace {
+
+// The lines of words below a stave's middle line: the highest and lowest display pitch, and the
+// height of their text in page units.
+struct WordLines {
+  int high = std::numeric_limits<int>::min();
+  int low = std::numeric_limits<int>::max();
+  int textHeight = 0;
+};
+
+std::map<const Stave*, WordLines> WordLinesOf(const ISong& song) {
+  constexpr int kMiddleLine = 35;
+  std::map<const Stave*, WordLines> lines;
+  for (const auto& [key, object] : song.GetNoteList()) {
+    if (object->GetObjectClass() != static_cast<int>(ObjectClass::Lyric)) continue;
+    const auto* lyric = dynamic_cast<const Lyric*>(object.get());
+    if (lyric == nullptr || !lyric->GetStave() || lyric->GetPitch() >= kMiddleLine) continue;
+    WordLines& of = lines[lyric->GetStave().get()];
+    of.high = std::max(of.high, lyric->GetPitch());
+    of.low = std::min(of.low, lyric->GetPitch());
+    if (of.textHeight == 0) {
+      const auto extent = lyric->GetTextExtent();
+      of.textHeight = extent.bottom - extent.top;
+    }
+  }
+  return lines;
+}
+
+}  // namespace
+
+// Counted in half gaps below the bottom line: the ink of the lowest note (head, and the tie or
+// ledger line under it), the words below it, and the reach of the next stave's heads and stems
+// above its top line beyond its own space.
+void MidiFileReader::GiveWordsTheirRoom(const StaveSteps& steps, const StaveClefs& clefs) {
+  const auto words = WordLinesOf(*song_);
+  if (words.empty()) return;
+  // A stem of a chord, with the flags of a demisemiquaver, beyond an outer line: an up stem starts
+  // on the middle line at most, a down stem at least.
+  constexpr int kStemReach = 35 + 15 - kTopLineStep;
+  auto displaySteps = [&](const Stave* stave) -> std::optional<NoteSteps> {
+    const auto found = steps.find(stave);
+    const auto clefAt = clefs.find(stave);
+    if (found == steps.end() || clefAt == clefs.end() || !clefAt->second) return std::nullopt;
+    const int offset = stave->MidCOffset(clefAt->second->GetClefType(), 0);
+    NoteSteps shown = found->second;
+    shown.low -= offset;
+    shown.high -= offset;
+    return shown;
+  };
+  const auto& staves = song_->GetStaves();
+  // The text's height in gaps at the size a song of a few staves opens at.
+  const int gap = records::kDefaultLineGap;
+  for (std::size_t i = 0; i < staves.size(); ++i) {
+    const auto line = words.find(staves[i].get());
+    if (line == words.end()) continue;
+    const auto own = displaySteps(staves[i].get());
+    const int ink = own ? std::max(kBottomLineStep - own->low + 3, kStemReach) : 0;
+    const int textHalfGaps = (2 * line->second.textHeight + gap - 1) / gap;
+    const int fixedTop = kBottomLineStep - line->second.high - textHalfGaps;
+    const int top = std::max(fixedTop, ink + 1);
+    int bottom = top + (line->second.high - line->second.low) + textHalfGaps + 1;
+    if (i + 1 < staves.size()) {
+      if (const auto next = displaySteps(staves[i + 1].get())) {
+        const int reach = std::max(next->high - kTopLineStep + 3, kStemReach);
+        bottom += std::max(0, reach - 2 * staves[i + 1]->GetSpaceAbove());
+      }
+    }
+    const int below = (bottom + 1) / 2;
+    if (below > staves[i]->GetSpaceBelow()) staves[i]->SetSpaceBelow(below);
   }
 }
 

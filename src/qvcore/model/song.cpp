@@ -56,7 +56,8 @@ Song::Song(IQVContext* context, INotifier* notifier, IUndoManager* undoManager,
       undoManager(undoManager),
       settings(config),
       crotchetDuration(crotchetDuration),
-      soundKeeper(MakeSoundKeeper()) {}
+      soundKeeper(MakeSoundKeeper()),
+      headKeeper(MakeHeadKeeper()) {}
 
 Song::~Song() {
   if (selection) selection->Reset();
@@ -326,7 +327,10 @@ void Song::StartNewOperation(const std::string& name, int kind) {
     if (!keeperWatch) {
       keeperWatch = std::make_shared<const IUndo::EntryWatch>(
           [song = weak_from_this()](UndoKind kind, const IUndoable& object) {
-            if (const auto self = song.lock()) self->soundKeeper->Touch(kind, object);
+            if (const auto self = song.lock()) {
+              self->soundKeeper->Touch(kind, object);
+              self->headKeeper->Touch(kind, object);
+            }
           });
     }
     undo.WatchEntries(this, keeperWatch);
@@ -350,6 +354,7 @@ void Song::WithdrawEmptyOperationsSince(std::uint64_t undoCount) {
 
 void Song::KeepSounds() {
   if (undoManager->IsUndoing()) return;
+  headKeeper->Keep(*this);
   (void)soundKeeper->Keep(undoManager->GetUndo());
 }
 

@@ -9,6 +9,7 @@
 #include <unordered_set>
 
 #include "qvcore/foundation/barbeattick.h"
+#include "qvcore/model/iheadkeeper.h"
 #include "qvcore/model/isong.h"
 #include "qvcore/model/isoundkeeper.h"
 #include "qvcore/model/itieable.h"
@@ -176,7 +177,9 @@ class Song : public ISong, public std::enable_shared_from_this<Song> {
   std::unordered_set<const IPersistable*> movingTogether;
   // What the notes of the bars the open operation touches sounded when it started.
   std::unique_ptr<ISoundKeeper> soundKeeper;
-  // What the undo recording tells the keeper, made once.
+  // The heads of the chords the open operation touches.
+  std::unique_ptr<IHeadKeeper> headKeeper;
+  // What the undo recording tells the keepers, made once.
   std::shared_ptr<const IUndo::EntryWatch> keeperWatch;
 };
 

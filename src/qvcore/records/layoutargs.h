@@ -9,6 +9,8 @@ namespace qv::records {
 // The stave sizes the Layout dialog offers: line gaps of kSmallestLineGap + step × kLineGapStep.
 inline constexpr int kSmallestLineGap = 50;
 inline constexpr int kLineGapStep = 25;
+// The stave size a new song and every MIDI file start from.
+inline constexpr int kDefaultLineGap = 100;
 
 struct LayoutArgs {
   int widthFactor = 100;  // percent

@@ -13,6 +13,7 @@
 #include "qvcore/records/iobjecteditors.h"
 #include "qvcore/records/iqvcontext.h"
 #include "qvcore/symbols/clef.h"
+#include "qvcore/symbols/lyricdepth.h"
 #include "qvcore/symbols/symboldrawing.h"
 
 namespace qv {
@@ -46,7 +47,10 @@ Expected<int> Lyric::GetX() const {
 }
 
 Expected<int> Lyric::GetY(graphics::OutputDeviceType device) const {
-  return symboldrawing::YOfDisplayPitch(*GetContext(), device, GetTick(), GetStave(), GetPitch());
+  const auto y =
+      symboldrawing::YOfDisplayPitch(*GetContext(), device, GetTick(), GetStave(), GetPitch());
+  if (!y) return y;
+  return *y + LyricDepth::ShiftOf(*this, device);
 }
 
 std::vector<std::shared_ptr<IDisplayable>> Lyric::CreateDisplayObjects(

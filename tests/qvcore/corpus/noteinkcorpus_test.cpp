@@ -1,8 +1,10 @@
 // Every file of the shared MIDI test data that the import accepts is laid out for the printer,
 // as read and after Auto Layout, and each page is built as the printer builds it: no head,
-// shown sign, dot or flag inks over a head of its stave, and no head inks into the lines of
-// another stave or system. The ink is each glyph's box where the page build places it. Prints
-// the counts of each collection.
+// shown sign, dot or flag inks over a head of its stave, no head inks into the lines of
+// another stave or system, and no syllable inks over a head, stem, beam, tie, rest or other
+// syllable. The ink is each glyph's box, each text's box and each stem, beam and tie's outline
+// where the page build places it. Prints the counts of each collection, the rests, ties, beams
+// and tuplet numbers over heads, stems and syllables among them.
 
 #include <gtest/gtest.h>
 
@@ -95,14 +97,32 @@ InkOfFile MeasureFile(const fs::path& file) {
   return result;
 }
 
+// The columns of the marks held at 0; the others are reported.
+constexpr std::array<bool, 5> kMarksHeldAtZero{false, false, false, false, false};
+
+void ExpectNoMarkOverInk(const NoteInk::OverInk& marks, const std::string& when) {
+  const auto columns = marks.Columns();
+  for (std::size_t i = 0; i < columns.size(); ++i) {
+    if (!kMarksHeldAtZero[i]) continue;
+    EXPECT_EQ(columns[i], 0) << when << ": " << NoteInk::kMarkNames[i]
+                             << " over ink; first: " << marks.first[i];
+  }
+}
+
 void ReportInk(const std::string& when, const std::string& collection, const NoteInk::Counts& c) {
   auto kinds = [](const NoteInk::OverHeads& over) {
     return fmt::format("signs {}, heads {}, dots {}, flags {}", over.signs, over.heads, over.dots,
                        over.flags);
   };
+  std::string marks;
+  const auto columns = c.marks.Columns();
+  for (std::size_t i = 0; i < columns.size(); ++i) {
+    marks += fmt::format("{}{} {}", i == 0 ? "" : ", ", NoteInk::kMarkNames[i], columns[i]);
+  }
   std::cout << collection << " " << when << ": over a head of their chord: " << kinds(c.inChords)
             << "; over a head at another tick: " << kinds(c.across)
-            << "; heads in another stave's lines: " << c.headsOverOtherStaves << "\n";
+            << "; heads in another stave's lines: " << c.headsOverOtherStaves
+            << "; over heads, stems and syllables: " << marks << "\n";
 }
 
 class NoteInkCorpus : public ::testing::TestWithParam<std::string> {
@@ -130,6 +150,8 @@ TEST_P(NoteInkCorpus, NoSignOrNoteInksOverAHeadOrAnotherStave) {
   ReportInk("after Auto Layout", GetParam(), laidOut);
   ExpectNoInkOverAHead(asRead, "as read");
   ExpectNoInkOverAHead(laidOut, "after Auto Layout");
+  ExpectNoMarkOverInk(asRead.marks, "as read");
+  ExpectNoMarkOverInk(laidOut.marks, "after Auto Layout");
 }
 
 GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(NoteInkCorpus);

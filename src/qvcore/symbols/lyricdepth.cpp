@@ -1,0 +1,93 @@
+#include "qvcore/symbols/lyricdepth.h"
+
+#include <algorithm>
+#include <limits>
+
+#include "qvcore/layout/layout.h"
+#include "qvcore/layout/ruler.h"
+#include "qvcore/model/isong.h"
+#include "qvcore/model/listutils.h"
+#include "qvcore/notes/note.h"
+#include "qvcore/records/iqvcontext.h"
+#include "qvcore/symbols/lyric.h"
+#include "qvcore/symbols/symboldrawing.h"
+
+namespace qv {
+namespace {
+
+constexpr int kMiddleLine = 35;
+
+// The ink of the notes of one stave on one system, and the lines of words nearest them.
+struct InkReach {
+  int highest = std::numeric_limits<int>::max();
+  int lowest = std::numeric_limits<int>::min();
+  int wordsBelow = std::numeric_limits<int>::min();  // the highest line below the middle
+  int wordsAbove = std::numeric_limits<int>::max();  // the lowest line above it
+
+  [[nodiscard]] bool HasNotes() const { return lowest != std::numeric_limits<int>::min(); }
+
+  // A head with the tie or ledger line beside it, and the end of its stem with the beam there.
+  void Add(const Note& note, graphics::OutputDeviceType device, int gap) {
+    const auto y = note.GetY(device);
+    if (!y) return;
+    highest = std::min(highest, *y - gap - gap / 2);
+    lowest = std::max(lowest, *y + gap + gap / 2);
+    const auto end = note.GetDisplayPosition(device, false);
+    if (!end) return;
+    if (note.GetDrawnOrientation() == kOrientationUp) {
+      highest = std::min(highest, *end - gap / 2);
+    } else {
+      lowest = std::max(lowest, *end + gap / 2);
+    }
+  }
+
+  void AddWords(int pitch) {
+    if (pitch < kMiddleLine) {
+      wordsBelow = std::max(wordsBelow, pitch);
+    } else {
+      wordsAbove = std::min(wordsAbove, pitch);
+    }
+  }
+};
+
+InkReach ReachOnSystem(const ISong& song, const Ruler& ruler, const Stave* stave,
+                       graphics::OutputDeviceType device, int gap) {
+  InkReach reach;
+  const OrderedObjectList& list = song.GetNoteList();
+  const auto end = list.lower_bound(FirstOrderKeyAt(ruler.GetEndTick()));
+  for (auto it = list.lower_bound(FirstOrderKeyAt(ruler.GetStartTick())); it != end; ++it) {
+    const auto* object = it->second.get();
+    const auto objectClass = static_cast<ObjectClass>(object->GetObjectClass());
+    if (objectClass != ObjectClass::Note && objectClass != ObjectClass::Lyric) continue;
+    const auto& music = static_cast<const MusicObjectImpl&>(*object);
+    if (music.GetStave().get() != stave || !music.IsVisible()) continue;
+    if (objectClass == ObjectClass::Lyric) {
+      reach.AddWords(music.GetPitch());
+    } else if (const auto* note = dynamic_cast<const Note*>(&music)) {
+      reach.Add(*note, device, gap);
+    }
+  }
+  return reach;
+}
+
+}  // namespace
+
+int LyricDepth::ShiftOf(const Lyric& lyric, graphics::OutputDeviceType device) {
+  IQVContext& context = *lyric.GetContext();
+  const auto song = lyric.GetSongLink().lock();
+  const auto stave = lyric.GetStave();
+  const auto ruler = context.GetLayout().GetRulerFromTick(lyric.GetTick());
+  if (!song || !stave || !ruler) return 0;
+  const int gap = context.GetLineGap();
+  const InkReach reach = ReachOnSystem(*song, *ruler, stave.get(), device, gap);
+  if (!reach.HasNotes()) return 0;
+  const bool below = lyric.GetPitch() < kMiddleLine;
+  const auto nearest = symboldrawing::YOfDisplayPitch(context, device, lyric.GetTick(), stave,
+                                                      below ? reach.wordsBelow : reach.wordsAbove);
+  if (!nearest) return 0;
+  const auto text = lyric.GetTextExtent();
+  if (below) return std::max(0, reach.lowest + gap / 2 - (*nearest + text.top));
+  return std::min(0, reach.highest - gap / 2 - (*nearest + text.bottom));
+}
+
+}  // namespace qv
