@@ -52,14 +52,6 @@ const RestKind* DottedKindFor(Tick length, Tick crotchet) {
   return nullptr;
 }
 
-// The beat of a compound meter (6/8, 9/8, 12/8, 6/4 ...): three of the lower number's notes;
-// 0 in simple time.
-Tick CompoundBeat(Tick barLength, Tick unit) {
-  if (unit <= 0 || barLength % unit != 0) return 0;
-  const Tick count = barLength / unit;
-  return count > 3 && count % 3 == 0 ? 3 * unit : 0;
-}
-
 // The longest plain piece, down to the smallest, that starts on a multiple of its own length
 // within the span, ends within it and is no longer than what is left.
 Tick PlainPiece(Tick intoSpan, Tick spanLength, Tick left, Tick crotchet, Tick smallest) {
@@ -77,12 +69,11 @@ struct RestPiece {
 };
 
 // The rest that starts `intoBar` ticks into the bar, with `left` ticks still to fill. In
-// compound time a rest shows the beat: one on the beat may last it, as a dotted rest, and
-// shorter ones stay within it. Otherwise the piece must end within the bar: a minim on the
-// third beat of 3/4 would not.
-RestPiece ChooseRestPiece(Tick intoBar, Tick barLength, Tick noteOfTheMeter, Tick left,
-                          Tick crotchet, Tick smallest) {
-  const Tick beat = CompoundBeat(barLength, noteOfTheMeter);
+// compound time (`beat` above 0) a rest shows the beat: one on the beat may last it, as
+// a dotted rest, and shorter ones stay within it. Otherwise the piece must end within the bar:
+// a minim on the third beat of 3/4 would not.
+RestPiece ChooseRestPiece(Tick intoBar, Tick barLength, Tick beat, Tick left, Tick crotchet,
+                          Tick smallest) {
   const RestKind* dotted = beat > 0 ? DottedKindFor(beat, crotchet) : nullptr;
   if (dotted != nullptr && intoBar % beat == 0 && beat <= left && intoBar + beat <= barLength) {
     return {beat, std::pair{dotted->dottedCode, dotted->pitch}};
@@ -305,10 +296,10 @@ void AutoLayout::FillGapWithRests(Tick start, Tick end, const std::shared_ptr<Tr
     const Tick barLength =
         bl::TimeSigUtils::BarLengthForTick(globals, at, crotchet_, numerator_, denominator_);
     const Tick intoBar = at - barStart;
-    const RestPiece chosen =
-        ChooseRestPiece(intoBar, barLength,
-                        bl::TimeSigUtils::BeatLengthForTick(globals, at, crotchet_, denominator_),
-                        left, crotchet_, unit);
+    const RestPiece chosen = ChooseRestPiece(
+        intoBar, barLength,
+        bl::TimeSigUtils::CompoundBeatForTick(globals, at, crotchet_, numerator_, denominator_),
+        left, crotchet_, unit);
     if (chosen.symbol) {
       const auto [code, pitch] = *chosen.symbol;
       if (const auto rest = ornamentFactory_(track, stave, at, NotePitch{pitch}, code)) {
