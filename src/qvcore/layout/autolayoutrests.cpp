@@ -237,20 +237,24 @@ std::pair<Tick, Tick> AutoLayout::BarAround(const ISong& song, Tick tick) const 
           bl::TimeSigUtils::BarLengthForTick(globals, tick, crotchet_, numerator_, denominator_)};
 }
 
+// A stave shared by several tracks holds one voice's rests at a time: a track's rest stands only
+// where no note or rest of any track of the stave does, so that none lies over another voice's
+// heads and stems or over its rests.
 void AutoLayout::FillWhereNothingStands(const ISong& song, const std::vector<RestGap>& gaps) {
   struct Place {
     std::shared_ptr<Track> track;
     std::shared_ptr<Stave> stave;
     TickSpans wanted;
-    TickSpans taken;
   };
   std::map<Owner, Place> places;
+  std::map<const Stave*, TickSpans> taken;
   for (const auto& gap : gaps) {
     if (gap.start >= gap.end) continue;
     Place& place = places[{gap.stave.get(), gap.track.get()}];
     place.track = gap.track;
     place.stave = gap.stave;
     place.wanted.emplace_back(gap.start, gap.end);
+    taken.try_emplace(gap.stave.get());
   }
   if (places.empty()) return;
   for (const auto* list : {&song.GetNoteList(), &song.GetExtrasList()}) {
@@ -258,8 +262,8 @@ void AutoLayout::FillWhereNothingStands(const ISong& song, const std::vector<Res
       RunningOperation::StopPoint();
       const auto music = std::dynamic_pointer_cast<MusicObjectImpl>(object);
       if (!music) continue;
-      const auto place = places.find({music->GetStave().get(), music->GetTrack().get()});
-      if (place == places.end()) continue;
+      const auto stave = taken.find(music->GetStave().get());
+      if (stave == taken.end()) continue;
       Tick length = 0;
       if (const auto* note = dynamic_cast<const Note*>(music.get())) {
         length = TimeTaken(*note);
@@ -267,13 +271,15 @@ void AutoLayout::FillWhereNothingStands(const ISong& song, const std::vector<Res
                  rest && rest->IsRest()) {
         length = RestLength(rest->GetCharCode(), crotchet_).value_or(0);
       }
-      if (length > 0) place->second.taken.emplace_back(music->GetTick(), music->GetTick() + length);
+      if (length > 0) stave->second.emplace_back(music->GetTick(), music->GetTick() + length);
     }
   }
   for (const auto& [owner, place] : places) {
-    for (const auto& [from, to] : FreeOf(place.wanted, place.taken)) {
+    TickSpans& stave = taken[owner.first];
+    for (const auto& [from, to] : FreeOf(place.wanted, stave)) {
       RunningOperation::StopPoint();
       FillGapWithRests(from, to, place.track, place.stave);
+      stave.emplace_back(from, to);
     }
   }
 }

@@ -411,6 +411,38 @@ TEST_F(AutoLayoutRests, RestsWrittenInCompoundTimeShowEachBeat) {
   }
 }
 
+// Two tracks written on one stave are two voices: the rests of one stand only where no note or
+// rest of the other does, so that none lies over the other's heads, stems or rests.
+TEST_F(AutoLayoutTest, RestsOfTwoTracksOnOneStaveStandClearOfEachOther) {
+  using Spans = std::vector<std::pair<Tick, Tick>>;
+  struct Case {
+    const char* name;
+    Spans first;   // {tick, length} of the notes of the stave's first track
+    Spans second;  // and of a second track on the same stave
+    std::vector<std::pair<Tick, int>> rests;
+  };
+  const std::vector<Case> cases{
+      {"in turn", {{0, C}, {2 * C, C}}, {{C, C}, {3 * C, C}}, {}},
+      {"one holds while the other stops", {{0, 4 * C}}, {{0, C}}, {}},
+      {"both stop", {{0, C}}, {{0, C}}, {{C, kCrotchetRest}, {2 * C, kMinimRest}}},
+      {"one stops later", {{0, 2 * C}}, {{0, C}}, {{2 * C, kMinimRest}}},
+  };
+  const auto second = NewTrack("Snare", 10, 0);
+  song->GetTracks().push_back(second);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ClearMusic();
+    for (const auto& [tick, length] : c.first) Selected(tick, 31, length);
+    for (const auto& [tick, length] : c.second) {
+      const auto note = AddNoteOf(context, song, NoteFieldsOf(second, stave, tick, 38, length, 96));
+      Select(note);
+    }
+    args = Only(&records::AutoLayoutArgs::AutoRest);
+    Job()->Execute();
+    EXPECT_EQ(Rests(), c.rests);
+  }
+}
+
 TEST_F(AutoLayoutRests, ThePlacedRestsAndTheBarsOfTheFirstAndLastNotesAreKept) {
   struct Case {
     const char* name;
