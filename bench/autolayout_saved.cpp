@@ -1,12 +1,13 @@
 // Reads each score or MIDI file, runs auto layout with its dialog's default options over the
 // whole song and writes the song as the program saves it into the output folder, one file per
-// input under the input's name. Prints a line per file: the name, the meters of its time
+// input under its path made one name. Prints a line per file: the name, the meters of its time
 // signatures ("6/8 4/4"; "-" for none) and the bytes written. Two builds' folders compared show
 // what a change to auto layout changes in the saved scores.
 
 #include <fmt/core.h>
 
 #include <CLI/CLI.hpp>
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -33,6 +34,13 @@ std::string Meters(const qv::ISong& song) {
   return meters.empty() ? "-" : meters;
 }
 
+// The input's path as one file name, so that files of one name in two folders stay apart.
+std::string FlatName(const fs::path& input) {
+  std::string name = input.relative_path().string();
+  std::ranges::replace(name, '/', '_');
+  return name;
+}
+
 int SaveLaidOut(const fs::path& input, const fs::path& folder) {
   qv::test::PrintedScore score;
   if (const auto refused = score.Read(input)) {
@@ -47,7 +55,7 @@ int SaveLaidOut(const fs::path& input, const fs::path& folder) {
     std::cerr << input << ": " << bytes.error().description << '\n';
     return 1;
   }
-  std::ofstream out(folder / (input.filename().string() + ".qvw"), std::ios::binary);
+  std::ofstream out(folder / (FlatName(input) + ".qvw"), std::ios::binary);
   out.write(reinterpret_cast<const char*>(bytes->data()),
             static_cast<std::streamsize>(bytes->size()));
   fmt::print("{}\t{}\t{}\n", input.string(), Meters(*song), bytes->size());
