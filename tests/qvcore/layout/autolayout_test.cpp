@@ -1063,9 +1063,7 @@ class AutoLayoutRhythm : public AutoLayoutSound {
     std::ranges::sort(written);
     return written;
   }
-};
 
-TEST_F(AutoLayoutRhythm, PlayedRhythmsAreWrittenAsTheySound) {
   using Spans = std::vector<std::pair<Tick, Tick>>;
   struct Case {
     const char* name;
@@ -1074,6 +1072,29 @@ TEST_F(AutoLayoutRhythm, PlayedRhythmsAreWrittenAsTheySound) {
     Spans played;  // {tick, length}, a second apart from note to note
     Spans written;
   };
+
+  // Auto Layout with the dialog's defaults over each case's notes, in a song of its meter: the
+  // notes are written as the case says and sound as they did.
+  void ExpectWritten(const std::vector<Case>& cases) {
+    for (const auto& c : cases) {
+      SCOPED_TRACE(c.name);
+      ClearMusic();
+      const auto meter = std::make_shared<TimeSig>(&context, song, &notifier, &undo, 0, c.numerator,
+                                                   c.denominator, false);
+      song->AddToList(meter);
+      int pitch = 0;
+      for (const auto& [tick, length] : c.played) Selected(tick, 35 + pitch++ % 2, length);
+      const auto heard = Sounds();
+      args = records::AutoLayoutArgs{};
+      Job(c.numerator, c.denominator)->Execute();
+      EXPECT_EQ(Written(), c.written);
+      EXPECT_EQ(Sounds(), heard);
+      song->DetachFromList(meter, 1);
+    }
+  }
+};
+
+TEST_F(AutoLayoutRhythm, PlayedRhythmsAreWrittenAsTheySound) {
   const Spans dotted{{0, 180}, {180, 60}, {240, 240}, {480, 180}, {660, 60}, {720, 240}};
   Spans semiquavers;
   for (Tick tick = 0; tick < 2 * C; tick += C / 4) semiquavers.emplace_back(tick, C / 4);
@@ -1089,34 +1110,12 @@ TEST_F(AutoLayoutRhythm, PlayedRhythmsAreWrittenAsTheySound) {
        {{0, 55}, {62, 55}, {118, 58}, {181, 52}, {240, 230}},
        {{0, 60}, {60, 60}, {120, 60}, {180, 60}, {240, 240}}},
   };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.name);
-    ClearMusic();
-    const auto meter = std::make_shared<TimeSig>(&context, song, &notifier, &undo, 0, c.numerator,
-                                                 c.denominator, false);
-    song->AddToList(meter);
-    int pitch = 0;
-    for (const auto& [tick, length] : c.played) Selected(tick, 35 + pitch++ % 2, length);
-    const auto heard = Sounds();
-    args = records::AutoLayoutArgs{};
-    Job(c.numerator, c.denominator)->Execute();
-    EXPECT_EQ(Written(), c.written);
-    EXPECT_EQ(Sounds(), heard);
-    song->DetachFromList(meter, 1);
-  }
+  ExpectWritten(cases);
 }
 
 // In compound time a dotted note that fills a beat or a bar stays whole, a note that fits
 // within a beat is not cut, and what crosses a beat is cut at it; simple time is unchanged.
 TEST_F(AutoLayoutRhythm, CompoundTimeIsWrittenInItsBeats) {
-  using Spans = std::vector<std::pair<Tick, Tick>>;
-  struct Case {
-    const char* name;
-    int numerator;
-    int denominator;
-    Spans played;  // {tick, length}, a second apart from note to note
-    Spans written;
-  };
   const Tick Q = C / 2;
   const std::vector<Case> cases{
       {"6/8 a dotted crotchet on beat 2",
@@ -1192,21 +1191,7 @@ TEST_F(AutoLayoutRhythm, CompoundTimeIsWrittenInItsBeats) {
        {{0, C}, {C, 3 * Q}, {5 * Q, Q}},
        {{0, C}, {C, 3 * Q}, {5 * Q, Q}}},
   };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.name);
-    ClearMusic();
-    const auto meter = std::make_shared<TimeSig>(&context, song, &notifier, &undo, 0, c.numerator,
-                                                 c.denominator, false);
-    song->AddToList(meter);
-    int pitch = 0;
-    for (const auto& [tick, length] : c.played) Selected(tick, 35 + pitch++ % 2, length);
-    const auto heard = Sounds();
-    args = records::AutoLayoutArgs{};
-    Job(c.numerator, c.denominator)->Execute();
-    EXPECT_EQ(Written(), c.written);
-    EXPECT_EQ(Sounds(), heard);
-    song->DetachFromList(meter, 1);
-  }
+  ExpectWritten(cases);
 }
 
 // The last short notes of a written passage: no piece is written after the sound has stopped,
