@@ -1,7 +1,9 @@
 // Edit > Copy and Edit > Cut of every note of a song of quavers on four tracks, as the menu
 // runs them through the user action guard (the clipboard in memory): the time grows with the
-// number of notes selected. The time is the wall clock's; command_cpu_ms is the processor time
-// the command took, which a busy machine does not stretch.
+// number of notes selected. Edit > Paste at the song's end (Select All, Copy, Ctrl+End, Paste)
+// of a song of quavers on four and on sixteen tracks: every stave's key signature at the start
+// is pasted over the one the song's end already reads. The time is the wall clock's;
+// command_cpu_ms is the processor time the command took, which a busy machine does not stretch.
 //
 //   build/bench/clipboard_bench
 
@@ -10,6 +12,8 @@
 #include <time.h>
 
 #include <chrono>
+#include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -103,13 +107,16 @@ struct Setup {
                                  &picture, &regions, [this] { undo.CMClear(); }};
 };
 
-void RunCommand(benchmark::State& state, const char* name,
-                void (qv::ClipboardCommands::*command)()) {
+using Command = void (qv::ClipboardCommands::*)();
+
+// Runs the command on a song read afresh each time, after `prepare`; only the command is timed.
+void RunCommand(benchmark::State& state, const std::vector<std::uint8_t>& bytes, const char* name,
+                Command command, const std::function<void(Setup&)>& prepare) {
   Setup setup;
-  const auto bytes = qv::test::QuaverFile(static_cast<int>(state.range(0)));
   double cpu = 0;
   for (auto _ : state) {
     setup.ReadSelected(bytes);
+    prepare(setup);
     const auto start = Clock::now();
     const double cpuStart = ThreadCpuSeconds();
     if (!setup.guard.Run(name, [&] { (setup.commands.*command)(); }))
@@ -120,22 +127,51 @@ void RunCommand(benchmark::State& state, const char* name,
     if (!setup.clipboard.HoldsScore()) state.SkipWithError("nothing reached the clipboard");
   }
   state.counters["notes"] = static_cast<double>(state.range(0));
+  state.counters["tracks"] = static_cast<double>(state.range(1));
   state.counters["command_cpu_ms"] =
       benchmark::Counter(cpu * 1000 / static_cast<double>(state.iterations()));
   state.counters["clipboard_bytes"] = static_cast<double>(setup.clipboard.ScoreSize());
   setup.context.song->GetSelectList().Reset();
 }
 
-void BM_Copy(benchmark::State& state) { RunCommand(state, "Copy", &qv::ClipboardCommands::CMCopy); }
-void BM_Cut(benchmark::State& state) { RunCommand(state, "Cut", &qv::ClipboardCommands::CMCut); }
-
-void Sizes(benchmark::internal::Benchmark* bench) {
-  for (const int notes : {10000, 30000, 100000, 320000}) bench->Arg(notes);
-  bench->UseManualTime()->Iterations(2)->Unit(benchmark::kMillisecond);
+// A song of quavers on state.range(1) tracks, state.range(0) notes in all.
+std::vector<std::uint8_t> Quavers(const benchmark::State& state) {
+  return qv::test::QuaverFile(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
 }
 
-BENCHMARK(BM_Copy)->Apply(Sizes);
-BENCHMARK(BM_Cut)->Apply(Sizes);
+void RunSelected(benchmark::State& state, const char* name, Command command) {
+  RunCommand(state, Quavers(state), name, command, [](Setup&) {});
+}
+
+void BM_Copy(benchmark::State& state) {
+  RunSelected(state, "Copy", &qv::ClipboardCommands::CMCopy);
+}
+void BM_Cut(benchmark::State& state) { RunSelected(state, "Cut", &qv::ClipboardCommands::CMCut); }
+
+// Every note copied, the marker at the song's end.
+void BM_Paste(benchmark::State& state) {
+  RunCommand(state, Quavers(state), "Paste", &qv::ClipboardCommands::CMPaste,
+             [&state](Setup& setup) {
+               if (!setup.guard.Run("Copy", [&] { setup.commands.CMCopy(); }))
+                 state.SkipWithError("the copy failed");
+               setup.context.song->GetSelectList().Reset();
+               setup.stateFactory.GetEditState().markerPosition.tick =
+                   setup.context.song->GetEndOfSongTick();
+             });
+}
+
+// Copy and Cut run twice, Paste, which reads its song, copies and pastes, once.
+template <int kIterations>
+void Sizes(benchmark::internal::Benchmark* bench) {
+  for (const int tracks : {4, 16})
+    for (const int notes : {10000, 32000, 100000, 160000, 320000}) bench->Args({notes, tracks});
+  bench->ArgNames({"notes", "tracks"})->UseManualTime()->Iterations(kIterations);
+  bench->Unit(benchmark::kMillisecond);
+}
+
+BENCHMARK(BM_Copy)->Apply(Sizes<2>);
+BENCHMARK(BM_Cut)->Apply(Sizes<2>);
+BENCHMARK(BM_Paste)->Apply(Sizes<1>);
 
 }  // namespace
 

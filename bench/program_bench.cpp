@@ -10,14 +10,19 @@
 //   play    Play (Ctrl+L) to the first note sent to the MIDI output (logged at trace level),
 //           from the start of the song each time;
 //   memory  the resident memory (RSS) of the program 2 s after its last start's first paint,
-//           whatever it loads once the page shows included.
+//           whatever it loads once the page shows included;
+//   entry   (--entry NOTES..., alone) a song of that many quavers opened, the Note tool chosen
+//           on the tool bar and Space pressed at the insertion marker, stepped right before
+//           each press: key to paint, and the main thread's CPU time from the key to 100 ms
+//           after its paint. With --beside PATH that build is timed too, the two taking turns
+//           song by song.
 // Each start runs in a fresh temporary home whose settings already name this version, so no
 // first-run question waits for an answer. Times of drawing are the program's own ("page area
 // drawn in N ms", logged at debug level); key to paint is the wall time from the key press to
 // the log record of the paint (millisecond records).
 //
 //   build/bench/program_bench [--runs N] [FILE...] [--play-only] [--program PATH]
-//       [--through PAGE [--window WIDTH HEIGHT]]
+//       [--through PAGE [--window WIDTH HEIGHT]] [--entry NOTES... [--beside PATH]]
 
 #include <fmt/core.h>
 
@@ -37,6 +42,8 @@
 #include "common/loglines.h"
 #include "paths/testpaths.h"
 #include "programhome.h"
+#include "qvcore/palettes/iconbuttons.h"
+#include "support/session/framebuttons.h"
 #include "support/session/programsession.h"
 
 namespace {
@@ -367,6 +374,83 @@ bool ThroughOne(const fs::path& file, const std::optional<fs::path>& program,
   return true;
 }
 
+struct EntryFigures {
+  Figures keyToPaint;
+  Figures cpu;
+};
+
+// The page window's place on the screen, from the first paint's record.
+qv::test::ScreenRect PageFromFirstPaint(const std::vector<std::string>& painted) {
+  return {std::stoi(painted[4]), std::stoi(painted[5]), std::stoi(painted[2]),
+          std::stoi(painted[3])};
+}
+
+// Clicks the Note tool's button until the button shows it current.
+bool ChooseNoteTool(ProgramSession& session, const qv::test::ScreenRect& page) {
+  constexpr int kNoteTool = 2;
+  constexpr int kChannelTolerance = 48;
+  const qv::test::ScreenPoint at = qv::test::ToolButtonCentre(page, kNoteTool);
+  const qv::test::ScreenRect button{at.x - qv::kToolButtonWidth / 2 + 2,
+                                    at.y - qv::kToolButtonHeight / 2 + 2, qv::kToolButtonWidth - 4,
+                                    qv::kToolButtonHeight - 4};
+  if (const auto main = session.MainWindow()) session.Display().Focus(main->id);
+  if (!session.TakesEverythingSent(kKeyLimit)) return false;
+  const qv::test::Image notCurrent = session.Display().Grab(button);
+  for (int attempt = 0; attempt < 3; ++attempt) {
+    session.Display().Click(at.x, at.y);
+    const auto current = [&] {
+      return qv::test::Compare(session.Display().Grab(button), notCurrent, kChannelTolerance)
+                 .differing > 10;
+    };
+    if (session.WaitUntil(current, 5s)) return true;
+  }
+  return false;
+}
+
+// Space at the marker `runs` times in a song of `notes` quavers, the marker a step right each
+// time.
+EntryFigures TimeEntry(const fs::path& program, int notes, int runs) {
+  ProgramSession session("bench entry");
+  session.UseProgram(program);
+  PrepareHome(session.Home());
+  const fs::path quavers = qv::bench::WriteQuavers(session.Home() / "quavers.mid", notes);
+  session.Start({quavers.string()}, "debug");
+  const auto painted = session.WaitForLog(kPainted, 300s);
+  if (!painted) throw std::runtime_error("no first page\n" + session.Where());
+  if (!ChooseNoteTool(session, PageFromFirstPaint(*painted))) {
+    throw std::runtime_error("the Note tool was not chosen\n" + session.Where());
+  }
+  EntryFigures figures;
+  for (int run = 0; run < runs; ++run) {
+    session.Keys("Right");
+    if (!session.TakesEverythingSent(kKeyLimit)) break;
+    std::this_thread::sleep_for(100ms);
+    const std::size_t mark = session.LogMark();
+    const double cpuBefore = MainThreadCpuMs(session.Pid());
+    const auto pressed = SystemClock::now();
+    session.Display().Keys("space");
+    std::optional<std::vector<std::string>> drawn;
+    session.WaitUntil([&] { return (drawn = FirstPaint(session.Log(), mark, {})).has_value(); },
+                      kKeyLimit);
+    if (!drawn) throw std::runtime_error("Space painted nothing\n" + session.Where());
+    std::this_thread::sleep_for(100ms);
+    figures.keyToPaint.Add(MsBetween(pressed, RecordTime(*drawn)));
+    figures.cpu.Add(MainThreadCpuMs(session.Pid()) - cpuBefore);
+  }
+  return figures;
+}
+
+void TimeEntries(const std::vector<int>& counts, const std::vector<fs::path>& programs, int runs) {
+  for (const int notes : counts) {
+    for (const auto& program : programs) {
+      const EntryFigures figures = TimeEntry(program, notes, runs);
+      fmt::print("{} notes, {}\n  Space: key to paint {}; main thread CPU {}\n", notes,
+                 program.string(), figures.keyToPaint.Text(), figures.cpu.Text());
+      std::cout.flush();
+    }
+  }
+}
+
 fs::path TestMidiFolder() { return qv::test::TestDataDir() / "midi"; }
 
 // The largest file of the MIDI test set, by bytes.
@@ -408,6 +492,13 @@ int main(int argc, char** argv) {
   std::optional<std::vector<int>> windowSize;
   app.add_option("--window", windowSize, "WIDTH HEIGHT of the main window with --through")
       ->expected(2);
+  std::vector<int> entryCounts;
+  app.add_option("--entry", entryCounts,
+                 "only time Space with the Note tool in songs of so many notes")
+      ->check(CLI::PositiveNumber);
+  std::optional<fs::path> beside;
+  app.add_option("--beside", beside, "another build timed in turn with --entry")
+      ->check(CLI::ExistingFile);
   CLI11_PARSE(app, argc, argv);
   const auto window =
       windowSize ? std::optional<WindowSize>({windowSize->at(0), windowSize->at(1)}) : std::nullopt;
@@ -416,6 +507,12 @@ int main(int argc, char** argv) {
              TestMidiFolder() / "tonejs-midi" / "bartok" / "concerto_for_orchestra_1.mid"};
   }
   try {
+    if (!entryCounts.empty()) {
+      std::vector<fs::path> programs{program.value_or(ProgramSession::ProgramPath())};
+      if (beside) programs.push_back(*beside);
+      TimeEntries(entryCounts, programs, runs * 4);
+      return 0;
+    }
     if (throughPage) {
       for (const auto& file : files) {
         if (!ThroughOne(file, program, window, *throughPage, runs)) return 1;

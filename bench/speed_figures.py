@@ -3,13 +3,13 @@
 MIDI to PDF against a peer notation program, the median MIDI-to-PDF time over a folder, drawing
 per page of the densest file, bytes and time per imported note, the print of one-track songs of
 many notes, and (under Xvfb) page turn and Play to the first note in the real program, paging
-through the densest file.
+through the densest file, and Space with the Note tool in songs of 10^4 to 3.2x10^5 notes.
 
     bench/speed_figures.py [--before OLD_BUILD] --after NEW_BUILD [--cores 2,3]
                            [--only WHAT ...] [--skip WHAT ...] [--peer PROGRAM]
 
 A build is a CMake build folder holding bench/ and src/app/. WHAT is one of peer, sweep, drawing,
-import, longsong, songedits, program. Without --before only the one build is measured.
+import, longsong, songedits, program, entry. Without --before only the one build is measured.
 
 peer: every MIDI file of the folder converted to PDF by whole processes, score_to_pdf of each
 build and the peer (MuseScore 3's "mscore3 -o out.pdf in.mid", found on PATH, or --peer), one
@@ -214,18 +214,27 @@ def long_songs(builds, cores):
 
 
 def song_edits(builds, cores, rounds):
-    """One-note edit, Undo and Redo, Auto Layout and Compress/Expand of the whole song: each
-    benchmark of songedits_bench run by every build in turn, the median of the rounds."""
-    filter_ = "BM_(Edit|Undo|Redo)OneNote|BM_(AutoLayout|Compress)WholeSong"
-    listed = run([str(builds[-1][1] / "bench/songedits_bench"), "--benchmark_list_tests=true",
+    """One-note edit, Undo and Redo, Auto Layout and Compress/Expand of the whole song."""
+    bench_rows(builds, cores, rounds, "songedits_bench",
+               "BM_(Edit|Undo|Redo)OneNote|BM_(AutoLayout|Compress)WholeSong")
+
+
+def clipboard(builds, cores, rounds):
+    """Cut, and Paste at the song's end, of every note of a song of quavers."""
+    bench_rows(builds, cores, rounds, "clipboard_bench", "BM_(Cut|Paste)/")
+
+
+def bench_rows(builds, cores, rounds, bench, filter_):
+    """Each benchmark of the bench run by every build in turn, the median of the rounds."""
+    listed = run([str(builds[-1][1] / "bench" / bench), "--benchmark_list_tests=true",
                   f"--benchmark_filter={filter_}"])
     header = "".join(f"{label:>14}" for label, _ in builds)
-    print(f"  {'benchmark':<40}{header}{'after/before':>14}" if len(builds) > 1 else
-          f"  {'benchmark':<40}{header}")
+    print(f"  {'benchmark':<56}{header}{'after/before':>14}" if len(builds) > 1 else
+          f"  {'benchmark':<56}{header}")
     for name in listed.stdout.split():
         medians = []
         for label, build in builds:
-            result = run(pinned(cores, [str(build / "bench/songedits_bench"),
+            result = run(pinned(cores, [str(build / "bench" / bench),
                                         f"--benchmark_filter=^{re.escape(name)}$",
                                         f"--benchmark_repetitions={rounds}",
                                         "--benchmark_report_aggregates_only=true"]))
@@ -238,7 +247,7 @@ def song_edits(builds, cores, rounds):
         ratio = ""
         if len(medians) > 1 and all(medians) and medians[0][1] == medians[-1][1]:
             ratio = f"{medians[-1][0] / medians[0][0]:>14.2f}"
-        print(f"  {name:<40}{shown}{ratio}", flush=True)
+        print(f"  {name:<56}{shown}{ratio}", flush=True)
 
 
 def program(builds, cores, runs, page):
@@ -259,6 +268,26 @@ def program(builds, cores, runs, page):
                 print(f"    {line}")
 
 
+ENTRY_NOTES = (10_000, 100_000, 320_000)
+
+
+def entry(builds, cores, runs):
+    """Space with the Note tool, both programs taking turns song by song, timed by the newer
+    build's program_bench."""
+    if not shutil.which("xvfb-run"):
+        print("  skipped: no xvfb-run")
+        return
+    bench = builds[-1][1] / "bench/program_bench"
+    programs = [str(build / "src/app/quavermint") for _, build in builds]
+    beside = ["--beside", programs[0]] if len(programs) > 1 else []
+    command = ["xvfb-run", "-a", "-s", "-screen 0 1280x1024x24",
+               *pinned(cores, [str(bench), "--runs", str(runs), "--program", programs[-1],
+                               *beside, "--entry", *map(str, ENTRY_NOTES)])]
+    result = run(command, timeout=1800)
+    for line in result.stdout.splitlines():
+        print(f"  {line}")
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--before", type=Path)
@@ -272,7 +301,8 @@ def main():
                         help="the peer program for MIDI to PDF (mscore3 on PATH)")
     parser.add_argument("--leave-out", nargs="*", default=[], metavar="PATTERN",
                         help="files of the folder the peer step leaves out (glob, relative)")
-    kinds = ["peer", "sweep", "drawing", "import", "longsong", "songedits", "program"]
+    kinds = ["peer", "sweep", "drawing", "import", "longsong", "songedits", "clipboard",
+             "program", "entry"]
     parser.add_argument("--only", nargs="*", default=kinds, choices=kinds)
     parser.add_argument("--skip", nargs="*", default=[], choices=kinds)
     args = parser.parse_args()
@@ -290,8 +320,12 @@ def main():
         ("longsong", "print of one-track songs", lambda: long_songs(builds, args.cores)),
         ("songedits", "song edits: one note, its Undo and Redo, whole-song commands",
          lambda: song_edits(builds, args.cores, args.rounds)),
+        ("clipboard", "Cut and Paste of a whole song, 4 and 16 tracks",
+         lambda: clipboard(builds, args.cores, args.rounds)),
         ("program", "the program: start, repaint, page turn, Play, " + DENSEST.name,
          lambda: program(builds, args.cores, args.rounds, args.page)),
+        ("entry", "the program: Space with the Note tool in songs of quavers",
+         lambda: entry(builds, args.cores, args.rounds)),
     ]
     for name, title, step in steps:
         if name in args.skip or name not in args.only:

@@ -9,14 +9,15 @@
 #   The libFuzzer harness fuzz_<name> from fuzz/<name>.cpp; its seed corpus is fuzz/corpus/<name>/.
 #
 # qv_test(NAME <target> DIRS <folders...> LABEL <labels...> [SOURCES <files...>] [DEPS <targets...>]
-#         [XVFB | TOOLKIT] [SLOW_SUITES <suites...>])
+#         [XVFB | TOOLKIT | SLOW] [SLOW_SUITES <suites...>])
 #   A GoogleTest executable from every .cpp in the listed folders and the listed files (relative
 #   to tests/; a fixture another program's folder holds), registered
 #   with CTest under the label, with a time limit: each suite as <target>.<Suite>, or with XVFB
 #   (tests that need an X display; scripts/test runs them under xvfb-run) each case as
 #   <target>.<Suite>.<Case>. TOOLKIT is XVFB for a program that opens windows of its own: it
 #   starts the window toolkit once (tests/support/wxtestenvironment.cpp). The cases of
-#   SLOW_SUITES get QV_SLOW_WINDOW_TEST_TIMEOUT. A suite named in tests/labels/<label>.txt also
+#   SLOW_SUITES get QV_SLOW_WINDOW_TEST_TIMEOUT. The suites of a SLOW headless program (whole
+#   corpora read, laid out and printed) get QV_SLOW_TEST_TIMEOUT. A suite named in tests/labels/<label>.txt also
 #   carries <label> (cmake/QvSuiteLabels.cmake).
 
 include(GoogleTest)
@@ -24,6 +25,8 @@ include(GoogleTest)
 # Seconds one headless test suite or one window test case may run before CTest stops it;
 # sanitizer builds raise them.
 set(QV_TEST_TIMEOUT 60 CACHE STRING "Time limit of one headless test suite, in seconds")
+set(QV_SLOW_TEST_TIMEOUT 300 CACHE STRING
+    "Time limit of one headless test suite of a program named slow, in seconds")
 set(QV_WINDOW_TEST_TIMEOUT 90 CACHE STRING "Time limit of one window test case, in seconds")
 set(QV_SLOW_WINDOW_TEST_TIMEOUT 240 CACHE STRING
     "Time limit of one window test case of a suite a program names slow, in seconds")
@@ -93,7 +96,7 @@ endfunction()
 
 function(qv_test)
   # LOCK names a resource the cases must not share with each other (the X clipboard).
-  cmake_parse_arguments(ARG "XVFB;TOOLKIT" "NAME;LOCK" "DIRS;DEPS;LABEL;SOURCES;SLOW_SUITES" ${ARGN})
+  cmake_parse_arguments(ARG "XVFB;TOOLKIT;SLOW" "NAME;LOCK" "DIRS;DEPS;LABEL;SOURCES;SLOW_SUITES" ${ARGN})
   qv_glob_sources(sources ${QV_TEST_ROOT} ${ARG_DIRS})
   foreach(file IN LISTS ARG_SOURCES)
     list(APPEND sources ${QV_TEST_ROOT}/${file})
@@ -121,7 +124,11 @@ function(qv_test)
   list(JOIN labels "\n" label_lines)
   file(WRITE ${CMAKE_CURRENT_BINARY_DIR}/${ARG_NAME}.labels "${label_lines}\n")
   if(NOT ARG_XVFB)
-    qv_register_suites(${ARG_NAME} "${labels}" ${QV_TEST_TIMEOUT})
+    set(timeout ${QV_TEST_TIMEOUT})
+    if(ARG_SLOW)
+      set(timeout ${QV_SLOW_TEST_TIMEOUT})
+    endif()
+    qv_register_suites(${ARG_NAME} "${labels}" ${timeout})
     return()
   endif()
   set(timeout ${QV_WINDOW_TEST_TIMEOUT})

@@ -298,9 +298,13 @@ void QVApp::KeepEditedSong(int signal, const char* why) {
 
 void QVApp::ShowRecoveredSongs() {
   if (!context_ || !messageBox_) return;
-  for (const std::string& notice : RecoveryCopy::TakeNotices(RecoveryFolders())) {
-    QV_LOG_INFO("{}", notice);
-    messageBox_->Show(frame_, notice, "Quavermint Solo", kOkWithInformationIcon);
+  const auto folders = RecoveryFolders();
+  for (const RecoveryCopy::Notice& notice : RecoveryCopy::PendingNotices(folders)) {
+    QV_LOG_INFO("{}", notice.text);
+    messageBox_->Show(frame_, notice.text, "Quavermint Solo", kOkWithInformationIcon);
+    // A box closed by the program's ending was not read: its notice is told at the next start.
+    if (platform::TerminationSignals::Received() != 0) return;
+    RecoveryCopy::Told(folders, notice);
   }
 }
 

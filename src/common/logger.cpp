@@ -6,6 +6,7 @@
 #include <spdlog/sinks/rotating_file_sink.h>
 #include <spdlog/sinks/stdout_color_sinks.h>
 #include <spdlog/spdlog.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <array>
@@ -101,8 +102,13 @@ std::shared_ptr<spdlog::sinks::sink> BoundedFileSink(const std::string& fileName
     std::error_code ignored;
     std::filesystem::remove(fileName, ignored);
   }
-  return std::make_shared<spdlog::sinks::rotating_file_sink_mt>(fileName, kLogFileLimit,
-                                                                kOlderFilesKept);
+  // The log names the user's files: it and the older files kept are for the user alone.
+  spdlog::file_event_handlers forOwnerAlone;
+  forOwnerAlone.after_open = [](const spdlog::filename_t&, std::FILE* file) {
+    [[maybe_unused]] const int ignored = ::fchmod(::fileno(file), S_IRUSR | S_IWUSR);
+  };
+  return std::make_shared<spdlog::sinks::rotating_file_sink_mt>(
+      fileName, kLogFileLimit, kOlderFilesKept, false, forOwnerAlone);
 }
 
 }  // namespace

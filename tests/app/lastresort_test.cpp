@@ -27,6 +27,7 @@
 #include "platform/shell/terminationsignals.h"
 #include "qvcore/io/recoverycopy.h"
 #include "support/logcapture.h"
+#include "support/recoverynotices.h"
 #include "support/tempfolder.h"
 
 namespace qv {
@@ -107,7 +108,7 @@ class LastResortTest : public ::testing::Test {
 
   [[nodiscard]] fs::path Folder() const { return folder_.path / "recovery"; }
   [[nodiscard]] virtual std::vector<fs::path> Places() const { return {Folder()}; }
-  std::vector<std::string> Notices() { return RecoveryCopy::TakeNotices(Places()); }
+  std::vector<std::string> Notices() { return test::TellAllNotices(Places()); }
 
   test::TempFolder folder_;
   std::optional<test::LogCapture> log_{std::in_place};
@@ -191,7 +192,7 @@ TEST_F(HungFolderTest, TheNoteTheFirstFolderDoesNotTakeGoesToTheNext) {
   Serve({50ms, 300ms, 100ms, 3s}, true);
   ASSERT_EQ(EndedWith(kNoEnd), kEndedBySigterm);
   ASSERT_TRUE(log_->WaitFor(kEndedWithoutKeeping, kNoEnd)) << log_->Text();
-  const auto notices = RecoveryCopy::TakeNotices(std::vector{Folder()});
+  const auto notices = test::TellAllNotices(std::vector{Folder()});
   ASSERT_EQ(notices.size(), 1U);
   EXPECT_NE(notices[0].find(kLostNotice), std::string::npos) << notices[0];
 }
@@ -203,7 +204,7 @@ TEST_F(HungFolderTest, TheWindowThreadsEndWaitsForTheNoteOfTheLoss) {
   Serve({50ms, 300ms, 100ms, 3s}, true);
   ASSERT_TRUE(log_->WaitFor(kEndedWithoutKeeping, kNoEnd)) << log_->Text();
   lastResort_->Finish(SIGTERM);
-  const auto notices = RecoveryCopy::TakeNotices(std::vector{Folder()});
+  const auto notices = test::TellAllNotices(std::vector{Folder()});
   ASSERT_EQ(notices.size(), 1U) << "the process ended before the loss was noted";
   EXPECT_NE(notices[0].find(kLostNotice), std::string::npos) << notices[0];
 }

@@ -39,6 +39,20 @@ void WriteText(const fs::path& path, const std::string& text) {
   std::ofstream(path, std::ios::binary) << text;
 }
 
+constexpr fs::perms kOwnerAlone = fs::perms::owner_read | fs::perms::owner_write;
+
+// The umask most users have while it lives: new files readable by everyone.
+class UmaskLettingOthersRead {
+ public:
+  UmaskLettingOthersRead() : saved_(::umask(022)) {}
+  UmaskLettingOthersRead(const UmaskLettingOthersRead&) = delete;
+  UmaskLettingOthersRead& operator=(const UmaskLettingOthersRead&) = delete;
+  ~UmaskLettingOthersRead() { ::umask(saved_); }
+
+ private:
+  mode_t saved_;
+};
+
 // InitLogger replaces process-wide loggers; each test gets a fresh registry and its own folder.
 class LoggerTest : public ::testing::Test {
  protected:
@@ -231,6 +245,7 @@ TEST_F(LoggerTest, ConsoleModeLevelsAndNoDebugLogger) {
 class BoundedLogTest : public LoggerTest {};
 
 TEST_F(BoundedLogTest, ALogPastItsLimitStartsANewFileAndKeepsTheOlderOne) {
+  const UmaskLettingOthersRead umask;
   logger::InitLogger(LogFile().string(), "info", "none", true, false, false);
   const std::string record(1000, 'x');
   constexpr int kRecords = 10000;  // about 10 MB
@@ -241,6 +256,26 @@ TEST_F(BoundedLogTest, ALogPastItsLimitStartsANewFileAndKeepsTheOlderOne) {
   ASSERT_TRUE(fs::exists(older));
   EXPECT_LE(fs::file_size(older), kLimit);
   EXPECT_GT(fs::file_size(LogFile()) + fs::file_size(older), std::uintmax_t{9} << 20);
+  EXPECT_EQ(fs::status(LogFile()).permissions(), kOwnerAlone) << "the file started anew";
+  EXPECT_EQ(fs::status(older).permissions(), kOwnerAlone);
+}
+
+// The log names the user's files: others may not read it, whatever the umask lets them, nor a
+// log an earlier version left readable.
+class LogFileModeTest : public LoggerTest {};
+
+TEST_F(LogFileModeTest, TheLogAndItsDebugFileAreForTheUserAlone) {
+  const UmaskLettingOthersRead umask;
+  for (const bool truncate : {true, false}) {
+    SCOPED_TRACE(truncate ? "started anew" : "added to");
+    std::ofstream(LogFile()) << "an earlier run\n";
+    fs::permissions(LogFile(), fs::perms{0644});
+    logger::InitLogger(LogFile().string(), "info", "info", truncate, false, false);
+    EXPECT_EQ(fs::status(LogFile()).permissions(), kOwnerAlone);
+    EXPECT_EQ(fs::status(DebugFile()).permissions(), kOwnerAlone);
+    spdlog::drop_all();
+    logger::SetDebugLogger(nullptr);
+  }
 }
 
 // A process ended at once (a termination signal that cannot wait) lost the lines its loggers

@@ -79,12 +79,10 @@ class EditingSession : public SessionTest {
   // The area once it differs from the earlier picture of the screen (a window shown over it
   // is painted) and has stopped changing; nothing when it stays as it was.
   std::optional<Image> PaintedOver(const Image& screen, const ScreenRect& area) {
-    const bool painted = session.WaitUntil(
-        [&] {
-          return Compare(session.Display().Grab(area), Cropped(screen, area), kChannelTolerance)
-                     .differing > 20;
-        },
-        10s);
+    const bool painted = session.WaitUntil([&] {
+      return Compare(session.Display().Grab(area), Cropped(screen, area), kChannelTolerance)
+                 .differing > 20;
+    });
     if (!painted) return std::nullopt;
     return SettledGrab(area);
   }
@@ -221,12 +219,10 @@ TEST_F(EditingSession, EveryMenuEditOfAMidiFileIsUndoneToTheBytesAsLoadedAndRedo
 
   session.Step("select the first bar's notes by dragging a box around them");
   // The file chooser may still cover the page for a moment.
-  session.WaitUntil(
-      [&] {
-        stave_ = FindFirstStave(Grab());
-        return stave_ && stave_->barLines.size() >= 2;
-      },
-      10s);
+  session.WaitUntil([&] {
+    stave_ = FindFirstStave(Grab());
+    return stave_ && stave_->barLines.size() >= 2;
+  });
   ASSERT_TRUE(stave_ && stave_->barLines.size() >= 2) << "no stave with a bar found";
   // From after the time signature to before the first bar line.
   const int gap = stave_->Gap();

@@ -168,10 +168,7 @@ TEST_F(KeptSoundSession, EveryNotePlaysWhatItPlayedAfterCompressExpandAndMerge) 
   EXPECT_EQ(HeardIn(Export("merged")), withMerged) << "the merged B plays its B flat";
 
   // The song was last written as a MIDI file, which keeps no notation: Exit asks first.
-  session.Step("quit through File > Exit, answering the save question No");
-  session.Menu("f", "x");
-  ASSERT_TRUE(session.AnswerDialog("alt+n")) << session.Where();
-  const auto code = session.WaitForExit();
+  const auto code = QuitAnsweringNo();
   ASSERT_TRUE(code) << session.Where();
   EXPECT_EQ(*code, 0);
 }

@@ -183,6 +183,14 @@ class SessionTest : public ::testing::Test {
     return session.WaitForExit();
   }
 
+  // File > Exit with the song changed, answering the save question No; the exit code.
+  std::optional<int> QuitAnsweringNo() {
+    session.Step("quit through File > Exit, answering the save question No");
+    session.Menu("f", "x");
+    if (!session.AnswerDialog("alt+n")) return std::nullopt;
+    return session.WaitForExit();
+  }
+
   ProgramSession session;
 };
 

@@ -8,6 +8,7 @@
 
 #include "platform/gdi/devicecontext.h"
 #include "qvcore/display/displaylist.h"
+#include "qvcore/edits/selectionmove.h"
 #include "qvcore/foundation/cursorpos.h"
 #include "qvcore/records/idisplayable.h"
 
@@ -17,7 +18,7 @@ class FakePointerTool {
  public:
   static constexpr int kPickHalfSize = 3;
 
-  explicit FakePointerTool(DisplayList& list) : list_(list) {}
+  FakePointerTool(IQVContext* context, DisplayList& list) : context_(context), list_(list) {}
 
   static geom::Rect<int> PickBox(geom::Point<int> at) {
     return {at.x - kPickHalfSize, at.y - kPickHalfSize, at.x + kPickHalfSize, at.y + kPickHalfSize};
@@ -49,7 +50,7 @@ class FakePointerTool {
   }
   void Release(gdi::DeviceContext& dc, const CursorPos& position, int deltaPitch) {
     EraseOutline(dc);
-    list_.MoveSelectedObjects(position, deltaPitch, grabbed_);
+    SelectionMove(context_, list_.PartsToMove(grabbed_)).Move(position, deltaPitch, grabbed_);
   }
 
  private:
@@ -63,6 +64,7 @@ class FakePointerTool {
     shown_.reset();
   }
 
+  IQVContext* context_;
   DisplayList& list_;
   std::shared_ptr<IDisplayable> grabbed_;
   geom::Point<int> mouseDown_;

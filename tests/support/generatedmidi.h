@@ -25,21 +25,24 @@ inline std::vector<std::uint8_t> MidiFileOf(std::uint16_t format,
   return out;
 }
 
-// Format 1, four tracks of quavers running up and down two octaves, with a tempo change every
-// 256 notes of the first track; 480 ticks to the crotchet.
-inline std::vector<std::uint8_t> QuaverFile(int notes) {
-  constexpr int kTracks = 4;
+// Format 1, four (or `tracks`) tracks of quavers running up and down two octaves, with a tempo
+// change every 256 notes of the first track; 480 ticks to the crotchet. Each track starts a
+// fourth above the one before, eight apart from the first again; none plays on the drum channel.
+inline std::vector<std::uint8_t> QuaverFile(int notes, int tracks = 4) {
+  constexpr int kChannels = 9;
+  constexpr int kStarts = 8;
   std::vector<std::uint8_t> out{'M', 'T', 'h', 'd', 0, 0, 0, 6, 0, 1};
-  AppendBigEndian16(out, kTracks);
+  AppendBigEndian16(out, static_cast<std::uint16_t>(tracks));
   AppendBigEndian16(out, 480);
-  for (int track = 0; track < kTracks; ++track) {
+  for (int track = 0; track < tracks; ++track) {
+    const auto channel = static_cast<std::uint8_t>(track % kChannels);
     std::vector<std::uint8_t> events;
-    for (int n = 0; n < notes / kTracks; ++n) {
-      const auto key =
-          static_cast<std::uint8_t>(48 + track * 5 + (n % 24 < 12 ? n % 24 : 24 - n % 24));
-      events.insert(events.end(), {0x00, static_cast<std::uint8_t>(0x90 | track), key, 80});
+    for (int n = 0; n < notes / tracks; ++n) {
+      const auto key = static_cast<std::uint8_t>(48 + track % kStarts * 5 +
+                                                 (n % 24 < 12 ? n % 24 : 24 - n % 24));
+      events.insert(events.end(), {0x00, static_cast<std::uint8_t>(0x90 | channel), key, 80});
       AppendVarLen(events, 240);
-      events.insert(events.end(), {static_cast<std::uint8_t>(0x80 | track), key, 0});
+      events.insert(events.end(), {static_cast<std::uint8_t>(0x80 | channel), key, 0});
       if (track == 0 && n % 256 == 255)
         events.insert(events.end(), {0x00, 0xFF, 0x51, 0x03, 0x07, 0xA1, 0x20});
     }

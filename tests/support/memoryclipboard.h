@@ -1,5 +1,6 @@
 #pragma once
-// A clipboard in memory: what the last Close handed over is what it holds, as the system's.
+// Clipboards for tests: one in memory, where what the last Close handed over is what it holds,
+// as the system's; one that no command can open.
 
 #include <cstddef>
 #include <cstdint>
@@ -52,6 +53,16 @@ class MemoryClipboard final : public IClipboard {
 
   Content held_;
   std::optional<Content> pending_;
+};
+
+class UnavailableClipboard final : public IClipboard {
+ public:
+  bool Open() override { return false; }
+  bool Close() override { return false; }
+  void Empty() override {}
+  bool PutScore(std::vector<std::uint8_t>) override { return false; }
+  bool PutPicture(PagePicture) override { return false; }
+  std::optional<std::vector<std::uint8_t>> GetScore() override { return std::nullopt; }
 };
 
 }  // namespace qv::test

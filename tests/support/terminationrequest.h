@@ -1,6 +1,7 @@
 #pragma once
-// A termination signal as the program's handler notes it, requested by the test and forgotten
-// when the test is done, so an operation running then stops at its next stop point.
+// A termination signal as the thread that waits for the signals notes it, requested by the test
+// and forgotten when the test is done, so an operation running then stops at its next stop
+// point.
 
 #include <csignal>
 

@@ -15,6 +15,7 @@
 #include <optional>
 #include <vector>
 
+#include "qvcore/edits/selectionmove.h"
 #include "qvcore/foundation/geometry.h"
 #include "qvcore/foundation/types.h"
 #include "qvcore/records/idisplaylist.h"
@@ -105,14 +106,9 @@ class DisplayList final : public IDisplayList {
   // them again at the same position erases them.
   void DragSelectedObjects(gdi::DeviceContext& dc, const CursorPos& position, int deltaPitch,
                            const std::shared_ptr<IDisplayable>& grabbed);
-  // The pitch offset (in display steps) of a drag within a stave, cut so that no note moving
-  // with the grabbed object (it and the selected objects) leaves the pitches a score keeps.
-  [[nodiscard]] int PitchOffsetKeptInScore(int deltaPitch, const MusicObjectImpl& grabbed) const;
-  // Moves the selected objects by the grabbed object's change of tick, pitch (in display
-  // steps) or stave, as one undo step; clefs move first so the notes keep their lines. A note
-  // stops at the pitches a score keeps.
-  void MoveSelectedObjects(const CursorPos& position, int deltaPitch,
-                           const std::shared_ptr<IDisplayable>& grabbed);
+  // The shown parts a move of the selection grabbed by this part takes (SelectionMove).
+  [[nodiscard]] SelectionMove::ShownParts PartsToMove(
+      const std::shared_ptr<IDisplayable>& grabbed) const;
   // The display objects a move takes: selected main kinds, by tick, by pitch or as page texts
   // with a text reference; never connectors.
   [[nodiscard]] Filter MakeFilter(bool byTick, bool byPitch, bool textReference,
@@ -144,13 +140,6 @@ class DisplayList final : public IDisplayList {
   void DrawSelectedHandles(gdi::DeviceContext& dc, const Filter& inArea) const;
   [[nodiscard]] int ExtentsFlags() const;
   [[nodiscard]] bool UsesNewGraphics() const;
-  // The move's steps (displaylistediting.cpp).
-  struct MovePlan;
-  // False when no note must leave its attachments, true when the user agreed to detach them,
-  // empty when the user declined.
-  [[nodiscard]] std::optional<bool> DetachAnswer(const ISong& song, const MusicObjectImpl& grabbed,
-                                                 Tick tickOffset, const CursorPos& position) const;
-  void MoveInPasses(const MovePlan& plan);
 
   IQVContext* context_;
   INotifier* notifier_;

@@ -1,73 +1,33 @@
 // The display list's part in editing on the page: hit tests and clicks, drag outlines of the
-// selection and the move of the selected objects as one undo step.
+// selection and the shown parts a move of the selection takes.
 #include <algorithm>
 #include <functional>
-#include <gsl/util>
+#include <iterator>
 #include <optional>
-#include <string_view>
-#include <unordered_map>
-#include <unordered_set>
 #include <utility>
 #include <vector>
 
 #include "common/log.h"
 #include "notifier/notifiertypes.h"
 #include "qvcore/display/displaylist.h"
-#include "qvcore/edits/selectionedits.h"
+#include "qvcore/edits/selectionmove.h"
 #include "qvcore/foundation/commandids.h"
 #include "qvcore/foundation/cursorpos.h"
 #include "qvcore/foundation/objectcodes.h"
-#include "qvcore/foundation/resourcestrings.h"
 #include "qvcore/model/iselectlist.h"
 #include "qvcore/model/isong.h"
 #include "qvcore/model/musicobjectimpl.h"
-#include "qvcore/model/timesigutils.h"
-#include "qvcore/notes/keysigutils.h"
 #include "qvcore/notes/pitchutils.h"
-#include "qvcore/notes/scorepitchlimits.h"
 #include "qvcore/records/idisplayable.h"
 #include "qvcore/records/iobjecteditors.h"
 #include "qvcore/records/ipagewindow.h"
 #include "qvcore/records/iqvbasewindow.h"
 #include "qvcore/records/iqvcontext.h"
-#include "qvcore/symbols/clef.h"
 
 namespace qv {
 namespace {
 
 constexpr int kEditSelectedCommand = cmd::EditSelected;
-constexpr int kEditNoteName = 324;
-constexpr int kMoveSelectedName = 325;
-constexpr std::string_view kDetachQuestion =
-    "Some notes have attachments. Do you wish to remove the notes from the attachments so that "
-    "they can be moved to different beats?";
-
-bool IsOfType(const MusicObjectImpl& object, ObjectType type) {
-  return object.GetObjectType() == static_cast<int>(type);
-}
-
-// Clefs, key and time signatures, events, bar lines and spacers never change pitch.
-bool KeepsPitch(const MusicObjectImpl& object) {
-  const int type = object.GetPitchReference();
-  return type == pitchreference::kClefSymbol || type == pitchreference::kEvent;
-}
-
-bool IsPitched(const MusicObjectImpl& object) {
-  return object.GetPitch() != -1 && !KeepsPitch(object);
-}
-
-// The kind of the clef in force on the stave at the tick; the look-up's error when none is.
-Expected<int> ClefKindAt(const ISong& song, Tick tick, const std::shared_ptr<Stave>& stave) {
-  const auto clef = bl::KeySigUtils::ClefForTick(song.GetKeySigList(), tick, stave.get());
-  if (!clef) return std::unexpected(clef.error());
-  return (*clef)->GetClefType();
-}
-
-int ClefKindOrNone(const ISong& song, Tick tick, const std::shared_ptr<Stave>& stave) {
-  return stave ? ClefKindAt(song, tick, stave).value_or(0) : 0;
-}
-
-Tick MovedTick(Tick tick, Tick offset) { return std::max<Tick>(tick + offset, 0); }
 
 // The parts of a stave a double click finds by their area: the lines and the titles.
 bool IsStaveArea(DisplayObjectType kind) {
@@ -84,19 +44,6 @@ bool Touches(const geom::Rect<int>& a, const geom::Rect<int>& b) {
 }
 
 }  // namespace
-
-// What every pass of one move shares.
-struct DisplayList::MovePlan {
-  std::shared_ptr<ISong> song;
-  std::shared_ptr<IDisplayable> grabbed;
-  bool byTick = false;
-  bool byPitch = false;
-  bool textReference = false;
-  Tick tickOffset = 0;
-  int pitchOffset = 0;
-  geom::Point<int> pointOffset;
-  std::shared_ptr<Stave> targetStave;  // empty: every object keeps its own stave
-};
 
 std::shared_ptr<IDisplayable> DisplayList::FindTopmost(
     const std::function<bool(const IDisplayable&)>& matches) const {
@@ -174,7 +121,7 @@ DisplayList::Filter DisplayList::MakeFilter(bool byTick, bool byPitch, bool text
     const bool takes = (byTick && object->GetTick() != kNoTick) ||
                        (byPitch && object->GetPitch() != -1) || (textReference && referenceIsText);
     if (!takes || IsConnectorType(object->GetObjectType())) return false;
-    const bool clef = IsOfType(*object, ObjectType::Clef);
+    const bool clef = object->GetObjectType() == static_cast<int>(ObjectType::Clef);
     if (clefs == ClefFilter::ClefsOnly) return clef;
     if (clefs == ClefFilter::NoClefs) return !clef;
     return true;
@@ -189,9 +136,11 @@ void DisplayList::DragSelectedObjects(gdi::DeviceContext& dc, const CursorPos& p
   const auto reference = grabbed ? grabbed->GetObject() : nullptr;
   const auto song = reference ? reference->GetSongLink().lock() : nullptr;
   if (!song) return;
-  const bool pitched = IsPitched(*reference);
+  const bool pitched = SelectionMove::IsPitched(*reference);
   const Tick tickOffset = position.location.tick - reference->GetTick();
-  const int pitchOffset = pitched ? PitchOffsetKeptInScore(deltaPitch, *reference) : 0;
+  const int pitchOffset = pitched ? SelectionMove::PitchOffsetKeptInScore(*context_->GetConfig(),
+                                                                          deltaPitch, *reference)
+                                  : 0;
   const bool pageAnchored = reference->GetTick() == kNoTick && !pitched;
   const auto target = position.location.stave.lock();
   const bool sameStave = target == reference->GetStave();
@@ -206,7 +155,7 @@ void DisplayList::DragSelectedObjects(gdi::DeviceContext& dc, const CursorPos& p
         const auto stave = object->GetStave();
         int clefKind = 0;
         if (stave) {
-          const auto clef = ClefKindAt(*song, object->GetTick(), stave);
+          const auto clef = SelectionMove::ClefKindAt(*song, object->GetTick(), stave);
           if (!clef) {
             QV_LOG_ERROR("{}", clef.error().description);
             return;
@@ -215,12 +164,12 @@ void DisplayList::DragSelectedObjects(gdi::DeviceContext& dc, const CursorPos& p
         }
         const int displayPitch = PitchUtils::NotePitchToDisplayPitch(
             clefKind, object->GetPitchReference(), object->GetPitch());
-        const bool ownPitch = KeepsPitch(*object);
+        const bool ownPitch = SelectionMove::KeepsPitch(*object);
         const int pitch = sameStave && !ownPitch ? displayPitch + pitchOffset : displayPitch;
         const CursorPos outline(
             position.mouseDownPt, position.mousePt, position.pt,
-            CursorLocation(MovedTick(object->GetTick(), tickOffset), position.location.ruler,
-                           sameStave ? stave : target, pitch));
+            CursorLocation(SelectionMove::MovedTick(object->GetTick(), tickOffset),
+                           position.location.ruler, sameStave ? stave : target, pitch));
         display->FastDrag(dc, false, outline, display->GetDisplayType());
       },
       [](const std::shared_ptr<IDisplayable>& display) {
@@ -228,161 +177,14 @@ void DisplayList::DragSelectedObjects(gdi::DeviceContext& dc, const CursorPos& p
       });
 }
 
-int DisplayList::PitchOffsetKeptInScore(int deltaPitch, const MusicObjectImpl& grabbed) const {
-  const auto song = grabbed.GetSongLink().lock();
-  if (!song || deltaPitch == 0) return deltaPitch;
-  std::optional<std::pair<int, int>> span;
-  const auto take = [&span](const MusicObjectImpl& object) {
-    if (!object.IsNote()) return;
-    const int pitch = object.GetPitch();
-    span = span ? std::pair{std::min(span->first, pitch), std::max(span->second, pitch)}
-                : std::pair{pitch, pitch};
+SelectionMove::ShownParts DisplayList::PartsToMove(
+    const std::shared_ptr<IDisplayable>& grabbed) const {
+  return [this, grabbed](bool byTick, bool byPitch, bool textReference) {
+    const auto takes = MakeFilter(byTick, byPitch, textReference, grabbed, ClefFilter::Any);
+    DisplayObjects parts;
+    std::ranges::copy_if(objects_, std::back_inserter(parts), takes);
+    return parts;
   };
-  take(grabbed);
-  for (const auto& selected : song->GetSelectList().GetObjects()) {
-    if (const auto* object = dynamic_cast<const MusicObjectImpl*>(selected.get())) take(*object);
-  }
-  if (!span) return deltaPitch;
-  return ScorePitchLimits::Of(*context_->GetConfig()).Fitted(deltaPitch, span->first, span->second);
-}
-
-std::optional<bool> DisplayList::DetachAnswer(const ISong& song, const MusicObjectImpl& grabbed,
-                                              Tick tickOffset, const CursorPos& position) const {
-  if (tickOffset == 0) return false;
-  const auto meter = bl::TimeSigUtils::DefaultMeter(context_);
-  const Tick crotchet = song.GetCrotchetDuration();
-  const auto barOf = [&](Tick tick) {
-    return bl::TimeSigUtils::BarForTick(song.GetGlobalsList(), tick, crotchet, meter.numerator,
-                                        meter.denominator);
-  };
-  if (barOf(grabbed.GetTick()) == barOf(position.location.tick)) return false;
-  return SelectionEdits::AskToDetachNotes(song, song.GetSelectList().GetObjects(), kDetachQuestion);
-}
-
-void DisplayList::MoveSelectedObjects(const CursorPos& position, int deltaPitch,
-                                      const std::shared_ptr<IDisplayable>& grabbed) {
-  QV_LOG_INFO("mouseDownPt {} pt {}", position.mouseDownPt, position.pt);
-  const auto reference = grabbed ? grabbed->GetObject() : nullptr;
-  const auto song = reference ? reference->GetSongLink().lock() : nullptr;
-  if (!song) {
-    QV_LOG_ERROR("attempted to move something with invalid reference");
-    return;
-  }
-  ISelectList& selection = song->GetSelectList();
-  const SelectedObjects selected = selection.GetObjects();
-  if (selected.empty()) return;
-  const Tick tickOffset =
-      reference->GetTick() != kNoTick ? position.location.tick - reference->GetTick() : 0;
-  const auto detach = DetachAnswer(*song, *reference, tickOffset, position);
-  if (!detach) return;
-
-  IPageWindow* window = PageWindow();
-  if (window != nullptr) window->ShowWaitCursor(true);
-  context_->SetBulkMoving(true);
-  song->StartNewOperation(
-      ResourceStrings::GetString(selected.size() == 1 ? kEditNoteName : kMoveSelectedName),
-      kUndoableOperation);
-  std::vector<std::shared_ptr<ISelectable>> setAside;
-  if (*detach) {
-    SelectionEdits::DetachSelectedNotes(*song, selected);
-    for (const auto& entry : selection.GetObjects()) {
-      if (entry.get() != static_cast<const ISelectable*>(reference.get())) {
-        setAside.push_back(entry);
-      }
-    }
-    for (const auto& entry : setAside) selection.Remove(entry.get());
-  }
-  MovePlan plan;
-  plan.song = song;
-  plan.grabbed = grabbed;
-  plan.byTick = reference->GetTick() != kNoTick;
-  plan.byPitch = IsPitched(*reference);
-  plan.pitchOffset = plan.byPitch ? PitchOffsetKeptInScore(deltaPitch, *reference) : 0;
-  plan.textReference = reference->GetTick() < 0 && reference->GetPitch() == -1;
-  plan.tickOffset = tickOffset;
-  plan.pointOffset = {position.pt.x - position.mouseDownPt.x,
-                      position.pt.y - position.mouseDownPt.y};
-  if (const auto target = position.location.stave.lock(); target != reference->GetStave()) {
-    plan.targetStave = target;
-  }
-  {
-    // However the passes end, bulk moving stops, the set-aside entries return and the cursor
-    // comes back.
-    const auto finish = gsl::finally([&] {
-      context_->SetBulkMoving(false);
-      for (const auto& entry : setAside) selection.Add(entry);
-      if (window != nullptr) window->ShowWaitCursor(false);
-    });
-    MoveInPasses(plan);
-  }
-  SelectionEdits::AutoBeam(*song);
-}
-
-void DisplayList::MoveInPasses(const MovePlan& plan) {
-  // Finishing may change the list; the passes walk the page as it was.
-  const DisplayObjects shown = objects_;
-  const ScorePitchLimits limits = ScorePitchLimits::Of(*context_->GetConfig());
-  // A note the move takes to another clef or stave stops at the limits too.
-  const auto keptInScore = [&limits](const MusicObjectImpl& object, int pitch) {
-    if (!object.IsNote() || pitch == object.GetPitch() || limits.Contains(pitch)) return pitch;
-    return std::clamp(pitch, limits.lowest, limits.highest);
-  };
-  const auto all =
-      MakeFilter(plan.byTick, plan.byPitch, plan.textReference, plan.grabbed, ClefFilter::Any);
-  // Each moving object's clef before the move, and the objects that move together.
-  std::unordered_map<std::uint64_t, int> oldClefs;
-  std::vector<std::shared_ptr<IPersistable>> group;
-  for (const auto& display : shown) {
-    if (!all(display)) continue;
-    const auto object = display->GetObject();
-    oldClefs.emplace(object->GetId(),
-                     ClefKindOrNone(*plan.song, object->GetTick(), object->GetStave()));
-    group.push_back(object);
-  }
-  struct MoveRecord {
-    std::shared_ptr<MusicObjectImpl> object;
-    CursorPos position;
-    int pitch = 0;
-  };
-  const auto pass = [&](ClefFilter clefs) {
-    const auto filter =
-        MakeFilter(plan.byTick, plan.byPitch, plan.textReference, plan.grabbed, clefs);
-    std::vector<MoveRecord> records;
-    std::unordered_set<std::uint64_t> taken;
-    for (const auto& display : shown) {
-      if (!filter(display)) continue;
-      const auto object = display->GetObject();
-      // A split object shows several main parts; it moves once.
-      if (!taken.insert(object->GetId()).second) continue;
-      const auto stave = plan.targetStave ? plan.targetStave : object->GetStave();
-      const Tick tick =
-          object->GetTick() == kNoTick ? kNoTick : MovedTick(object->GetTick(), plan.tickOffset);
-      const auto recorded = oldClefs.find(object->GetId());
-      const int oldClef = recorded != oldClefs.end() ? recorded->second : 0;
-      const int newClef = ClefKindOrNone(*plan.song, tick, stave);
-      const int type = object->GetPitchReference();
-      const int displayPitch =
-          PitchUtils::NotePitchToDisplayPitch(oldClef, type, object->GetPitch());
-      const bool keepsPitch = KeepsPitch(*object) || object->GetPitch() == -1;
-      const int outlined = plan.targetStave ? displayPitch : displayPitch + plan.pitchOffset;
-      const int pitch =
-          keepsPitch
-              ? object->GetPitch()
-              : keptInScore(*object, PitchUtils::DisplayPitchToNotePitch(newClef, type, outlined));
-      const auto at = display->GetPosition();
-      const geom::Point<int> moved{at.x + plan.pointOffset.x, at.y + plan.pointOffset.y};
-      records.push_back(
-          {object,
-           CursorPos(at, moved, moved,
-                     CursorLocation(tick, nullptr, stave, keepsPitch ? displayPitch : outlined)),
-           pitch});
-    }
-    for (const auto& record : records) record.object->FinishMove(record.position, record.pitch);
-  };
-  plan.song->MoveTogether(group, [&] {
-    pass(ClefFilter::ClefsOnly);
-    pass(ClefFilter::NoClefs);
-  });
 }
 
 }  // namespace qv

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "qvcore/display/font.h"
+#include "qvcore/display/songdisplay.h"
 #include "qvcore/layout/layout.h"
 #include "qvcore/model/song.h"
 #include "qvcore/records/idisplaylist.h"
@@ -21,7 +22,7 @@ void BuildPage(IQVContext& context, INotifier& notifier, IRulerConstructor& rule
   list.AddObjects(
       layout.ComputeStaves(device, [&](const std::string& text) { return measure(&font, text); }));
   if (const auto* song = dynamic_cast<const Song*>(context.GetSong().get())) {
-    song->CreateDisplayObjects(device);
+    AddSongToPage(*song, context, device);
   }
   list.SetNeedsRebuild(false);
 }

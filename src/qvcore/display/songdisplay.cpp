@@ -1,4 +1,4 @@
-// The song's part of a page build.
+#include "qvcore/display/songdisplay.h"
 
 #include <map>
 #include <unordered_map>
@@ -47,23 +47,23 @@ std::unordered_map<const Track*, std::vector<MusicObjectImpl*>> TextsByTrack(
 // Every track's notes and extras come from one walk of each list shared by the tracks; a
 // track's objects are then its notes, its extras and its texts, as its own walk gives them,
 // track by track in list order. Only the tracks with something on the page are looked at.
-void Song::CreateDisplayObjects(graphics::OutputDeviceType device) const {
-  const PageRangeFn pageRange = [this] {
-    const PageRange page = context->GetPageDetails().GetPage(context->GetCurrentPage());
+void AddSongToPage(const Song& song, IQVContext& context, graphics::OutputDeviceType device) {
+  const PageRangeFn pageRange = [&context] {
+    const PageRange page = context.GetPageDetails().GetPage(context.GetCurrentPage());
     return std::pair<Tick, Tick>{page.startTick, page.endTick};
   };
   DisplayObjects objects =
-      bl::ObjectListUtils::CollectDisplayObjectsInRange(GetGlobalsList(), device, pageRange);
-  const Layout& layout = context->GetLayout();
+      bl::ObjectListUtils::CollectDisplayObjectsInRange(song.GetGlobalsList(), device, pageRange);
+  const Layout& layout = context.GetLayout();
   const auto shown = [device](const Track& track) { return track.IsShownOn(device); };
   const auto notes = bl::ObjectListUtils::CollectPageDisplayObjectsByTrack(
-      layout, pageRange, GetNoteList(), device, shown);
+      layout, pageRange, song.GetNoteList(), device, shown);
   const auto extras = bl::ObjectListUtils::CollectPageDisplayObjectsByTrack(
-      layout, pageRange, GetExtrasList(), device, shown);
-  const auto texts = TextsByTrack(GetTextList());
+      layout, pageRange, song.GetExtrasList(), device, shown);
+  const auto texts = TextsByTrack(song.GetTextList());
 
   thread_local TrackPositions positions;
-  const TrackList& tracks = GetTracks();
+  const TrackList& tracks = song.GetTracks();
   std::map<std::size_t, TrackShare> shares;
   for (const auto& [track, own] : notes) {
     if (const auto at = positions.Find(tracks, track)) shares[*at].notes = &own;
@@ -80,8 +80,8 @@ void Song::CreateDisplayObjects(graphics::OutputDeviceType device) const {
     if (!share.texts) continue;
     for (auto* text : *share.texts) AppendTo(objects, text->CreateDisplayObjects(device));
   }
-  AppendTo(objects, GetPlayMarkers().CreateDisplayObjects(device));
-  context->GetDisplayList().AddObjects(objects);
+  AppendTo(objects, song.GetPlayMarkers().CreateDisplayObjects(device));
+  context.GetDisplayList().AddObjects(objects);
 }
 
 }  // namespace qv

@@ -92,8 +92,10 @@ void Config::ReplaceFile(const std::filesystem::path& file,
   write(text);
   if (!text) throw std::ios_base::failure("unable to write " + file.string());
   const std::string bytes = std::move(text).str();
+  // Settings name the user's files: a new settings file is for the user alone.
   const auto replaced = FileUtils::ReplaceFileWith(
-      file, {reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()}, ".toml");
+      file, {reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()}, ".toml",
+      FileUtils::NewFileReaders::OwnerAlone);
   if (!replaced) throw std::ios_base::failure(replaced.error().description);
 }
 

@@ -157,22 +157,54 @@ bool IsSharedFolder(const fs::path& folder) {
          (status.st_mode & S_IWOTH) != 0;
 }
 
+int RenameNoReplace(const char* from, const char* to) {
+  return ::renameat2(AT_FDCWD, from, AT_FDCWD, to, RENAME_NOREPLACE);
+}
+
+FileUtils::NoReplaceCalls& NoReplace() {
+  static FileUtils::NoReplaceCalls calls{&RenameNoReplace, &::link};
+  return calls;
+}
+
+// A file system that cannot give a name only where there is none (some network and FUSE
+// folders) says so with one of these.
+bool NoReplaceUnsupported(int number) {
+  return number == EINVAL || number == ENOTSUP || number == EPERM || number == ENOSYS;
+}
+
+// Takes the name with a new empty file, which nothing else can then take, and renames the file
+// over it.
+Expected<bool> RenameOverReservedName(const fs::path& from, const fs::path& to) {
+  const int descriptor =
+      ::open(to.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, S_IRUSR | S_IWUSR);
+  if (descriptor < 0) {
+    const int number = errno;
+    if (number == EEXIST) return false;
+    return WriteRefused(to, number);
+  }
+  ::close(descriptor);
+  if (::rename(from.c_str(), to.c_str()) == 0) return true;
+  const int number = errno;
+  ::unlink(to.c_str());
+  return WriteRefused(to, number);
+}
+
 // Gives the file `from` the name `to` unless something has it: true when renamed, false when
 // the name is taken (the file keeps its own).
 Expected<bool> RenameUnlessTaken(const fs::path& from, const fs::path& to) {
-  if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return true;
+  if (NoReplace().rename(from.c_str(), to.c_str()) == 0) return true;
   int number = errno;
   // A file system that cannot rename without replacing: a second name, where none is, does.
-  if (number == EINVAL) {
-    if (::link(from.c_str(), to.c_str()) == 0) {
+  if (NoReplaceUnsupported(number)) {
+    if (NoReplace().link(from.c_str(), to.c_str()) == 0) {
       ::unlink(from.c_str());
       return true;
     }
     number = errno;
   }
+  if (NoReplaceUnsupported(number)) return RenameOverReservedName(from, to);
   if (number == EEXIST) return false;
-  return Refused(SystemErrorKind(number),
-                 fmt::format("cannot write {}: {}", to.string(), WriteFailureCause(number)));
+  return WriteRefused(to, number);
 }
 
 // The number-th name of a new file: base + extension, then base + " (2)" + extension, ...
@@ -524,7 +556,8 @@ bool FileUtils::NothingAt(const fs::path& path) {
 
 Expected<void> FileUtils::ReplaceFileWith(const fs::path& target,
                                           std::span<const std::uint8_t> bytes,
-                                          std::string_view temporarySuffix) {
+                                          std::string_view temporarySuffix,
+                                          NewFileReaders readers) {
   const auto resolved = FollowLinks(target);
   if (!resolved) return std::unexpected(resolved.error());
   const auto existing = ExistingFile(*resolved);
@@ -534,6 +567,8 @@ Expected<void> FileUtils::ReplaceFileWith(const fs::path& target,
   auto temporary = TemporaryFile::Create(folder, temporarySuffix, *resolved);
   if (!temporary) return std::unexpected(temporary.error());
   auto written = temporary->KeepOwnerAndMode(*existing);
+  if (written && !*existing && readers == NewFileReaders::OwnerAlone)
+    written = temporary->ForOwnerAlone();
   if (written) written = temporary->Write(bytes);
   if (written) written = temporary->SyncAndClose();
   if (written) written = temporary->RenameOver(*resolved);
@@ -682,6 +717,11 @@ void FileUtils::SyncFolder(const fs::path& folder) {
 
 void FileUtils::WatchFolderSyncs(std::function<void(const fs::path&)> watch) {
   FolderSyncWatch() = std::move(watch);
+}
+
+void FileUtils::UseNoReplaceCalls(NoReplaceCalls calls) {
+  NoReplace() = {calls.rename != nullptr ? calls.rename : &RenameNoReplace,
+                 calls.link != nullptr ? calls.link : &::link};
 }
 
 }  // namespace qv

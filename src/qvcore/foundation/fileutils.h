@@ -50,6 +50,9 @@ class FileUtils {
   // True only when nothing at all is at the path; a path that cannot be looked at answers false.
   [[nodiscard]] static bool NothingAt(const std::filesystem::path& path);
 
+  // Who may read a file made where none was: whom the user's umask lets, or the owner alone.
+  enum class NewFileReaders { AsUmaskGives, OwnerAlone };
+
   // Replaces the target's content with the bytes: they go to a new file of a unique name
   // ("." + RandomTempName() + suffix) beside the file, which is flushed to disk and renamed
   // over it, so a reader sees the old file or the whole new one. Temporary files of that naming
@@ -61,9 +64,9 @@ class FileUtils {
   // The error's kind is the failure's (NoPermission, NotFound for a folder that is not there,
   // Unsupported for a target that is not a plain file, Io for the rest, a full disk among them)
   // and its text names the file and the system's reason; no temporary file is left behind.
-  [[nodiscard]] static Expected<void> ReplaceFileWith(const std::filesystem::path& target,
-                                                      std::span<const std::uint8_t> bytes,
-                                                      std::string_view temporarySuffix);
+  [[nodiscard]] static Expected<void> ReplaceFileWith(
+      const std::filesystem::path& target, std::span<const std::uint8_t> bytes,
+      std::string_view temporarySuffix, NewFileReaders readers = NewFileReaders::AsUmaskGives);
 
   // Makes the folder and every folder above it that is missing, each on disk when this
   // returns. The error's kind is the failure's and its text names the folder and the reason.
@@ -138,6 +141,14 @@ class FileUtils {
   static void SyncFolder(const std::filesystem::path& folder);
   // Tests: the function is called with each folder SyncFolder put on disk; none stops it.
   static void WatchFolderSyncs(std::function<void(const std::filesystem::path&)> watch);
+
+  // The calls that give a file a name only where there is none (0, or -1 and errno).
+  struct NoReplaceCalls {
+    int (*rename)(const char* from, const char* to);  // renameat2 with RENAME_NOREPLACE
+    int (*link)(const char* from, const char* to);
+  };
+  // Tests: these calls in place of the system's; the system's again with {}.
+  static void UseNoReplaceCalls(NoReplaceCalls calls);
 };
 
 }  // namespace qv

@@ -27,7 +27,7 @@ Ending& TheEnding() {
 
 constexpr long long kNsPerSecond = 1'000'000'000;
 
-// clock_gettime is async-signal-safe; steady_clock::now() is not promised to be.
+// The monotonic clock in nanoseconds: one number that fits a lock-free atomic.
 long long MonotonicNs() noexcept {
   timespec now{};
   clock_gettime(CLOCK_MONOTONIC, &now);
@@ -40,7 +40,7 @@ std::atomic<int> TerminationCheckpoint::requested_{0};
 std::atomic<long long> TerminationCheckpoint::requestedAtNs_{0};
 
 static_assert(std::atomic<int>::is_always_lock_free && std::atomic<long long>::is_always_lock_free,
-              "a signal handler stores into them");
+              "a request stores into them without a lock");
 
 void TerminationCheckpoint::Install(std::function<void(int signal)> end) {
   Ending& ending = TheEnding();

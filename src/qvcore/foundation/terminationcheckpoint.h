@@ -23,8 +23,8 @@ class TerminationCheckpoint {
   static void Install(std::function<void(int signal)> end);
   // Window thread: the request is being served in order; checkpoints do nothing from now on.
   static void Disarm();
-  // Any thread, a signal handler included (async-signal-safe): the first signal's number is
-  // noted with the time it came.
+  // Any thread (the thread that waits for the signals): the first signal's number is noted
+  // with the time it came, without a lock, so a request never waits on the work it stops.
   static void Request(int signal) noexcept;
   // Tests: forgets the request, as before any signal came.
   static void ForgetRequest() noexcept;

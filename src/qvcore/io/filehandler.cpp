@@ -16,6 +16,7 @@
 #include "qvcore/context/statefactory.h"
 #include "qvcore/context/stavesizefit.h"
 #include "qvcore/edits/songmerge.h"
+#include "qvcore/foundation/filestamp.h"
 #include "qvcore/foundation/fileutils.h"
 #include "qvcore/foundation/iconfig.h"
 #include "qvcore/foundation/narrowtext.h"
@@ -75,11 +76,21 @@ const FileFilterList& SaveFilters() {
   return filters;
 }
 
-// A table text with its "%s" filled.
-std::string FillText(int number, const std::string& value) {
-  std::string text = ResourceStrings::GetString(number);
+// The text with its "%s" filled.
+std::string Filled(std::string text, const std::string& value) {
   if (const auto at = text.find("%s"); at != std::string::npos) text.replace(at, 2, value);
   return text;
+}
+
+// A table text with its "%s" filled.
+std::string FillText(int number, const std::string& value) {
+  return Filled(ResourceStrings::GetString(number), value);
+}
+
+// The first sentence of a table text, filled: "X has been changed." of the save question.
+std::string FillFirstSentence(int number, const std::string& value) {
+  const std::string text = ResourceStrings::GetString(number);
+  return Filled(text.substr(0, text.find(". ") + 1), value);
 }
 
 // The context's filter of that type; none when the context has no such set.
@@ -210,14 +221,21 @@ bool FileHandler::RefusedWhilePlaying() {
   return true;
 }
 
+// A song read from or last written to a MIDI or JSON file has its notation nowhere else; an
+// edit not yet written there is named first, as for a score.
+std::string FileHandler::SaveQuestion(const fs::path& name, const std::string& shown) {
+  if (name.empty() || KeepsWholeScore(FileTypeFromExtension(name)))
+    return FillText(kTextSaveQuestion, shown);
+  const std::string lossy = FillText(kTextLossySaveQuestion, shown);
+  if (!context_->GetUndoManager()->HasUnsavedChanges()) return lossy;
+  return FillFirstSentence(kTextSaveQuestion, shown) + " " + lossy;
+}
+
 int FileHandler::QuerySaveChanges() {
   const fs::path name = context_->GetSongFileName();
   const std::string shown =
       name.empty() ? ResourceStrings::GetString(kTextSong) : NarrowToUtf8(name.string());
-  // A song last written to a MIDI or JSON file has its notation nowhere else.
-  const std::string question = name.empty() || KeepsWholeScore(FileTypeFromExtension(name))
-                                   ? FillText(kTextSaveQuestion, shown)
-                                   : FillText(kTextLossySaveQuestion, shown);
+  const std::string question = SaveQuestion(name, shown);
   const Answer answer = window_->MessageBox(question, ResourceStrings::GetString(kTextCaption),
                                             Buttons::YesNoCancel, Icon::None);
   if (answer == Answer::Yes) return Save() ? kSaved : kCancelled;
@@ -389,6 +407,8 @@ bool FileHandler::Open(const fs::path& path, FilterList::Type type, bool showSta
   if (!IsReadable(kind, true)) {
     ReportNoReader(path);
   } else {
+    // Taken before the read: a change made while it reads is seen at the next save.
+    const auto stamp = FileStamp::Of(path);
     const ReadResult result = [&] {
       const RunningOperation opening("Open");
       return ReadShielded(path, kind, FilterOf(*context_, type));
@@ -399,6 +419,7 @@ bool FileHandler::Open(const fs::path& path, FilterList::Type type, bool showSta
       TakeSong(result.song);
       StartFreshHistory(*result.song);
       context_->SetSongFileName(path);
+      KeepStamp(path, stamp);
       notifier_->Notify("File.Load", path.string());
       RepaintPageWindow(result.song.get(), context_->GetPageWindow());
       if (addToRecentFiles) UpdateFileListAndAddToMenu(path);
@@ -512,17 +533,44 @@ bool FileHandler::BackupBeforeSave(const fs::path& path) {
                              Icon::Warning) == Answer::Yes;
 }
 
+void FileHandler::KeepStamp(const fs::path& path, const std::optional<FileStamp>& stamp) {
+  known_ = stamp ? std::optional<KnownFile>{{path, *stamp}} : std::nullopt;
+}
+
+// A file that another program (or this one, started twice) wrote after this program last read
+// or wrote it holds what the song shown does not: it is written over only when the user says
+// so. Yes writes over it, No saves under another name, Cancel writes nothing.
+Answer FileHandler::AskWhenChangedOnDisk(const fs::path& path) {
+  if (!known_ || known_->path != path) return Answer::Yes;
+  const auto now = FileStamp::Of(path);
+  if (!now || *now == known_->stamp) return Answer::Yes;
+  QV_LOG_WARN("{} changed on disk since this program last read or wrote it (then {}; now {})",
+              path.string(), known_->stamp.Describe(), now->Describe());
+  const std::string question = fmt::format(
+      "{} was changed on disk since this program last read or saved it, perhaps by another "
+      "program. Saving writes over those changes.\n\nYes: overwrite it with the song shown "
+      "here.\nNo: save the song as another file.\nCancel: save nothing.",
+      NarrowToUtf8(path.string()));
+  return window_->MessageBox(question, ResourceStrings::GetString(kTextCaption),
+                             Buttons::YesNoCancel, Icon::Warning);
+}
+
 bool FileHandler::Save() {
   const fs::path path = context_->GetSongFileName();
   if (path.empty()) return SaveAsWithDialog(FilterList::Type::Default, kSaveRevision);
   const int kind = FileTypeFromExtension(path);
   if (kind == kQvoFile) return false;
   if (kind != kQvwFile) return SaveAsWithDialog(FilterList::Type::Default, kSaveRevision);
+  const Answer overwrite = AskWhenChangedOnDisk(path);
+  if (overwrite == Answer::No) return SaveAsWithDialog(FilterList::Type::Default, kSaveRevision);
+  if (overwrite != Answer::Yes) return false;
   const RunningOperation saving("Save");
   if (!BackupBeforeSave(path)) return false;
   const bool written = Write(path, kind, FilterList::Type::Default, kSaveRevision);
-  if (written) context_->GetUndoManager()->MarkSaved();
-  return written;
+  if (!written) return false;
+  KeepStamp(path, FileStamp::Of(path));
+  context_->GetUndoManager()->MarkSaved();
+  return true;
 }
 
 bool FileHandler::Write(const fs::path& path, int kind, FilterList::Type type, int revision) {
@@ -549,9 +597,11 @@ void FileHandler::Saved(const fs::path& path) {
   context_->SetSongFileName(path);
   UpdateFileListAndAddToMenu(path);
   notifier_->Notify("File.Load", path.string());
+  KeepStamp(path, FileStamp::Of(path));
   if (KeepsWholeScore(FileTypeFromExtension(path))) {
     context_->GetUndoManager()->MarkSaved();
   } else if (IsModified()) {
+    context_->GetUndoManager()->MarkSoundSaved();
     notifier_->Notify(kModifiedTopic, "true");
   }
 }

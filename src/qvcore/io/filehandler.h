@@ -1,8 +1,9 @@
 #pragma once
 // The File menu: New, Open, Open Special, Merge, Save, Save as, Save as Template and Export,
-// the question whether a changed song is saved first, the recent-file list, templates and the
-// backup copies made before a save. Reads and writes go through the reader and writer
-// factories. Window thread only.
+// the question whether a changed song is saved first, the question before a save writes over
+// a file another program changed, the recent-file list, templates and the backup copies made
+// before a save. Reads and writes go through the reader and writer factories. Window thread
+// only.
 
 #include <array>
 #include <cstddef>
@@ -18,6 +19,7 @@
 #include "qvcore/context/filterlist.h"
 #include "qvcore/foundation/commandids.h"
 #include "qvcore/foundation/error.h"
+#include "qvcore/foundation/filestamp.h"
 #include "qvcore/io/ifilehandlerwindow.h"
 #include "qvcore/io/ifilereader.h"
 #include "qvcore/io/ifilewriter.h"
@@ -116,6 +118,13 @@ class FileHandler {
  private:
   IFileReader::SongFactory SongFactory();
   [[nodiscard]] bool IsModified();
+  [[nodiscard]] std::string SaveQuestion(const std::filesystem::path& name,
+                                         const std::string& shown);
+  // Remembers how the song's file looked on disk when this program read or wrote it.
+  void KeepStamp(const std::filesystem::path& path, const std::optional<FileStamp>& stamp);
+  // Yes when the file may be written over; else the user's answer to the question whether to
+  // write over the changes another program made to it.
+  IFileHandlerWindow::Answer AskWhenChangedOnDisk(const std::filesystem::path& path);
   // While the song plays no file is opened or merged: the user is told so.
   bool RefusedWhilePlaying();
   void StartFreshHistory(ISong& song);
@@ -160,6 +169,12 @@ class FileHandler {
   Callback afterLoad_;
   Factories factories_;
   std::vector<std::string> importReport_;
+  // The song's file as this program last read or wrote it.
+  struct KnownFile {
+    std::filesystem::path path;
+    FileStamp stamp;
+  };
+  std::optional<KnownFile> known_;
 };
 
 }  // namespace qv::io

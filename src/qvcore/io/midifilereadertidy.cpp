@@ -23,6 +23,7 @@
 #include "qvcore/model/stavelistutils.h"
 #include "qvcore/model/track.h"
 #include "qvcore/model/tracklistutils.h"
+#include "qvcore/notes/stavemiddlec.h"
 #include "qvcore/records/iqvcontext.h"
 #include "qvcore/symbols/clef.h"
 #include "qvcore/symbols/keysig.h"
@@ -234,7 +235,7 @@ void MidiFileReader::GiveStavesTheRoomOfTheirNotes(const StaveSteps& steps,
     const auto found = steps.find(stave.get());
     const auto clefAt = clefs.find(stave.get());
     if (found == steps.end() || clefAt == clefs.end() || !clefAt->second) continue;
-    const int offset = stave->MidCOffset(clefAt->second->GetClefType(), 0);
+    const int offset = MidCOffsetOn(*stave, clefAt->second->GetClefType(), 0);
     const int above = HeadRoomBeyondLine(found->second.high - offset - kTopLineStep);
     const int below = HeadRoomBeyondLine(kBottomLineStep - (found->second.low - offset));
     if (above > stave->GetSpaceAbove()) stave->SetSpaceAbove(above);

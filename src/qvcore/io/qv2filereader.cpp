@@ -27,6 +27,7 @@
 #include "qvcore/model/timesigutils.h"
 #include "qvcore/notes/keysigutils.h"
 #include "qvcore/notes/scorepitchlimits.h"
+#include "qvcore/notes/stavemiddlec.h"
 #include "qvcore/records/iqvcontext.h"
 #include "qvcore/symbols/clef.h"
 #include "qvcore/symbols/keysig.h"
@@ -117,9 +118,9 @@ std::shared_ptr<Stave> QV2FileReader::RecordStave(std::size_t number) const {
 
 int QV2FileReader::MidCOffsetAt(const Stave& stave, Tick tick) const {
   const auto clef = bl::KeySigUtils::ClefForTick(song_->GetKeySigList(), tick, &stave);
-  if (clef) return stave.MidCOffset((*clef)->GetClefType(), tick);
+  if (clef) return MidCOffsetOn(stave, (*clef)->GetClefType(), tick);
   QV_LOG_ERROR("{}", clef.error().description);
-  return stave.DefaultMidCOffset();
+  return DefaultMidCOffset();
 }
 
 int QV2FileReader::StaveRelativePitch(int pitch, Tick tick, const Stave& stave) const {

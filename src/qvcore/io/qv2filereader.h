@@ -29,6 +29,7 @@
 #include "qvcore/io/readresult.h"
 #include "qvcore/model/links.h"
 #include "qvcore/model/objectattributes.h"
+#include "qvcore/notes/aftertouch.h"
 
 namespace qv {
 
@@ -121,6 +122,10 @@ class QV2FileReader {
                           const std::shared_ptr<Track>& track);
   void ProcessNote(io::ByteCursor& in, std::span<const std::uint8_t> body, Tick codeTick,
                    const std::shared_ptr<Track>& track);
+  // The aftertouch points that follow a note record. A point this program cannot have written
+  // (before the note, or a pressure beyond a byte) means the count was damaged and the records
+  // after it were taken as points: reported, and such points left out.
+  AfterTouchList ReadAfterTouches(io::ByteCursor& in, std::size_t count);
   void ProcessOrnament(std::span<const std::uint8_t> body, const std::shared_ptr<Track>& track);
   void ProcessText(std::span<const std::uint8_t> body, const std::shared_ptr<Track>& track);
   void ProcessLyric(std::span<const std::uint8_t> body, const std::shared_ptr<Track>& track);

@@ -151,13 +151,7 @@ void QV2FileReader::ProcessNote(io::ByteCursor& in, Bytes body, Tick codeTick,
                          : RecordStave(Get16(body, static_cast<std::size_t>(layout.stave)) >> 8);
   // The points come first: a file cut inside them must not leave connectors behind.
   const std::size_t points = layout.afterTouchCount >= 0 ? Get16(body, layout.afterTouchCount) : 0;
-  const Bytes pointBytes = Need(in, points * qvw::kAfterTouchSize, "aftertouch points");
-  for (std::size_t index = 0; index < points; ++index) {
-    const std::size_t at = index * qvw::kAfterTouchSize;
-    const auto time = static_cast<std::int32_t>(Get32(pointBytes, at));
-    fields.afterTouches.emplace_back(ClampTick(std::round(time * scale_)),
-                                     GetSigned16(pointBytes, at + 4));
-  }
+  fields.afterTouches = ReadAfterTouches(in, points);
   const bool inRange = fields.pitch >= lowestPitch_ && fields.pitch <= highestPitch_;
   const bool made = inRange && stave && track && KeepsPlacement() && Keeps(FilterBit::NoteOnOff);
   // A note that is not made takes no connector into the song: it would have no end there.
@@ -207,6 +201,24 @@ void QV2FileReader::ProcessNote(io::ByteCursor& in, Bytes body, Tick codeTick,
     Report("Note could not be made.");
   }
   track->SetEditable(editable);
+}
+
+AfterTouchList QV2FileReader::ReadAfterTouches(io::ByteCursor& in, std::size_t count) {
+  constexpr int kHighestPressure = 0xFF;
+  const Bytes bytes = Need(in, count * qvw::kAfterTouchSize, "aftertouch points");
+  AfterTouchList points;
+  bool damaged = false;
+  for (std::size_t at = 0; at < bytes.size(); at += qvw::kAfterTouchSize) {
+    const auto time = static_cast<std::int32_t>(Get32(bytes, at));
+    const int pressure = GetSigned16(bytes, at + 4);
+    if (time < 0 || pressure < 0 || pressure > kHighestPressure) {
+      damaged = true;
+      continue;
+    }
+    points.emplace_back(ClampTick(std::round(time * scale_)), pressure);
+  }
+  if (damaged) Report("Aftertouch points out of range: the records after them may be lost.");
+  return points;
 }
 
 void QV2FileReader::ProcessOrnament(Bytes body, const std::shared_ptr<Track>& track) {

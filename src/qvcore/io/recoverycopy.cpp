@@ -145,7 +145,8 @@ std::vector<fs::path> RecoveryCopy::NotePlaces(std::span<const fs::path> folders
   return places;
 }
 
-void RecoveryCopy::ReadNotes(const fs::path& notes, std::vector<Ending>& endings) {
+void RecoveryCopy::ReadNotes(const fs::path& notes, std::vector<Ending>& endings,
+                             std::vector<std::string>& told) {
   std::ifstream in(notes);
   for (std::string line; std::getline(in, line);) {
     std::string run;
@@ -153,6 +154,10 @@ void RecoveryCopy::ReadNotes(const fs::path& notes, std::vector<Ending>& endings
         line.starts_with(kRunMark) && end != std::string::npos) {
       run = line.substr(kRunMark.size(), end - kRunMark.size());
       line.erase(0, end + 2);
+    }
+    if (line.starts_with(kToldMark)) {
+      told.push_back(line.substr(kToldMark.size()));
+      continue;
     }
     auto ending = run.empty() ? endings.end() : std::ranges::find(endings, run, &Ending::run);
     if (ending == endings.end()) ending = endings.insert(endings.end(), Ending{run, {}, {}});
@@ -164,33 +169,52 @@ void RecoveryCopy::ReadNotes(const fs::path& notes, std::vector<Ending>& endings
   }
 }
 
+// A loss is known by its run; an earlier version's note, without one, by its line.
+std::string RecoveryCopy::LossKey(const Ending& ending) {
+  return ending.run.empty() ? ending.lost.value_or("") : fmt::format("{}{}", kRunMark, ending.run);
+}
+
 // A run whose copy is there was kept, whatever else it noted; one with none lost its edits.
-std::vector<std::string> RecoveryCopy::TakeNotices(std::span<const fs::path> folders) {
+// A copy is known by its path.
+std::vector<RecoveryCopy::Notice> RecoveryCopy::PendingNotices(std::span<const fs::path> folders) {
   std::vector<Ending> endings;
-  for (const fs::path& folder : NotePlaces(folders)) {
-    const fs::path notes = folder / kNotesFile;
-    ReadNotes(notes, endings);
-    std::error_code ignored;
-    fs::remove(notes, ignored);
-  }
-  std::vector<std::string> notices;
   std::vector<std::string> told;
+  for (const fs::path& folder : NotePlaces(folders)) ReadNotes(folder / kNotesFile, endings, told);
+  std::vector<Notice> notices;
+  const auto tell = [&](const std::string& line, std::string key) {
+    if (std::ranges::find(told, key) != told.end()) return;
+    told.push_back(key);
+    notices.push_back({NoticeText(line), std::move(key)});
+  };
   for (const Ending& ending : endings) {
     bool kept = false;
     for (const std::string& copy : ending.copies) {
       std::error_code error;
       if (!fs::is_regular_file(copy, error)) continue;
       kept = true;
-      if (std::ranges::find(told, copy) != told.end()) continue;
-      told.push_back(copy);
-      notices.push_back(Notice(copy));
+      tell(copy, copy);
     }
-    if (!kept && ending.lost) notices.push_back(Notice(*ending.lost));
+    if (!kept && ending.lost) tell(*ending.lost, LossKey(ending));
   }
   return notices;
 }
 
-std::string RecoveryCopy::Notice(const std::string& line) {
+void RecoveryCopy::Told(std::span<const fs::path> folders, const Notice& notice) {
+  const std::string line = fmt::format("{}{}", kToldMark, notice.key);
+  const auto places = NotePlaces(folders);
+  if (std::ranges::none_of(places, [&](const fs::path& place) {
+        return fs::exists(place / kNotesFile) && AppendNote(place, line);
+      })) {
+    QV_LOG_ERROR("that the notice of {} was told could not be noted", notice.key);
+  }
+  if (!PendingNotices(folders).empty()) return;
+  for (const fs::path& place : places) {
+    std::error_code ignored;
+    fs::remove(place / kNotesFile, ignored);
+  }
+}
+
+std::string RecoveryCopy::NoticeText(const std::string& line) {
   constexpr std::string_view kEnded = "The program was ended before an edited song was saved";
   if (line.starts_with(kLostMark))
     return fmt::format(

@@ -31,10 +31,19 @@ class RecoveryCopy {
   // one of the folders, else one of their parents).
   [[nodiscard]] static Expected<std::filesystem::path> Write(
       IQVContext& context, std::span<const std::filesystem::path> folders);
-  // What the folders (and their parents) noted since the last call, each note once, as the next
-  // start tells it; the notes are removed.
-  [[nodiscard]] static std::vector<std::string> TakeNotices(
+  // What the next start tells of one ending, and what marks it told.
+  struct Notice {
+    std::string text;
+    std::string key;
+  };
+  // What the folders (and their parents) noted and was not yet told, each note once, as the
+  // next start tells it; nothing is removed, so a start ended before it told them all tells
+  // the rest at the next.
+  [[nodiscard]] static std::vector<Notice> PendingNotices(
       std::span<const std::filesystem::path> folders);
+  // The notice was told (its box answered): it is not told again, and once none is left to tell
+  // the notes are removed.
+  static void Told(std::span<const std::filesystem::path> folders, const Notice& notice);
   // Notes for the next start that the song could not be kept, and why, in the first place that
   // takes the note (as Write does when no folder takes the copy). Any thread.
   static void NoteLost(std::span<const std::filesystem::path> folders, const std::string& why);
@@ -63,14 +72,19 @@ class RecoveryCopy {
   static Expected<void> AppendNote(const std::filesystem::path& folder, const std::string& line);
   // This process among every run of the program: its number and the time it first noted.
   [[nodiscard]] static std::string ThisRun();
-  // The notes of the file, each run's together, added to the endings read so far.
-  static void ReadNotes(const std::filesystem::path& notes, std::vector<Ending>& endings);
-  [[nodiscard]] static std::string Notice(const std::string& line);
+  // The notes of the file, each run's together, added to the endings read so far, and the keys
+  // of the notices told.
+  static void ReadNotes(const std::filesystem::path& notes, std::vector<Ending>& endings,
+                        std::vector<std::string>& told);
+  [[nodiscard]] static std::string NoticeText(const std::string& line);
+  [[nodiscard]] static std::string LossKey(const Ending& ending);
   static constexpr const char* kNotesFile = "recovered.txt";
   // A note's line starts with this, the run and ": "; a line without it is an earlier version's.
   static constexpr std::string_view kRunMark = "run ";
   // A note's line of a song that could not be kept goes on with this; the reason follows.
   static constexpr std::string_view kLostMark = "lost: ";
+  // A note's line that a notice was told goes on with this; the notice's key follows.
+  static constexpr std::string_view kToldMark = "told: ";
 };
 
 }  // namespace qv

@@ -17,6 +17,7 @@
 #include "qvcore/notes/keysigutils.h"
 #include "qvcore/notes/note.h"
 #include "qvcore/notes/notedurationnames.h"
+#include "qvcore/notes/stavemiddlec.h"
 #include "qvcore/records/iqvcontext.h"
 #include "qvcore/symbols/clef.h"
 
@@ -258,7 +259,7 @@ std::optional<int> AutoLayout::MiddleLine(const ISong& song, const Stave& stave,
     QV_LOG_ERROR("{}", clef.error().description);
     return std::nullopt;
   }
-  return kMiddleC + stave.MidCOffset((*clef)->GetClefType(), tick);
+  return kMiddleC + MidCOffsetOn(stave, (*clef)->GetClefType(), tick);
 }
 
 std::shared_ptr<IAutoLayout> MakeAutoLayout(const std::weak_ptr<ISong>& song, Tick crotchet,

@@ -25,6 +25,7 @@
 #include "qvcore/model/stavelistutils.h"
 #include "qvcore/model/timesigutils.h"
 #include "qvcore/notes/keysigutils.h"
+#include "qvcore/notes/stavemiddlec.h"
 #include "qvcore/records/idisplayable.h"
 #include "qvcore/records/iqvcontext.h"
 #include "qvcore/symbols/clef.h"
@@ -311,13 +312,13 @@ StavePitch Layout::GetPitchFromY(const std::shared_ptr<Stave>& hint, int clefKin
                                  Tick tick) const {
   const auto stave = FindStaveForY(hint, y);
   if (!stave) return {};
-  return PitchFromY(stave, y, stave->MidCOffset(clefKind, tick));
+  return PitchFromY(stave, y, MidCOffsetOn(*stave, clefKind, tick));
 }
 
 StavePitch Layout::GetPitchFromYDefaultClef(const std::shared_ptr<Stave>& hint, int y) const {
   const auto stave = FindStaveForY(hint, y);
   if (!stave) return {};
-  return PitchFromY(stave, y, stave->DefaultMidCOffset());
+  return PitchFromY(stave, y, DefaultMidCOffset());
 }
 
 int Layout::GetYFromPitch(const StavePitch& pitch, int clefKind, Tick tick) const {
@@ -326,7 +327,8 @@ int Layout::GetYFromPitch(const StavePitch& pitch, int clefKind, Tick tick) cons
   if (!LockSongOrLog(stave->GetSongLink())) return 0;
   const int gap = LineGap();
   return current_->GetTop() + stavegeometry::MiddleLine(*stave, gap) +
-         stavegeometry::PitchBelowMiddleLine(gap, stave->MidCOffset(clefKind, tick), pitch.pitch);
+         stavegeometry::PitchBelowMiddleLine(gap, MidCOffsetOn(*stave, clefKind, tick),
+                                             pitch.pitch);
 }
 
 int Layout::GetYFromPitchDefaultClef(const StavePitch& pitch) const {
@@ -334,7 +336,7 @@ int Layout::GetYFromPitchDefaultClef(const StavePitch& pitch) const {
   if (!current_ || count_ == 0 || !stave) return 0;
   const int gap = LineGap();
   return current_->GetTop() + stavegeometry::MiddleLine(*stave, gap) +
-         stavegeometry::PitchBelowMiddleLine(gap, stave->DefaultMidCOffset(), pitch.pitch);
+         stavegeometry::PitchBelowMiddleLine(gap, DefaultMidCOffset(), pitch.pitch);
 }
 
 // --- Snapping for the tools -------------------------------------------------------------------

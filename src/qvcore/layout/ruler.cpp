@@ -13,6 +13,7 @@
 #include "qvcore/model/stave.h"
 #include "qvcore/model/stavelistutils.h"
 #include "qvcore/notes/keysigutils.h"
+#include "qvcore/notes/stavemiddlec.h"
 #include "qvcore/records/iqvcontext.h"
 #include "qvcore/symbols/clef.h"
 
@@ -248,7 +249,7 @@ Expected<int> Ruler::MiddleCOffsetAt(const Stave& stave, Tick tick) const {
   if (!song) return std::unexpected(Error::Make(std::string(kLockSongFailed)));
   const auto clef = bl::KeySigUtils::ClefForTick(song->GetKeySigList(), tick, &stave);
   if (!clef) return std::unexpected(clef.error());
-  return stave.MidCOffset((*clef)->GetClefType(), tick);
+  return MidCOffsetOn(stave, (*clef)->GetClefType(), tick);
 }
 
 Expected<int> Ruler::GetYOffsetFromPitchOnStave(const std::shared_ptr<const Stave>& stave,
@@ -268,7 +269,7 @@ int Ruler::GetYOfPitchOnStave(const std::shared_ptr<const Stave>& stave, int pit
   if (!ContainsStave(stave)) return -1;
   const int gap = LineGap();
   return top_ + stavegeometry::MiddleLine(*stave, gap) +
-         stavegeometry::PitchBelowMiddleLine(gap, stave->DefaultMidCOffset(), pitch);
+         stavegeometry::PitchBelowMiddleLine(gap, DefaultMidCOffset(), pitch);
 }
 
 int Ruler::GetYOfPitchOnStaveAtTick(const std::shared_ptr<const Stave>& stave, int pitch,

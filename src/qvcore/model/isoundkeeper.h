@@ -40,6 +40,8 @@ class ISoundKeeper {
   virtual int Keep(const IUndo& undo) = 0;
   // The notes measured since the operation opened.
   [[nodiscard]] virtual std::size_t NotesMeasured() const = 0;
+  // The elements of the note list read for key changes since the operation opened.
+  [[nodiscard]] virtual std::size_t KeyChangeReads() const = 0;
 };
 
 // The notes' keeper.

@@ -17,12 +17,17 @@ class IUndoManager {
   // Never takes the count below 0.
   virtual void DecrementChangeCount() = 0;
   virtual void MarkSaved() = 0;
+  // The song was written to a file that keeps its sound but not its notation (MIDI): it holds
+  // every change made so far, yet the song stays modified until it is saved whole.
+  virtual void MarkSoundSaved() = 0;
   // A change that no undo takes back (a setting the score file keeps): the song counts as
   // modified until the next save.
   virtual void MarkChangedOutsideUndo() = 0;
   // The change count differs from its value at the last save, or a change outside the undo
-  // history came after it.
+  // history came after it, or the last save kept the sound only.
   [[nodiscard]] virtual bool IsModified() const = 0;
+  // A change came after the last save, whole or of the sound only.
+  [[nodiscard]] virtual bool HasUnsavedChanges() const = 0;
   // Called with IsModified() at once and again on every change of it, on the thread that
   // changes it; one watch at a time, an empty one ends it.
   virtual void WatchModified(std::function<void(bool modified)> watch) = 0;

@@ -111,7 +111,7 @@ bool UsesMidiForNoteComparison(const IQVContext* context) {
 }
 
 void CountPlacementChangeOf(const MusicObjectImpl& object) {
-  CountPlacementChange(GlobalsIndex::Indexes(object));
+  CountPlacementChange(static_cast<const IPersistable*>(&object), GlobalsIndex::Indexes(object));
 }
 
 }  // namespace

@@ -1,10 +1,13 @@
 #include "qvcore/model/orderedobjectlist.h"
 
+#include <algorithm>
+#include <atomic>
 #include <iterator>
 
 #include "qvcore/model/ipersistable.h"
 #include "qvcore/model/listutils.h"
 #include "qvcore/model/musicobjectimpl.h"
+#include "qvcore/model/wholelistwalks.h"
 
 namespace qv {
 
@@ -35,8 +38,14 @@ OrderedObjectList::const_iterator OrderedObjectList::insert(const value_type& el
   changes_.Count();
   music_.Drop();
   const auto* music = dynamic_cast<const MusicObjectImpl*>(object);
-  const Slot slot{InsertInOrder(element), music != nullptr ? music->GetTick() : 0,
-                  music != nullptr};
+  const Slot slot{InsertInOrder(element), music != nullptr ? music->GetTick() : 0, music != nullptr,
+                  nextSequence_};
+  if (music != nullptr) {
+    journal_.Record({changes_.Get(),
+                     {element.first, slot.sequence},
+                     const_cast<MusicObjectImpl*>(music),
+                     true});
+  }
   slots_.Insert(HashOf(object), slot);
   byId_.Insert(object->GetId(), slot.position);
   if (slot.isMusic && !InTickKeyWindow(slot)) {
@@ -64,6 +73,9 @@ OrderedObjectList::const_iterator OrderedObjectList::erase(const_iterator positi
   music_.Drop();
   hint_.ForgetIf(position);
   if (const Slot* held = SlotOf(position->second.get())) {
+    if (held->isMusic) {
+      journal_.Record({changes_.Get(), {position->first, held->sequence}, nullptr, false});
+    }
     RemoveFromIndexes(*held);
   }
   return map_.erase(position);
@@ -71,6 +83,7 @@ OrderedObjectList::const_iterator OrderedObjectList::erase(const_iterator positi
 
 void OrderedObjectList::clear() noexcept {
   changes_.Count();
+  journal_.Restart(changes_.Get());
   music_.Drop();
   hint_.Forget();
   map_.clear();
@@ -144,6 +157,47 @@ OrderedObjectList::const_iterator OrderedObjectList::FindById(ObjectId id) const
   return earliest;
 }
 
+std::optional<OrderedObjectList::ListOrder> OrderedObjectList::OrderOf(
+    const IPersistable* object) const {
+  const Slot* held = SlotOf(object);
+  if (held == nullptr) return std::nullopt;
+  return ListOrder{held->position->first, held->sequence};
+}
+
+std::optional<std::span<const OrderedObjectList::MusicChange>> OrderedObjectList::MusicChangesSince(
+    std::uint64_t since) const {
+  return journal_.Since(since);
+}
+
+void OrderedObjectList::MusicJournal::Record(const MusicChange& change) {
+  if (changes_.size() == kMostKept) Restart(change.change - 1);
+  changes_.push_back(change);
+}
+
+void OrderedObjectList::MusicJournal::Restart(std::uint64_t change) noexcept {
+  changes_.clear();
+  keptAfter_ = change;
+}
+
+std::optional<std::span<const OrderedObjectList::MusicChange>>
+OrderedObjectList::MusicJournal::Since(std::uint64_t since) const {
+  if (since < keptAfter_) return std::nullopt;
+  const auto first = std::ranges::upper_bound(changes_, since, {}, &MusicChange::change);
+  return std::span<const MusicChange>(first, changes_.end());
+}
+
+void OrderedObjectList::MusicJournal::Renew() {
+  identity_ = NextIdentity();
+  alive_ = std::make_shared<const char>();
+  keptAfter_ = 0;
+  changes_.clear();
+}
+
+std::uint64_t OrderedObjectList::MusicJournal::NextIdentity() noexcept {
+  static std::atomic<std::uint64_t> next{1};
+  return next.fetch_add(1, std::memory_order_relaxed);
+}
+
 OrderedObjectList::MusicObjectList OrderedObjectList::MusicObjects() const {
   return music_.Get(map_);
 }
@@ -151,6 +205,7 @@ OrderedObjectList::MusicObjectList OrderedObjectList::MusicObjects() const {
 OrderedObjectList::MusicObjectList OrderedObjectList::MusicObjectCache::Get(const Map& map) {
   const std::scoped_lock lock(mutex_);
   if (!objects_) {
+    CountWholeListWalk(map.size());
     std::vector<MusicObjectImpl*> objects;
     objects.reserve(map.size());
     for (const auto& [key, element] : map) {

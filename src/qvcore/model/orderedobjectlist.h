@@ -16,6 +16,7 @@
 #include <mutex>
 #include <optional>
 #include <set>
+#include <span>
 #include <utility>
 #include <vector>
 
@@ -101,6 +102,33 @@ class OrderedObjectList {
   // must find its place again.
   [[nodiscard]] std::uint64_t Changes() const noexcept { return changes_.Get(); }
 
+  // Where an element stands in list order: its key, then how many elements the list took
+  // before it.
+  struct ListOrder {
+    OrderKey key = 0;
+    std::uint64_t sequence = 0;
+    auto operator<=>(const ListOrder&) const = default;
+  };
+  // A music object that entered or left the list at the change counted `change`.
+  struct MusicChange {
+    std::uint64_t change = 0;
+    ListOrder order;
+    MusicObjectImpl* object = nullptr;  // read only while it stays listed
+    bool entered = false;
+  };
+  // The music objects that entered or left the list after the change count `since`, in the
+  // order they did; nothing when the list no longer keeps them all, so that an index kept
+  // since then is built afresh. An index kept this way follows an edit at the cost of the edit.
+  [[nodiscard]] std::optional<std::span<const MusicChange>> MusicChangesSince(
+      std::uint64_t since) const;
+  // This list apart from every other list of the run, this one before a copy, move or
+  // assignment included; a kept index is of the list with its identity.
+  [[nodiscard]] std::uint64_t Identity() const noexcept { return journal_.Identity(); }
+  // Whether the list still lives, for an index kept apart from it.
+  [[nodiscard]] std::weak_ptr<const void> Alive() const noexcept { return journal_.Alive(); }
+  // The list order of the element holding this very object; nothing when there is none.
+  [[nodiscard]] std::optional<ListOrder> OrderOf(const IPersistable* object) const;
+
  private:
   // Built on demand; a copied or moved list starts without one. Readers on several threads
   // build it once between them.
@@ -128,12 +156,50 @@ class OrderedObjectList {
     MusicObjectList objects_;
   };
 
+  // The last music changes of the list under an identity of its own. A copied, moved or
+  // assigned list starts a new identity with none kept.
+  class MusicJournal {
+   public:
+    MusicJournal() = default;
+    MusicJournal(const MusicJournal&) {}
+    MusicJournal(MusicJournal&& moved) noexcept { moved.Renew(); }
+    MusicJournal& operator=(const MusicJournal&) {
+      Renew();
+      return *this;
+    }
+    MusicJournal& operator=(MusicJournal&& moved) noexcept {
+      moved.Renew();
+      Renew();
+      return *this;
+    }
+    ~MusicJournal() = default;
+
+    void Record(const MusicChange& change);
+    // Forgets every change up to the count `change`, as a clear does.
+    void Restart(std::uint64_t change) noexcept;
+    [[nodiscard]] std::optional<std::span<const MusicChange>> Since(std::uint64_t since) const;
+    [[nodiscard]] std::uint64_t Identity() const noexcept { return identity_; }
+    [[nodiscard]] std::weak_ptr<const void> Alive() const noexcept { return alive_; }
+
+   private:
+    // Enough for an edit of a few notes; a larger one is followed by building afresh.
+    static constexpr std::size_t kMostKept = 256;
+    void Renew();
+
+    std::uint64_t identity_ = NextIdentity();
+    std::shared_ptr<const void> alive_ = std::make_shared<const char>();
+    std::uint64_t keptAfter_ = 0;  // the changes up to this count are forgotten
+    std::vector<MusicChange> changes_;
+    [[nodiscard]] static std::uint64_t NextIdentity() noexcept;
+  };
+
   // What the list keeps of a listed object besides its element: the tick of a music object
-  // when it entered the list.
+  // when it entered the list, and its insertion count.
   struct Slot {
     Map::const_iterator position;
     Tick tick = 0;
     bool isMusic = false;
+    std::uint64_t sequence = 0;
   };
   [[nodiscard]] static std::size_t HashOf(const IPersistable* object) noexcept {
     return reinterpret_cast<std::uintptr_t>(object);
@@ -243,6 +309,7 @@ class OrderedObjectList {
   TickIndex byTick_;
   std::uint64_t nextSequence_ = 0;
   ChangeCount changes_;
+  MusicJournal journal_;
   mutable MusicObjectCache music_;
 };
 

@@ -1,37 +1,198 @@
 #include "qvcore/model/pagewalkindex.h"
 
 #include <algorithm>
+#include <array>
+#include <unordered_set>
 
+#include "qvcore/model/ipersistable.h"
 #include "qvcore/model/musicobjectimpl.h"
-#include "qvcore/model/orderedobjectlist.h"
-#include "qvcore/model/recentindexes.h"
+#include "qvcore/model/placementchanges.h"
+#include "qvcore/model/wholelistwalks.h"
 
 namespace qv {
 
-std::shared_ptr<const PageWalkIndex> PageWalkIndex::Of(const OrderedObjectList& list) {
-  // A page build reads several lists of a song.
-  static RecentIndexes<PageWalkIndex, 8> kept;
-  return kept.Of(list);
-}
+namespace {
 
-PageWalkIndex::PageWalkIndex(const SharedObjects& objects, std::uint64_t placement)
-    : objects_(objects), placement_(placement) {
-  highestSoFar_.reserve(objects->size());
-  Position position = 0;
-  for (const MusicObjectImpl* object : *objects) {
-    const Tick tick = object->GetTick();
-    highestSoFar_.push_back(highestSoFar_.empty() ? tick : std::max(highestSoFar_.back(), tick));
-    StavePositions& own = byStave_[object->GetStave().get()];
-    (object->DrawsOnlyOnItsRuler() ? own.onItsRuler : own.anywhere).push_back(position++);
+// Moves every position from `from` on by `by`.
+void ShiftFrom(PageWalkIndex::Positions& positions, PageWalkIndex::Position from, int by) {
+  for (auto it = std::ranges::lower_bound(positions, from); it != positions.end(); ++it) {
+    *it = static_cast<PageWalkIndex::Position>(static_cast<int>(*it) + by);
   }
 }
 
-// Holding the objects keeps their vector's address from being reused by a later one.
-bool PageWalkIndex::Describes(const SharedObjects& objects, std::uint64_t placement) const {
-  return placement == placement_ && objects == objects_;
+void RemovePosition(PageWalkIndex::Positions& positions, PageWalkIndex::Position position) {
+  const auto found = std::ranges::lower_bound(positions, position);
+  if (found != positions.end() && *found == position) positions.erase(found);
 }
 
-bool PageWalkIndex::Orphaned() const { return objects_.use_count() == 1; }
+}  // namespace
+
+// The indexes of the lists read last, each followed through the list's edits. A page build
+// reads several lists of a song.
+class PageWalkIndex::Keeper {
+ public:
+  std::shared_ptr<const PageWalkIndex> Of(const OrderedObjectList& list) {
+    const std::scoped_lock lock(mutex_);
+    for (auto& kept : kept_) {
+      if (kept && kept->listAlive_.expired()) kept.reset();
+      if (!kept || !kept->IsOf(list)) continue;
+      if (kept->Describes(list)) return kept;
+      // A reader holding it keeps the index as it was.
+      if (kept.use_count() > 1) kept = std::make_shared<PageWalkIndex>(*kept);
+      if (!kept->FollowChanges(list)) kept = std::make_shared<PageWalkIndex>(list);
+      return kept;
+    }
+    auto built = std::make_shared<PageWalkIndex>(list);
+    kept_[next_] = built;
+    next_ = (next_ + 1) % kKept;
+    return built;
+  }
+
+ private:
+  static constexpr std::size_t kKept = 8;
+  std::mutex mutex_;
+  std::array<std::shared_ptr<PageWalkIndex>, kKept> kept_;
+  std::size_t next_ = 0;
+};
+
+std::shared_ptr<const PageWalkIndex> PageWalkIndex::Of(const OrderedObjectList& list) {
+  static Keeper kept;
+  return kept.Of(list);
+}
+
+PageWalkIndex::PageWalkIndex(const OrderedObjectList& list)
+    : identity_(list.Identity()),
+      listAlive_(list.Alive()),
+      changes_(list.Changes()),
+      placement_(PlacementChanges()) {
+  CountWholeListWalk(list.size());
+  objects_.reserve(list.size());
+  orders_.reserve(list.size());
+  highestSoFar_.reserve(list.size());
+  for (const auto& [key, element] : list) {
+    MusicObjectImpl* object = element->AsMusicObject();
+    if (object == nullptr) continue;
+    const auto order = list.OrderOf(element.get());
+    const Tick tick = object->GetTick();
+    const auto position = static_cast<Position>(objects_.size());
+    objects_.push_back(object);
+    orders_.push_back(order.value_or(ListOrder{key, 0}));
+    highestSoFar_.push_back(highestSoFar_.empty() ? tick : std::max(highestSoFar_.back(), tick));
+    StavePositions& own = byStave_[object->GetStave().get()];
+    (object->DrawsOnlyOnItsRuler() ? own.onItsRuler : own.anywhere).push_back(position);
+  }
+}
+
+// The answers worked out on questions are left to be worked out again.
+PageWalkIndex::PageWalkIndex(const PageWalkIndex& other)
+    : identity_(other.identity_),
+      listAlive_(other.listAlive_),
+      changes_(other.changes_),
+      placement_(other.placement_),
+      objects_(other.objects_),
+      orders_(other.orders_),
+      highestSoFar_(other.highestSoFar_),
+      byStave_(other.byStave_) {}
+
+bool PageWalkIndex::IsOf(const OrderedObjectList& list) const {
+  return identity_ == list.Identity();
+}
+
+bool PageWalkIndex::Describes(const OrderedObjectList& list) const {
+  return changes_ == list.Changes() && placement_ == PlacementChanges();
+}
+
+bool PageWalkIndex::FollowChanges(const OrderedObjectList& list) {
+  const std::uint64_t placement = PlacementChanges();
+  const auto changes = list.MusicChangesSince(changes_);
+  if (!changes) return false;
+  // Objects that entered meanwhile are read as they stand now; they may have left again.
+  std::unordered_set<const IPersistable*> entered;
+  std::unordered_set<std::uint64_t> enteredSequences;
+  std::unordered_set<std::uint64_t> left;
+  for (const auto& change : *changes) {
+    if (change.entered) {
+      entered.insert(static_cast<const IPersistable*>(change.object));
+      enteredSequences.insert(change.order.sequence);
+    } else {
+      left.insert(change.order.sequence);
+    }
+  }
+  const auto movedListed = movedObjects.AnySince(placement_, [&](const IPersistable* object) {
+    return object != nullptr && !entered.contains(object) && list.Contains(object);
+  });
+  if (!movedListed || *movedListed) return false;
+  for (const auto& change : *changes) {
+    const bool passing =
+        enteredSequences.contains(change.order.sequence) && left.contains(change.order.sequence);
+    if (passing) continue;
+    if (change.entered) {
+      Enter(change.object, change.order);
+    } else if (!Leave(change.order)) {
+      return false;
+    }
+  }
+  ForgetAnswers();
+  changes_ = list.Changes();
+  placement_ = placement;
+  return true;
+}
+
+void PageWalkIndex::Enter(MusicObjectImpl* object, const ListOrder& order) {
+  const auto at =
+      static_cast<std::size_t>(std::ranges::lower_bound(orders_, order) - orders_.begin());
+  const auto position = static_cast<Position>(at);
+  const Tick tick = object->GetTick();
+  objects_.insert(objects_.begin() + static_cast<std::ptrdiff_t>(at), object);
+  orders_.insert(orders_.begin() + static_cast<std::ptrdiff_t>(at), order);
+  highestSoFar_.insert(highestSoFar_.begin() + static_cast<std::ptrdiff_t>(at),
+                       at == 0 ? tick : std::max(highestSoFar_[at - 1], tick));
+  for (std::size_t i = at + 1; i < highestSoFar_.size() && highestSoFar_[i] < tick; ++i) {
+    highestSoFar_[i] = tick;
+  }
+  for (auto& [stave, own] : byStave_) {
+    ShiftFrom(own.onItsRuler, position, 1);
+    ShiftFrom(own.anywhere, position, 1);
+  }
+  StavePositions& own = byStave_[object->GetStave().get()];
+  Positions& positions = object->DrawsOnlyOnItsRuler() ? own.onItsRuler : own.anywhere;
+  positions.insert(std::ranges::lower_bound(positions, position), position);
+}
+
+bool PageWalkIndex::Leave(const ListOrder& order) {
+  const auto found = std::ranges::lower_bound(orders_, order);
+  if (found == orders_.end() || *found != order) return false;
+  const auto at = static_cast<std::size_t>(found - orders_.begin());
+  const auto position = static_cast<Position>(at);
+  objects_.erase(objects_.begin() + static_cast<std::ptrdiff_t>(at));
+  orders_.erase(found);
+  highestSoFar_.erase(highestSoFar_.begin() + static_cast<std::ptrdiff_t>(at));
+  for (auto& [stave, own] : byStave_) {
+    for (Positions* positions : {&own.onItsRuler, &own.anywhere}) {
+      RemovePosition(*positions, position);
+      ShiftFrom(*positions, position, -1);
+    }
+  }
+  RunHighestFrom(at);
+  return true;
+}
+
+void PageWalkIndex::RunHighestFrom(std::size_t position) {
+  for (std::size_t i = position; i < objects_.size(); ++i) {
+    const Tick tick = objects_[i]->GetTick();
+    const Tick highest = i == 0 ? tick : std::max(highestSoFar_[i - 1], tick);
+    if (highestSoFar_[i] == highest) return;
+    highestSoFar_[i] = highest;
+  }
+}
+
+void PageWalkIndex::ForgetAnswers() {
+  const std::scoped_lock lock(answers_);
+  lowestFound_ = false;
+  lowestFromHere_.clear();
+  sortedByTick_ = false;
+  byTick_.clear();
+}
 
 std::size_t PageWalkIndex::FirstReaching(Tick tick) const {
   return static_cast<std::size_t>(std::ranges::lower_bound(highestSoFar_, tick) -
@@ -44,14 +205,16 @@ std::size_t PageWalkIndex::FirstPast(Tick tick) const {
 }
 
 std::size_t PageWalkIndex::AfterLastUpTo(Tick tick) const {
-  std::call_once(lowestFound_, [this] {
-    lowestFromHere_.resize(objects_->size());
-    for (std::size_t position = objects_->size(); position-- > 0;) {
-      const Tick own = (*objects_)[position]->GetTick();
-      const bool last = position + 1 == objects_->size();
+  const std::scoped_lock lock(answers_);
+  if (!lowestFound_) {
+    lowestFromHere_.resize(objects_.size());
+    for (std::size_t position = objects_.size(); position-- > 0;) {
+      const Tick own = objects_[position]->GetTick();
+      const bool last = position + 1 == objects_.size();
       lowestFromHere_[position] = last ? own : std::min(own, lowestFromHere_[position + 1]);
     }
-  });
+    lowestFound_ = true;
+  }
   return static_cast<std::size_t>(std::ranges::upper_bound(lowestFromHere_, tick) -
                                   lowestFromHere_.begin());
 }
@@ -63,13 +226,15 @@ const PageWalkIndex::StavePositions& PageWalkIndex::OnStave(const Stave* stave) 
 }
 
 std::span<const PageWalkIndex::TickPosition> PageWalkIndex::AtTick(Tick tick) const {
-  std::call_once(sortedByTick_, [this] {
-    byTick_.reserve(objects_->size());
-    for (Position position = 0; position < objects_->size(); ++position) {
-      byTick_.emplace_back((*objects_)[position]->GetTick(), position);
+  const std::scoped_lock lock(answers_);
+  if (!sortedByTick_) {
+    byTick_.reserve(objects_.size());
+    for (Position position = 0; position < objects_.size(); ++position) {
+      byTick_.emplace_back(objects_[position]->GetTick(), position);
     }
     std::ranges::sort(byTick_);
-  });
+    sortedByTick_ = true;
+  }
   const auto [first, last] = std::ranges::equal_range(byTick_, tick, {}, &TickPosition::first);
   return {first, last};
 }

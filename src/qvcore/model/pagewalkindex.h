@@ -1,8 +1,9 @@
 #pragma once
 // The music objects of one ordered list with what a page build needs to reach a page's part of
 // the list without walking the rest: each object's tick, the running highest tick in list
-// order, and the positions of the objects of each stave. Built once for the list as it stands
-// and shared until the list or where an object stands changes.
+// order, and the positions of the objects of each stave. Built once for a list and kept with
+// it: an edit of a few objects is followed at the cost of the edit; a larger one, or an object
+// of the list moved where it stands, builds it afresh.
 
 #include <cstddef>
 #include <cstdint>
@@ -14,14 +15,11 @@
 #include <vector>
 
 #include "qvcore/foundation/types.h"
+#include "qvcore/model/orderedobjectlist.h"
 
 namespace qv {
 
-template <typename Index, std::size_t kKept>
-class RecentIndexes;
-
 class MusicObjectImpl;
-class OrderedObjectList;
 class Stave;
 
 class PageWalkIndex {
@@ -32,8 +30,8 @@ class PageWalkIndex {
   // The index of the list as it stands now. Any thread that may read the list.
   [[nodiscard]] static std::shared_ptr<const PageWalkIndex> Of(const OrderedObjectList& list);
 
-  // The music objects of the list in list order (OrderedObjectList::MusicObjects).
-  [[nodiscard]] const std::vector<MusicObjectImpl*>& Objects() const { return *objects_; }
+  // The music objects of the list in list order.
+  [[nodiscard]] const std::vector<MusicObjectImpl*>& Objects() const { return objects_; }
   // The first position holding a tick at or above `tick`: every object before it stands
   // earlier.
   [[nodiscard]] std::size_t FirstReaching(Tick tick) const;
@@ -56,20 +54,40 @@ class PageWalkIndex {
   using TickPosition = std::pair<Tick, Position>;
   [[nodiscard]] std::span<const TickPosition> AtTick(Tick tick) const;
 
- private:
-  using SharedObjects = std::shared_ptr<const std::vector<MusicObjectImpl*>>;
-  PageWalkIndex(const SharedObjects& objects, std::uint64_t placement);
-  [[nodiscard]] bool Describes(const SharedObjects& objects, std::uint64_t placement) const;
-  [[nodiscard]] bool Orphaned() const;
-  friend class RecentIndexes<PageWalkIndex, 8>;
+  explicit PageWalkIndex(const OrderedObjectList& list);
+  PageWalkIndex(const PageWalkIndex& other);
+  PageWalkIndex& operator=(const PageWalkIndex&) = delete;
+  ~PageWalkIndex() = default;
 
-  SharedObjects objects_;
-  std::uint64_t placement_;
+ private:
+  class Keeper;
+  using ListOrder = OrderedObjectList::ListOrder;
+
+  [[nodiscard]] bool IsOf(const OrderedObjectList& list) const;
+  [[nodiscard]] bool Describes(const OrderedObjectList& list) const;
+  // Follows the list's changes since the index was made; false when it cannot (too many, or
+  // one of its objects moved), and the index is then to be built afresh.
+  [[nodiscard]] bool FollowChanges(const OrderedObjectList& list);
+  void Enter(MusicObjectImpl* object, const ListOrder& order);
+  [[nodiscard]] bool Leave(const ListOrder& order);
+  // The running highest ticks from `position` on, read again until they agree with those
+  // kept.
+  void RunHighestFrom(std::size_t position);
+  void ForgetAnswers();
+
+  std::uint64_t identity_ = 0;
+  std::weak_ptr<const void> listAlive_;
+  std::uint64_t changes_ = 0;
+  std::uint64_t placement_ = 0;
+  std::vector<MusicObjectImpl*> objects_;
+  std::vector<ListOrder> orders_;
   std::vector<Tick> highestSoFar_;
   std::unordered_map<const Stave*, StavePositions> byStave_;
-  mutable std::once_flag lowestFound_;
+  // Worked out on the first question after a change.
+  mutable std::mutex answers_;
+  mutable bool lowestFound_ = false;
   mutable std::vector<Tick> lowestFromHere_;
-  mutable std::once_flag sortedByTick_;
+  mutable bool sortedByTick_ = false;
   mutable std::vector<TickPosition> byTick_;
 };
 

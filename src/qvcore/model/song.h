@@ -65,6 +65,7 @@ class Song : public ISong, public std::enable_shared_from_this<Song> {
   void NextOperation() override;
   // The notes the open operation measured to keep what they sound.
   [[nodiscard]] std::size_t NotesMeasuredForSound() const { return soundKeeper->NotesMeasured(); }
+  [[nodiscard]] std::size_t NotesReadForKeyChanges() const { return soundKeeper->KeyChangeReads(); }
   void ClearSelection() override;
   void SelectOnStave(const std::shared_ptr<Stave>& stave) override;
   void DeselectOnStave(const std::shared_ptr<Stave>& stave) override;
@@ -109,9 +110,6 @@ class Song : public ISong, public std::enable_shared_from_this<Song> {
   [[nodiscard]] Tick GetCrotchetDuration() const override;
   [[nodiscard]] PlayMarkerSet& GetPlayMarkers() const override;
   [[nodiscard]] IQVContext* GetContext() const override;
-  // The page build: appends to the context's display list the display objects of the
-  // current page's globals, then of each track with its texts, then of the play markers.
-  void CreateDisplayObjects(graphics::OutputDeviceType device) const;
 
   // The song's current track, locked; empty when none is set or it is gone.
   [[nodiscard]] static std::shared_ptr<Track> CurrentTrack(const ISong& song);

@@ -106,10 +106,6 @@ class Stave : public MusicObjectImpl {
   // Display and metafile follow the visible flag, the printer the printable flag; other kinds
   // show every stave.
   [[nodiscard]] bool IsShownOn(graphics::OutputDeviceType device) const;
-  // The staff position of middle C for the clef kind; tick -1 (or a song that is gone) gives
-  // the treble clef's.
-  [[nodiscard]] int MidCOffset(int clefKind, Tick tick) const;
-  [[nodiscard]] int DefaultMidCOffset() const;
 
   // Marks the stave for a partial save; set and cleared by the song.
   bool saveFlag = false;

@@ -24,6 +24,14 @@ void UndoManager::DecrementChangeCount() {
 void UndoManager::MarkSaved() {
   savedCount_ = changeCount_;
   changedOutsideUndo_ = false;
+  notationUnsaved_ = false;
+  AnnounceModified();
+}
+
+void UndoManager::MarkSoundSaved() {
+  savedCount_ = changeCount_;
+  changedOutsideUndo_ = false;
+  notationUnsaved_ = true;
   AnnounceModified();
 }
 
@@ -32,7 +40,11 @@ void UndoManager::MarkChangedOutsideUndo() {
   AnnounceModified();
 }
 
-bool UndoManager::IsModified() const { return changedOutsideUndo_ || changeCount_ != savedCount_; }
+bool UndoManager::IsModified() const { return notationUnsaved_ || HasUnsavedChanges(); }
+
+bool UndoManager::HasUnsavedChanges() const {
+  return changedOutsideUndo_ || changeCount_ != savedCount_;
+}
 
 void UndoManager::WatchModified(std::function<void(bool modified)> watch) {
   watch_ = std::move(watch);

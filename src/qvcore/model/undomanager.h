@@ -21,8 +21,10 @@ class UndoManager final : public IUndoManager {
   void IncrementChangeCount() override;
   void DecrementChangeCount() override;
   void MarkSaved() override;
+  void MarkSoundSaved() override;
   void MarkChangedOutsideUndo() override;
   [[nodiscard]] bool IsModified() const override;
+  [[nodiscard]] bool HasUnsavedChanges() const override;
   void WatchModified(std::function<void(bool modified)> watch) override;
   void Enable(bool on) override;
   [[nodiscard]] bool IsEnabled() const override;
@@ -43,6 +45,7 @@ class UndoManager final : public IUndoManager {
   std::int32_t changeCount_ = 0;
   std::int32_t savedCount_ = 0;
   bool changedOutsideUndo_ = false;
+  bool notationUnsaved_ = false;
   std::int32_t enableCount_ = 1;
   bool isUndoing_ = false;
   std::int32_t operation_ = 0;

@@ -12,6 +12,7 @@
 #include "qvcore/model/stave.h"
 #include "qvcore/notes/beam.h"
 #include "qvcore/notes/keysigutils.h"
+#include "qvcore/notes/stavemiddlec.h"
 #include "qvcore/records/iqvcontext.h"
 #include "qvcore/symbols/clef.h"
 
@@ -30,7 +31,7 @@ Expected<int> Beam::FindYPos(graphics::OutputDeviceType /*device*/,
   const int top = GetContext()->GetLayout().GetRulerTopFromTick(tick);
   const auto clef = bl::KeySigUtils::ClefForTick(song->GetKeySigList(), tick, stave.get());
   if (!clef) return std::unexpected(clef.error());
-  const int middleC = stave->MidCOffset((*clef)->GetClefType(), tick);
+  const int middleC = MidCOffsetOn(*stave, (*clef)->GetClefType(), tick);
   const int gap = GetContext()->GetLineGap();
   return top + stave->GetScreenOffset() + (stave->GetSpaceAbove() + kStaffLinesAboveMiddle) * gap +
          RoundHalfAway(middleC * gap * 0.5) + (gap * (kMiddleLinePitch - pitch)) / 2;

@@ -455,6 +455,7 @@ void SoundingKeys::ForEachNoteOfStave(const BarSpan& bar, ObjectId stave, Visit 
   const OrderKey last = MakeOrderKey(bar.next - 1, std::numeric_limits<std::int16_t>::max());
   Owners owners;
   for (auto it = FirstAt(bar.start); it != list.end() && it->first <= last; ++it) {
+    ++walkedForStaves_;
     const Note* note = AsNote(it->second.get());
     if (note == nullptr) continue;
     if (const Tick tick = note->GetTick(); tick < bar.start || tick >= bar.next) continue;
@@ -508,8 +509,31 @@ SoundingKeys::BarNotes SoundingKeys::NotesOfStave(const BarSpan& bar, ObjectId s
 
 void SoundingKeys::NotesOfStave(const BarSpan& bar, ObjectId stave, BarNotes& notes) const {
   notes.clear();
-  ForEachNoteOfStave(
-      bar, stave, [&notes](const Note& note, bool) { notes.push_back(const_cast<Note*>(&note)); });
+  const auto& list = song_.GetNoteList();
+  if (gatheredAt_ && *gatheredAt_ != list.Changes()) NotesMayMove();
+  if (!gatheredAt_ && walkedForStaves_ < list.size()) {
+    ForEachNoteOfStave(bar, stave, [&notes](const Note& note, bool) {
+      notes.push_back(const_cast<Note*>(&note));
+    });
+    return;
+  }
+  gatheredAt_ = list.Changes();
+  const std::span<const NotesByStave::Entry> entries = byStave_.All(list, stave);
+  const OrderKey first = FirstOrderKeyAt(bar.start);
+  const OrderKey last = MakeOrderKey(bar.next - 1, std::numeric_limits<std::int16_t>::max());
+  for (auto it = std::ranges::partition_point(
+           entries, [first](const NotesByStave::Entry& entry) { return entry.key < first; });
+       it != entries.end() && it->key <= last; ++it) {
+    if (const Tick tick = it->note->GetTick(); tick >= bar.start && tick < bar.next) {
+      notes.push_back(const_cast<Note*>(it->note));
+    }
+  }
+}
+
+void SoundingKeys::NotesMayMove() const {
+  gatheredAt_.reset();
+  byStave_.Forget();
+  walkedForStaves_ = 0;
 }
 
 std::size_t SoundingKeys::Measure(const BarSpan& bar, const BarNotes& notes, std::int32_t step,

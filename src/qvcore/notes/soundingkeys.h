@@ -23,6 +23,7 @@
 #include "qvcore/model/notepitch.h"
 #include "qvcore/model/orderedobjectlist.h"
 #include "qvcore/model/timesigutils.h"
+#include "qvcore/notes/notesbystave.h"
 #include "qvcore/notes/stavekeys.h"
 
 namespace qv {
@@ -89,10 +90,15 @@ class SoundingKeys {
   // The same for the notes in the ticks from the first of a bar to before `to`.
   int Keep(const Keys& keys, Tick from, Tick to) const;
   // The notes of the stave (by id) in the bar: one pass over the bar's objects serves every
-  // line (a step of the stave), as a note reads the accidentals of its own line alone.
+  // line (a step of the stave), as a note reads the accidentals of its own line alone. Once the
+  // bars walked so add up to the song's note list, the notes of every stave are gathered in one
+  // walk of the list, and each bar asked for after reads its stave's notes alone.
   [[nodiscard]] BarNotes NotesOfStave(const BarSpan& bar, ObjectId stave) const;
   // The same into `notes`, whose room is kept.
   void NotesOfStave(const BarSpan& bar, ObjectId stave, BarNotes& notes) const;
+  // Before a note may change its stave or tick unseen by the note list: the notes gathered by
+  // stave are let go, and gathered again only once the bars walked add up to the list again.
+  void NotesMayMove() const;
   // Measure and Keep for the notes of one line of the bar, among its stave's notes there
   // (NotesOfStave). Measure adds the keys of notes `into` does not hold and answers how many
   // notes it read.
@@ -174,6 +180,12 @@ class SoundingKeys {
   Tick tieTolerance_ = 2;
   std::uint64_t globalsChanges_ = 0;
   mutable BarSpan lastBar_;
+  // The elements of the note list walked for the notes of one stave in a bar (NotesOfStave).
+  mutable std::size_t walkedForStaves_ = 0;
+  mutable NotesByStave byStave_;
+  // The count of the note list's changes when its notes were gathered by stave; none while
+  // they are not.
+  mutable std::optional<std::uint64_t> gatheredAt_;
 };
 
 // The keys of notes asked for one at a time, as the player meets them from any tick on: each

@@ -1,6 +1,7 @@
 #include "qvcore/notes/soundkeeper.h"
 
 #include <algorithm>
+#include <iterator>
 #include <limits>
 #include <span>
 #include <vector>
@@ -90,9 +91,13 @@ void SoundKeeper::Close() {
   Empty(declared_);
   Empty(touchedLines_);
   Empty(touchedOn_);
+  Empty(unheard_);
   EmptyKeepingNodes(measured_, spareMeasured_,
                     [](Measurement& measurement) { measurement.notPlain.clear(); });
   keyLines_.clear();
+  keyChangesRead_.clear();
+  ahead_ = {};
+  keyChangeReads_ = 0;
   alone_.reset();
   barsBefore_.reset();
   notesMeasured_ = 0;
@@ -101,7 +106,12 @@ void SoundKeeper::Close() {
 void SoundKeeper::Touch(UndoKind kind, const IUndoable& object) {
   if (!IsOpen()) return;
   const auto objectClass = static_cast<ObjectClass>(object.GetObjectClass());
-  if (objectClass != ObjectClass::Note) MeasureAlone();
+  if (objectClass == ObjectClass::Note) {
+    ahead_.Forget();
+    if (sounding_) sounding_->NotesMayMove();
+  } else {
+    MeasureAlone();
+  }
   if (objectClass == ObjectClass::Track) {
     // Its offset may change.
     HearPlainLines();
@@ -137,20 +147,34 @@ void SoundKeeper::Expect(std::size_t count) {
   heard_.reserve(heard_.size() + count);
 }
 
+// A stave's notes from the tick on read once in an operation: those that come later are touched
+// themselves. The notes of every stave from there on are gathered in one walk, shared by the key
+// changes of the others.
 void SoundKeeper::KeyChanges(ObjectId stave, Tick from, Tick until) {
+  if (KeyChangesRead(stave, from, until)) return;
   const SoundingKeys& sounding = Sounding();
-  const auto& list = song_->GetNoteList();
-  for (auto it = sounding.FirstAt(from); it != list.end(); ++it) {
-    const auto* note = SoundingKeys::AsNote(it->second.get());
-    if (note == nullptr) continue;
-    if (note->GetTick() >= until) break;
-    if (!note->GetStave() || note->GetStave()->GetId() != stave) continue;
-    const LineBar line = LineBarOf(PlaceOf(*note, sounding), sounding);
+  const auto notes = ahead_.Of(song_->GetNoteList(), sounding.FirstAt(from), stave, until);
+  keyChangeReads_ += notes.size();
+  for (const NotesByStave::Entry& entry : notes) {
+    const LineBar line = LineBarOf(PlaceOf(*entry.note, sounding), sounding);
     if (const StaveBar staveBar{line.stave, line.bar}; !Measured(staveBar)) {
       Measure(sounding, staveBar, false);
     }
     keyLines_.insert(line);
   }
+  keyChangesRead_[stave].insert_or_assign(from, std::max(until, KeyChangesReadUntil(stave, from)));
+}
+
+bool SoundKeeper::KeyChangesRead(ObjectId stave, Tick from, Tick until) const {
+  return until <= KeyChangesReadUntil(stave, from);
+}
+
+Tick SoundKeeper::KeyChangesReadUntil(ObjectId stave, Tick from) const {
+  const auto ranges = keyChangesRead_.find(stave);
+  if (ranges == keyChangesRead_.end()) return std::numeric_limits<Tick>::min();
+  const auto after = ranges->second.upper_bound(from);
+  if (after == ranges->second.begin()) return std::numeric_limits<Tick>::min();
+  return std::prev(after)->second;
 }
 
 void SoundKeeper::KeyChangesFrom(const Stave& stave, Tick tick) {
@@ -370,6 +394,7 @@ void SoundKeeper::Measure(const SoundingKeys& sounding, const StaveBar& staveBar
   }
   notesMeasured_ += measured;
   Put(measured_, spareMeasured_, staveBar, Measurement{staveLines_.notPlain, false});
+  unheard_.push_back(staveBar);
 }
 
 SoundingKeys::Unwritten SoundKeeper::TouchedNotes() const {
@@ -391,15 +416,17 @@ void SoundKeeper::Measure(const SoundingKeys& sounding, const SoundingKeys::BarS
     measurement.notPlain.push_back(line.step);
     notesMeasured_ += sounding.Measure(span, notes, line.step, touched, heard_);
   }
+  if (!measurement.heard) unheard_.push_back(staveBar);
   Put(measured_, spareMeasured_, staveBar, std::move(measurement));
 }
 
-// The notes read plain are those the lines held then: the ones not touched since.
+// The notes read plain are those the lines held then: the ones not touched since. Only the
+// stave-bars measured since the last time are looked at.
 void SoundKeeper::HearPlainLines(const SoundingKeys* barLines) {
-  const auto heard = [](const auto& staveBar) { return staveBar.second.heard; };
-  if (std::ranges::all_of(measured_, heard)) return;
+  if (unheard_.empty()) return;
   const SoundingKeys& sounding = barLines != nullptr ? *barLines : Sounding();
-  for (auto& [staveBar, measurement] : measured_) {
+  for (const StaveBar& staveBar : unheard_) {
+    Measurement& measurement = measured_.at(staveBar);
     if (measurement.heard) continue;
     const SoundingKeys::BarSpan span = sounding.SpanOf(staveBar.bar);
     for (const Note* note : sounding.NotesOfStave(span, staveBar.stave)) {
@@ -411,6 +438,7 @@ void SoundKeeper::HearPlainLines(const SoundingKeys* barLines) {
     }
     measurement.heard = true;
   }
+  unheard_.clear();
 }
 
 bool SoundKeeper::MeterChanged() const {

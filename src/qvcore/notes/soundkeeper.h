@@ -47,6 +47,7 @@
 #include "qvcore/model/notepitch.h"
 #include "qvcore/model/timesigutils.h"
 #include "qvcore/model/undoobject.h"
+#include "qvcore/notes/notesbystave.h"
 #include "qvcore/notes/soundingkeys.h"
 
 namespace qv {
@@ -86,6 +87,11 @@ class SoundKeeper : public ISoundKeeper {
 
   // The notes measured since the operation opened: what keeping it costs.
   [[nodiscard]] std::size_t NotesMeasured() const override { return notesMeasured_; }
+
+  // The elements of the note list read for key changes since the operation opened.
+  [[nodiscard]] std::size_t KeyChangeReads() const override {
+    return ahead_.Walked() + keyChangeReads_;
+  }
 
  private:
   // Where a note stands and how it is written; the first tick of its bar.
@@ -165,6 +171,11 @@ class SoundKeeper : public ISoundKeeper {
   // placed, moved, given another key or removed): the lines of the bars its notes there stand
   // in are measured and count as touched.
   void KeyChanges(ObjectId stave, Tick from, Tick until);
+  // Whether the stave's notes from `from` up to `until` were read for a key change already.
+  [[nodiscard]] bool KeyChangesRead(ObjectId stave, Tick from, Tick until) const;
+  // How far from `from` on the stave's notes were read for a key change that started at or
+  // before it.
+  [[nodiscard]] Tick KeyChangesReadUntil(ObjectId stave, Tick from) const;
   // The lines of a stave-bar are read plain where they can be (`plainKept`), else measured note
   // by note.
   void Measure(const SoundingKeys& sounding, const StaveBar& staveBar, bool plainKept = true);
@@ -225,8 +236,15 @@ class SoundKeeper : public ISoundKeeper {
   SoundingKeys::Keys declared_;
   // The stave-bars measured, in bars as the bar lines stood then.
   std::map<StaveBar, Measurement> measured_;
+  // Those measured but not heard since they were (HearPlainLines), in the order measured.
+  std::vector<StaveBar> unheard_;
   // The lines whose key a key signature changed.
   std::set<LineBar> keyLines_;
+  // The ticks from and up to which each stave's (by id) notes were read for key changes.
+  std::map<ObjectId, std::map<Tick, Tick>> keyChangesRead_;
+  // The notes ahead of a key change, by stave.
+  NotesByStave ahead_;
+  std::size_t keyChangeReads_ = 0;
   // The operation's first note touched alone, no other object touched since: its bar is
   // neither found nor measured, nor its key read, until keeping or MeasureAlone needs them. What
   // reading its key needs: the stave it stood on and its track's offset then (none when it did

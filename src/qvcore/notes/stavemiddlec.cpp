@@ -1,4 +1,4 @@
-// Where middle C stands on a stave for a clef, from the pitch tables of the notes.
+#include "qvcore/notes/stavemiddlec.h"
 
 #include "common/log.h"
 #include "qvcore/model/isong.h"
@@ -14,16 +14,16 @@ constexpr int kStaveTrebleClef = 0;
 
 }  // namespace
 
-int Stave::MidCOffset(int clefKind, Tick tick) const {
+int MidCOffsetOn(const Stave& stave, int clefKind, Tick tick) {
   if (tick == kNoTick) return DefaultMidCOffset();
-  const auto song = LockSong(kLockSongFailed);
+  const auto song = LockSongOrLog(stave.GetSongLink());
   if (!song) return DefaultMidCOffset();
-  if (!bl::KeySigUtils::ClefForTick(song->GetKeySigList(), tick, this)) {
-    QV_LOG_ERROR("no existing clef found for stave named {}", name);
+  if (!bl::KeySigUtils::ClefForTick(song->GetKeySigList(), tick, &stave)) {
+    QV_LOG_ERROR("no existing clef found for stave named {}", stave.GetName());
   }
   return PitchUtils::MidCOffsetForClef(clefKind);
 }
 
-int Stave::DefaultMidCOffset() const { return PitchUtils::MidCOffsetForClef(kStaveTrebleClef); }
+int DefaultMidCOffset() { return PitchUtils::MidCOffsetForClef(kStaveTrebleClef); }
 
 }  // namespace qv

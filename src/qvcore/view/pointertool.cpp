@@ -6,6 +6,7 @@
 #include "common/log.h"
 #include "drawing/xorfeedback.h"
 #include "qvcore/display/displaylist.h"
+#include "qvcore/edits/selectionmove.h"
 #include "qvcore/foundation/commandids.h"
 #include "qvcore/layout/layout.h"
 #include "qvcore/model/iselectable.h"
@@ -219,8 +220,9 @@ void PointerTool::ShowUserCursor(DC& dc, const CursorPos& record, int pitchDelta
     }
   } else {
     const DisplayList* list = List();
-    const int kept =
-        list != nullptr ? list->PitchOffsetKeptInScore(pitchDelta_, *object) : pitchDelta_;
+    const int kept = list != nullptr ? SelectionMove::PitchOffsetKeptInScore(
+                                           *Context()->GetConfig(), pitchDelta_, *object)
+                                     : pitchDelta_;
     const int displayPitch = DisplayPitchOf(*object).value_or(-1) + kept;
     ShowPreview(record.WithLocation(record.location.WithPitch(displayPitch)));
   }
@@ -312,7 +314,7 @@ void PointerTool::LButtonUpHandle(DC& dc, Point point, Keys) {
   const CursorPos record{anchor_, snapped.point, snapped.point, snapped.location};
   const int delta = PitchDelta(*object, snapped.location, false);
   if (song->GetSelectList().Size() > 1) {
-    list->MoveSelectedObjects(record, delta, hit_);
+    SelectionMove(Context(), list->PartsToMove(hit_)).Move(record, delta, hit_);
   } else if (!snapped.location.isValid && !object->IsText()) {
     return;
   } else if (object->IsNote()) {
@@ -330,7 +332,7 @@ void PointerTool::MoveNoteAlone(const CursorPos& record, int delta) {
   ISelectList& selection = song->GetSelectList();
   const auto selectable = std::static_pointer_cast<ISelectable>(GetDragObject());
   selection.Add(selectable);
-  List()->MoveSelectedObjects(record, delta, hit_);
+  SelectionMove(Context(), List()->PartsToMove(hit_)).Move(record, delta, hit_);
   selection.Remove(selectable);
 }
 

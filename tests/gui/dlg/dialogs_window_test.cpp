@@ -43,6 +43,7 @@
 #include "qvcore/foundation/config.h"
 #include "qvcore/foundation/controlflags.h"
 #include "qvcore/model/pagesize.h"
+#include "support/controlkindmatch.h"
 #include "support/dialogshot.h"
 #include "support/fakecontext.h"
 #include "support/picturefolder.h"
@@ -182,38 +183,6 @@ const DialogMaker kDialogs[] = {
      [](Records& r) { return std::make_unique<TextDlg>(nullptr, r.text, &r.context, &r.font); }},
 };
 
-bool KindMatches(ControlKind kind, wxWindow* window) {
-  switch (kind) {
-    case ControlKind::Static:
-    case ControlKind::Label:
-      return dynamic_cast<wxStaticText*>(window);
-    case ControlKind::Edit:
-      return dynamic_cast<wxTextCtrl*>(window);
-    case ControlKind::Button:
-      return dynamic_cast<wxButton*>(window);
-    case ControlKind::CheckBox:
-      return dynamic_cast<wxCheckBox*>(window) && !window->HasFlag(wxCHK_3STATE);
-    case ControlKind::ThreeState:
-      return dynamic_cast<wxCheckBox*>(window) && window->HasFlag(wxCHK_3STATE);
-    case ControlKind::Radio:
-      return dynamic_cast<wxRadioButton*>(window);
-    case ControlKind::ComboEdit:
-      return dynamic_cast<wxComboBox*>(window);
-    case ControlKind::ComboList:
-    case ControlKind::SortedList:
-      return dynamic_cast<wxChoice*>(window);
-    case ControlKind::Colour:
-      return dynamic_cast<gui::TColourControl*>(window);
-    case ControlKind::Link:
-      return dynamic_cast<wxHyperlinkCtrl*>(window);
-    case ControlKind::Slider:
-      return dynamic_cast<wxSlider*>(window);
-    case ControlKind::ListBox:
-      return dynamic_cast<wxListBox*>(window);
-  }
-  return false;
-}
-
 bool ShowsItsCaption(ControlKind kind) {
   return kind == ControlKind::Label || kind == ControlKind::Button ||
          kind == ControlKind::CheckBox || kind == ControlKind::ThreeState ||
@@ -238,7 +207,7 @@ TEST(DialogWindowTest, EveryControlOfEveryTableIsBuiltWithItsKindAndText) {
       SCOPED_TRACE(row.id);
       wxWindow* window = dialog->Control(row.id);
       ASSERT_NE(window, nullptr);
-      EXPECT_TRUE(KindMatches(row.kind, window));
+      EXPECT_TRUE(test::KindMatches(row.kind, window));
       if (ShowsItsCaption(row.kind)) {
         EXPECT_EQ(window->GetLabel().utf8_string(), row.text);
       }

@@ -5,10 +5,6 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
-#include <cstdlib>
-#include <future>
-#include <iostream>
 #include <string>
 #include <vector>
 
@@ -20,7 +16,11 @@
 namespace qv::test {
 namespace {
 
-constexpr std::chrono::seconds kPrintedNotesFileLimit{40};
+// A file is bounded by its work, not by the clock: no file of the data takes a tenth of this
+// many pages, so a layout that runs away stops here and fails as past the page limit (a busy
+// machine only makes the suite slower; a layout that never ends is named by the suite's
+// time limit, after its case's start line).
+constexpr int kPrintedNotesPageLimit = 5000;
 // The files are shared out among this many suites, each a test with its own time limit.
 constexpr std::size_t kPrintedNotesShares = 8;
 
@@ -49,8 +49,7 @@ PrintedScore::Figures PrintAll(PrintedScore& score) {
 }
 
 PrintedTwice PrintBeforeAndAfterAutoLayout(const std::string& name) {
-  // No page limit: every page of the longest file is printed.
-  PrintedScore score(1 << 20);
+  PrintedScore score(kPrintedNotesPageLimit);
   PrintedTwice printed;
   if (const auto refused = score.Read(MidiDataDir() / name)) {
     printed.refusal = *refused;
@@ -60,16 +59,6 @@ PrintedTwice PrintBeforeAndAfterAutoLayout(const std::string& name) {
   score.AutoLayout();
   printed.laidOut = PrintAll(score);
   return printed;
-}
-
-// A file that runs past the limit ends the whole run with its name: its thread cannot be stopped.
-PrintedTwice PrintNotesWithinLimit(const std::string& name) {
-  auto run = std::async(std::launch::async, PrintBeforeAndAfterAutoLayout, name);
-  if (run.wait_for(kPrintedNotesFileLimit) == std::future_status::timeout) {
-    std::cerr << "over " << kPrintedNotesFileLimit.count() << " s: " << name << std::endl;
-    std::abort();
-  }
-  return run.get();
 }
 
 void ExpectEveryNotePrinted(const PrintedScore::Figures& figures, const std::string& when) {
@@ -87,7 +76,7 @@ class PrintedNotesCorpus : public ::testing::TestWithParam<std::string> {
 };
 
 TEST_P(PrintedNotesCorpus, EveryNoteReachesAPageBeforeAndAfterAutoLayout) {
-  const PrintedTwice printed = PrintNotesWithinLimit(GetParam());
+  const PrintedTwice printed = PrintBeforeAndAfterAutoLayout(GetParam());
   if (!printed.refusal.empty()) GTEST_SKIP() << "the import refuses the file: " << printed.refusal;
   ExpectEveryNotePrinted(printed.imported, "as imported");
   ExpectEveryNotePrinted(printed.laidOut, "after Auto Layout");

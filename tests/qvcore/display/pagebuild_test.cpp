@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "qvcore/display/displaylist.h"
+#include "qvcore/display/songdisplay.h"
 #include "qvcore/events/event.h"
 #include "qvcore/model/irulerconstructor.h"
 #include "qvcore/model/pagedetails.h"
@@ -77,7 +78,7 @@ TEST_F(PageBuildTest, AppendsThePagesGlobalsThenEachShownTracksObjects) {
   hidden->SetHidden(true);
   layout.SetCurrentRuler(layout.GetRulerFromTick(0));
 
-  song->CreateDisplayObjects(Device::Display);
+  AddSongToPage(*song, context, Device::Display);
   const std::vector<std::pair<Kind, Tick>> expected{
       {Kind::TimeSig, 0}, {Kind::StaveTimeSig, 0}, {Kind::MidiEvent, 240}};
   EXPECT_EQ(Built(), expected);

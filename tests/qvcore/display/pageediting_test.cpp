@@ -103,7 +103,7 @@ class PageEditingTest : public PageTest {
         strings(&box),
         textFont(LogFont{}),
         list(&context, &notifier),
-        tool(list) {
+        tool(&context, list) {
     context.pageDetails = &pages;
     context.currentPage = 1;
     pages.SetPage(1, 0, 1920);
@@ -508,7 +508,8 @@ TEST_F(PageEditingTest, AMoveWithoutAGrabbedObjectChangesNothing) {
   const auto note = AddNote(0, 38);
   Select({note});
   const auto steps = undoManager.GetUndo().UndoCount();
-  list.MoveSelectedObjects(tool.At({0, 0}, CursorLocation(480, nullptr, upper, 35)), 0, nullptr);
+  SelectionMove(&context, list.PartsToMove(nullptr))
+      .Move(tool.At({0, 0}, CursorLocation(480, nullptr, upper, 35)), 0, nullptr);
   EXPECT_EQ(PlaceOf(note), (Place{0, 38, "Upper"}));
   EXPECT_EQ(undoManager.GetUndo().UndoCount(), steps);
 }

@@ -1,6 +1,7 @@
 #include "qvcore/foundation/config.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <toml++/toml.h>
 
 #include <atomic>
@@ -306,6 +307,23 @@ TEST(ConfigTest, SaveFileFollowsLinksKeepsPermissionsAndRefusesReadOnlyFiles) {
         << error.what();
   }
   fs::permissions(real, fs::perms{0600});
+  fs::remove_all(folder);
+}
+
+// Settings name the user's files: a settings file made new is for the user alone, whatever
+// the umask lets others read.
+TEST(SettingsFileModeTest, ANewSettingsFileIsForTheUserAlone) {
+  namespace fs = std::filesystem;
+  const auto folder = fs::path(testing::TempDir()) / "config_new_file_mode";
+  fs::remove_all(folder);
+  fs::create_directories(folder);
+  const mode_t saved = ::umask(022);
+  Config config(nullptr);
+  config.SetInt32("New", 1);
+  config.SaveFile(folder / "Quavermint.toml");
+  ::umask(saved);
+  EXPECT_EQ(fs::status(folder / "Quavermint.toml").permissions(),
+            fs::perms::owner_read | fs::perms::owner_write);
   fs::remove_all(folder);
 }
 

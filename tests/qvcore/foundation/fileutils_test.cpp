@@ -346,6 +346,54 @@ TEST_F(SharedFolderLinkTest, ASaveThroughALinkInASharedFolderIsRefusedAndItsFile
   EXPECT_EQ(Read(victim), "<svg/>");
 }
 
+// A no-replace call that fails as a file system without it does.
+template <int kNumber>
+int FailsWith(const char* /*from*/, const char* /*to*/) {
+  errno = kNumber;
+  return -1;
+}
+
+// The system's calls again when it goes.
+class NoReplaceRenameTest : public FileUtilsTest {
+ protected:
+  void TearDown() override {
+    FileUtils::UseNoReplaceCalls({});
+    FileUtilsTest::TearDown();
+  }
+};
+
+// Some network and FUSE folders can neither rename without replacing nor make a second name:
+// each new file still takes a name of its own there, whole and for its owner alone.
+TEST_F(NoReplaceRenameTest, ANewFileTakesAFreeNameWhereNoReplaceCallsAreRefused) {
+  const struct {
+    const char* name;
+    FileUtils::NoReplaceCalls calls;
+  } cases[] = {
+      {"EINVAL", {&FailsWith<EINVAL>, &FailsWith<EINVAL>}},
+      {"ENOTSUP", {&FailsWith<ENOTSUP>, &FailsWith<ENOTSUP>}},
+      {"EPERM", {&FailsWith<EPERM>, &FailsWith<EPERM>}},
+      {"rename EINVAL, link EPERM", {&FailsWith<EINVAL>, &FailsWith<EPERM>}},
+  };
+  const std::vector<std::uint8_t> first{'o', 'n', 'e'};
+  const std::vector<std::uint8_t> second{'t', 'w', 'o'};
+  for (const auto& row : cases) {
+    SCOPED_TRACE(row.name);
+    fs::remove_all(folder_);
+    fs::create_directories(folder_);
+    FileUtils::UseNoReplaceCalls(row.calls);
+    const auto one = FileUtils::CreateNewFile(folder_, "copy", ".qvw", first);
+    ASSERT_TRUE(one) << one.error().description;
+    const auto two = FileUtils::CreateNewFile(folder_, "copy", ".qvw", second);
+    ASSERT_TRUE(two) << two.error().description;
+    EXPECT_EQ(*one, folder_ / "copy.qvw");
+    EXPECT_EQ(*two, folder_ / "copy (2).qvw");
+    EXPECT_EQ(Read(*one), "one");
+    EXPECT_EQ(Read(*two), "two");
+    EXPECT_EQ(fs::status(*two).permissions(), fs::perms::owner_read | fs::perms::owner_write);
+    EXPECT_EQ(Entries(), 2U) << "nothing left beside the copies";
+  }
+}
+
 TEST(FileUtilsNames, TempNamesAreRandomHexGroupsInTheTempFolder) {
   const std::regex shape("[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{4}\\.qv");
   const std::string first = FileUtils::RandomTempName();

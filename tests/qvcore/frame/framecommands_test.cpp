@@ -19,6 +19,7 @@
 #include "settings/settingsservices.h"
 #include "support/fakepagewindow.h"
 #include "support/logcapture.h"
+#include "support/memoryclipboard.h"
 
 namespace qv::test {
 namespace {
@@ -172,16 +173,6 @@ TEST_F(FrameCommandsTest, DebugLevelAddsTheDebugEntriesAndSilences32827) {
   EXPECT_FALSE(debug.Enable(cmd::ShowObjectExtents));
 }
 
-class EmptyClipboard final : public IClipboard {
- public:
-  bool Open() override { return false; }
-  bool Close() override { return false; }
-  void Empty() override {}
-  bool PutScore(std::vector<std::uint8_t>) override { return false; }
-  bool PutPicture(PagePicture) override { return false; }
-  std::optional<std::vector<std::uint8_t>> GetScore() override { return std::nullopt; }
-};
-
 // Every command set the main window binds, on one router as the window binds them: a command
 // bound twice, or a handler bound to an id that runs none, throws while binding; a command
 // left without a handler would do nothing.
@@ -193,7 +184,7 @@ TEST_F(FrameCommandsTest, EveryCommandOfTheTableHasExactlyOneHandler) {
     CommandRouter& router = frame.GetRouter();
     SettingsFakes settingsFakes;
     SettingsNavigationCommands settings(settingsFakes.Services(context, notifier));
-    EmptyClipboard clipboard;
+    test::UnavailableClipboard clipboard;
     const EditCommandServices services{&context, &notifier, &messageBox, &frame.GetDisplayUpdates(),
                                        nullptr,  {},        nullptr};
     MetafileExport picture(services, &clipboard);

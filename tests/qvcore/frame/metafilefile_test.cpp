@@ -21,6 +21,7 @@
 #include "qvcore/io/foldermanager.h"
 #include "qvcore/model/pagesize.h"
 #include "support/fakepagewindow.h"
+#include "support/memoryclipboard.h"
 #include "support/tempfolder.h"
 
 namespace qv::test {
@@ -57,16 +58,6 @@ class EnvironmentScope {
   std::vector<std::pair<std::string, std::optional<std::string>>> kept_;
 };
 
-class NoClipboard final : public IClipboard {
- public:
-  bool Open() override { return false; }
-  bool Close() override { return false; }
-  void Empty() override {}
-  bool PutScore(std::vector<std::uint8_t>) override { return false; }
-  bool PutPicture(PagePicture) override { return false; }
-  std::optional<std::vector<std::uint8_t>> GetScore() override { return std::nullopt; }
-};
-
 class MetafileFileTest : public FrameFixture {
  protected:
   MetafileFileTest() {
@@ -87,7 +78,7 @@ class MetafileFileTest : public FrameFixture {
   FakePlatform platform;
   FakeUser user;
   io::FolderManager folders{&platform, &user, temp.path / "program" / "quavermint"};
-  NoClipboard clipboard;
+  test::UnavailableClipboard clipboard;
 };
 
 TEST_F(MetafileFileTest, WithNoDocumentsFolderThePageGoesToAFolderOfTheUsersOwn) {

@@ -20,6 +20,7 @@
 #include "qvcore/frame/displayupdates.h"
 #include "qvcore/layout/rulerconstructor.h"
 #include "qvcore/model/pagedetails.h"
+#include "qvcore/model/wholelistwalks.h"
 #include "qvcore/records/ipagewindow.h"
 #include "qvcore/symbols/lyric.h"
 #include "qvcore/view/viewsettings.h"
@@ -142,15 +143,55 @@ class ScreenPage final : public IPageWindow {
   std::optional<geom::Rect<int>> damage_;
 };
 
-// One bar in G major: a G with the word "Nun", a written F natural, a plain F (natural from the
-// one before it) with the word "danket", then a G.
-class ScreenAfterEdit : public ::testing::Test {
+// A song of one track on one treble stave in 4/4, written by the test and then shown on its
+// first page, with the page window's way of painting and its updates delivered as the window
+// thread delivers them.
+class ScreenPageTest : public ::testing::Test {
  protected:
-  ScreenAfterEdit() : written(score.Context(), score.NewSong()) {
+  explicit ScreenPageTest(const std::string& name) : written(score.Context(), score.NewSong()) {
     EXPECT_TRUE(gdi::FontSystem::Instance().AddPrivateFontDir(ShippedFonts()).has_value());
     written.AddTimeSig(0, 4, 4);
-    track = written.AddTrack("Voice", 0);
-    stave = written.AddStave("Voice", WrittenSong::kTrebleClef);
+    track = written.AddTrack(name, 0);
+    stave = written.AddStave(name, WrittenSong::kTrebleClef);
+  }
+  ~ScreenPageTest() override { score.Context().SetPageWindow(nullptr); }
+
+  // Opens the song written so far and builds its first page.
+  void ShowFirstPage() {
+    score.Open(written.Song());
+    QVContext& context = score.Context();
+    context.SetPageWindow(&screen);
+    context.SetCurrentPage(1);
+    context.GetPageDetails().GotoPage(Device::Display, 1);
+    // The updates of the writing are spent before the page is first built.
+    (void)dispatcher.RunPending();
+    screen.Rebuild();
+  }
+
+  // The pixels where the screen differs from a fresh build of the page.
+  int DifferenceFromAFreshPage() {
+    ScreenPage fresh(score);
+    score.Context().SetPageWindow(&fresh);
+    fresh.Rebuild();
+    const int differ = Difference(screen.Store(), fresh.Store()).count;
+    score.Context().SetPageWindow(&screen);
+    return differ;
+  }
+
+  PrintedScore score;
+  WrittenSong written;
+  std::shared_ptr<Track> track;
+  std::shared_ptr<Stave> stave;
+  ScreenPage screen{score};
+  QueueDispatcher dispatcher;
+  DisplayUpdates updates{&score.Context(), score.Context().GetNotifier(), &dispatcher};
+};
+
+// One bar in G major: a G with the word "Nun", a written F natural, a plain F (natural from the
+// one before it) with the word "danket", then a G.
+class ScreenAfterEdit : public ScreenPageTest {
+ protected:
+  ScreenAfterEdit() : ScreenPageTest("Voice") {
     written.AddKeySig(stave, 0, kGMajor);
     first = written.AddNote(track, stave, 0, kG4, 2 * kQuaver);
     natural = written.AddNote(track, stave, 2 * kQuaver, kF5, 2 * kQuaver, accidental::kNatural);
@@ -158,16 +199,8 @@ class ScreenAfterEdit : public ::testing::Test {
     (void)written.AddNote(track, stave, 6 * kQuaver, kG4, 2 * kQuaver);
     word = AddLyric(0, "Nun");
     (void)AddLyric(4 * kQuaver, "danket");
-    score.Open(written.Song());
-    QVContext& context = score.Context();
-    context.SetPageWindow(&screen);
-    context.SetCurrentPage(1);
-    context.GetPageDetails().GotoPage(Device::Display, 1);
-    // The updates of the writing above are spent before the page is first built.
-    (void)dispatcher.RunPending();
-    screen.Rebuild();
+    ShowFirstPage();
   }
-  ~ScreenAfterEdit() override { score.Context().SetPageWindow(nullptr); }
 
   std::shared_ptr<Lyric> AddLyric(Tick tick, const std::string& text) {
     QVContext& context = score.Context();
@@ -190,27 +223,10 @@ class ScreenAfterEdit : public ::testing::Test {
     screen.Paint();
   }
 
-  // The pixels where the screen differs from a fresh build of the page.
-  int DifferenceFromAFreshPage() {
-    ScreenPage fresh(score);
-    score.Context().SetPageWindow(&fresh);
-    fresh.Rebuild();
-    const int differ = Difference(screen.Store(), fresh.Store()).count;
-    score.Context().SetPageWindow(&screen);
-    return differ;
-  }
-
-  PrintedScore score;
-  WrittenSong written;
-  std::shared_ptr<Track> track;
-  std::shared_ptr<Stave> stave;
   std::shared_ptr<Note> first;
   std::shared_ptr<Note> natural;
   std::shared_ptr<Note> plain;
   std::shared_ptr<Lyric> word;
-  ScreenPage screen{score};
-  QueueDispatcher dispatcher;
-  DisplayUpdates updates{&score.Context(), score.Context().GetNotifier(), &dispatcher};
 };
 
 TEST_F(ScreenAfterEdit, AWordAddedBesideAnotherTakesItsRoomAtOnce) {
@@ -230,6 +246,47 @@ TEST_F(ScreenAfterEdit, ChangedAndRemovedWordsAndSignsShowAsAFreshPage) {
   Run("Delete", [&](ISong& song) { song.DetachFromList(word, 2); });
   EXPECT_EQ(DifferenceFromAFreshPage(), 0);
   Run("Sharpen", [&](ISong&) { first->SetPitchAndAccidental({kG4, accidental::kSharp}); });
+  EXPECT_EQ(DifferenceFromAFreshPage(), 0);
+}
+
+// A long song of quavers on one stave, its first page shown. A note entered on that page, as
+// the Note tool places one, and the page painted after it read the objects the edit touched
+// and those of the page, not every object of the song.
+class NoteEntryCost : public ScreenPageTest {
+ protected:
+  static constexpr int kNotes = 8000;
+
+  NoteEntryCost() : ScreenPageTest("Piano") {
+    for (int n = 0; n < kNotes; ++n) {
+      (void)written.AddNote(track, stave, n * kQuaver, kG4 + n % 5, kQuaver);
+    }
+    ShowFirstPage();
+  }
+
+  // A crotchet placed at the tick and line as a click of the Note tool places it, its
+  // updates delivered and the damage painted.
+  void Enter(Tick tick, int displayPosition) {
+    QVContext& context = score.Context();
+    const auto song = written.Song();
+    NoteFields fields = NoteFieldsOf(track, stave, tick, kG4, 2 * kQuaver, 90);
+    auto note = MakeNote(&context, song, context.GetNotifier(), context.GetUndoManager(),
+                         std::move(fields));
+    note->Incorporate(stave, tick, displayPosition);
+    song->KeepSounds();
+    (void)dispatcher.RunPending();
+    screen.Paint();
+  }
+};
+
+TEST_F(NoteEntryCost, NotesEnteredOnThePageReadNotTheWholeSong) {
+  const std::size_t before = written.Song()->GetNoteList().size();
+  const std::uint64_t walkedBefore = WholeListObjectsWalked();
+  constexpr int kEntered = 3;
+  for (int n = 0; n < kEntered; ++n) Enter((4 * n + 1) * kQuaver, 4 + n);
+  const std::uint64_t walked = WholeListObjectsWalked() - walkedBefore;
+  ASSERT_EQ(written.Song()->GetNoteList().size(), before + kEntered) << "every note entered";
+  EXPECT_LT(walked, static_cast<std::uint64_t>(kNotes / 4))
+      << "objects read by walks of a whole list for " << kEntered << " notes entered";
   EXPECT_EQ(DifferenceFromAFreshPage(), 0);
 }
 

@@ -23,6 +23,7 @@
 #include "support/noteink.h"
 #include "support/picturefolder.h"
 #include "support/printedscore.h"
+#include "support/treblesteps.h"
 #include "support/writtensong.h"
 
 namespace qv::test {
@@ -31,19 +32,6 @@ namespace {
 constexpr Tick kSignsCrotchet = 240;
 constexpr Tick kSignsBar = 4 * kSignsCrotchet;
 constexpr int kSignsDpi = 200;
-
-// Treble steps: middle C is 35.
-constexpr int kSignsC4 = 35;
-constexpr int kSignsD4 = 36;
-constexpr int kSignsF4 = 38;
-constexpr int kSignsG4 = 39;
-constexpr int kSignsA4 = 40;
-constexpr int kSignsC5 = 42;
-constexpr int kSignsD5 = 43;
-constexpr int kSignsE5 = 44;
-constexpr int kSignsG5 = 46;
-constexpr int kSignsA5 = 47;
-constexpr int kSignsB5 = 48;
 
 struct WrittenSign {
   Tick tick;
@@ -78,7 +66,7 @@ class ChordSignsPage : public ::testing::Test {
       NoteFields fields =
           tune.FieldsOf(written.tick, written.step, written.length, written.accidental);
       fields.isHeadFlipped = written.flipped;
-      fields.orientation = written.step > kSignsC5 - 1 ? Orientation::Down : Orientation::Up;
+      fields.orientation = written.step > treble::kC5 - 1 ? Orientation::Down : Orientation::Up;
       fields.showAccidental = written.accidental != accidental::kFromKey;
       auto note = tune.Add(std::move(fields));
       if (written.tiedOn && last) {
@@ -141,23 +129,23 @@ TEST_F(ChordSignsPage, SecondsAndSignColumnsStandLeftOfTheirChords) {
   const Tick bar2 = kSignsBar;
   Write(
       {// Stem-down seconds with a sharp on the lower note, the upper head flipped left.
-       {0, kSignsC5, q, kSharp},
-       {0, kSignsD5, q, kFromKey, true},
-       {q, kSignsG5, q, kSharp},
-       {q, kSignsA5, q, kFromKey, true},
-       {2 * q, kSignsD5, q, kSharp},
-       {2 * q, kSignsE5, q, kFromKey, true},
-       {3 * q, kSignsG4, q, kSharp},
-       {3 * q, kSignsA4, q, kNatural, true},
+       {0, treble::kC5, q, kSharp},
+       {0, treble::kD5, q, kFromKey, true},
+       {q, treble::kG5, q, kSharp},
+       {q, treble::kA5, q, kFromKey, true},
+       {2 * q, treble::kD5, q, kSharp},
+       {2 * q, treble::kE5, q, kFromKey, true},
+       {3 * q, treble::kG4, q, kSharp},
+       {3 * q, treble::kA4, q, kNatural, true},
        // A flipped second with a sharp and a double flat on the first beat of a bar.
-       {bar2, kSignsC5, q, kSharp},
-       {bar2, kSignsD5, q, kDoubleFlat, true},
+       {bar2, treble::kC5, q, kSharp},
+       {bar2, treble::kD5, q, kDoubleFlat, true},
        // Five sharps of one chord.
-       {bar2 + q, kSignsC4, q, kSharp},
-       {bar2 + q, kSignsF4, q, kSharp},
-       {bar2 + q, kSignsG4, q, kSharp, true},
-       {bar2 + q, kSignsA4, q, kSharp},
-       {bar2 + q, kSignsC5, q, kSharp}},
+       {bar2 + q, treble::kC4, q, kSharp},
+       {bar2 + q, treble::kF4, q, kSharp},
+       {bar2 + q, treble::kG4, q, kSharp, true},
+       {bar2 + q, treble::kA4, q, kSharp},
+       {bar2 + q, treble::kC5, q, kSharp}},
       2);
   const auto written = PrintFirstPage("chord_signs_written.png");
   ExpectSignsLeftOfTheirChords(written, "as written");
@@ -173,10 +161,10 @@ TEST_F(ChordSignsPage, SecondsAndSignColumnsStandLeftOfTheirChords) {
 TEST_F(ChordSignsPage, ASharpHeldOverBarLinesShowsOneSign) {
   using namespace accidental;
   const Tick q = kSignsCrotchet;
-  Write({{3 * q, kSignsF4, q, kSharp},
-         {kSignsBar, kSignsF4, kSignsBar, kSharp, false, true},
-         {2 * kSignsBar, kSignsF4, q, kSharp, false, true},
-         {2 * kSignsBar + q, kSignsF4, q, kSharp}},
+  Write({{3 * q, treble::kF4, q, kSharp},
+         {kSignsBar, treble::kF4, kSignsBar, kSharp, false, true},
+         {2 * kSignsBar, treble::kF4, q, kSharp, false, true},
+         {2 * kSignsBar + q, treble::kF4, q, kSharp}},
         3);
   ExpectSignsLeftOfTheirChords(PrintFirstPage("held_sharp_written.png"), "as written");
 
@@ -201,24 +189,24 @@ TEST_F(ChordSignsPage, FlagsAndFlippedSecondsClearEveryHead) {
   const Tick bar4 = 3 * kSignsBar;
   std::vector<WrittenSign> music{
       // Stem-up seconds of each flagged value, the upper head flipped under the flag.
-      {0, kSignsG4, q / 2},
-      {0, kSignsA4, q / 2, kFromKey, true},
-      {q, kSignsG4, q / 4},
-      {q, kSignsA4, q / 4, kFromKey, true},
-      {2 * q, kSignsG4, q / 8},
-      {2 * q, kSignsA4, q / 8, kFromKey, true},
-      {3 * q, kSignsG4, q / 16},
-      {3 * q, kSignsA4, q / 16, kFromKey, true},
+      {0, treble::kG4, q / 2},
+      {0, treble::kA4, q / 2, kFromKey, true},
+      {q, treble::kG4, q / 4},
+      {q, treble::kA4, q / 4, kFromKey, true},
+      {2 * q, treble::kG4, q / 8},
+      {2 * q, treble::kA4, q / 8, kFromKey, true},
+      {3 * q, treble::kG4, q / 16},
+      {3 * q, treble::kA4, q / 16, kFromKey, true},
       // A quaver under a flipped crotchet of its chord: the flag stands past the crotchet's head.
-      {bar2, kSignsG4, q / 2},
-      {bar2, kSignsA4, q, kFromKey, true},
+      {bar2, treble::kG4, q / 2},
+      {bar2, treble::kA4, q, kFromKey, true},
       // Whole notes a second apart.
-      {bar3, kSignsF4, kSignsBar},
-      {bar3, kSignsG4, kSignsBar, kFromKey, true}};
+      {bar3, treble::kF4, kSignsBar},
+      {bar3, treble::kG4, kSignsBar, kFromKey, true}};
   // Semiquavers rising by steps, stems up, and demisemiquavers falling by steps, stems down:
   // each flag reaches toward the next head.
-  for (int i = 0; i < 7; ++i) music.push_back({bar4 + i * q / 4, kSignsD4 + i, q / 4});
-  for (int i = 0; i < 7; ++i) music.push_back({bar4 + 2 * q + i * q / 8, kSignsB5 - i, q / 8});
+  for (int i = 0; i < 7; ++i) music.push_back({bar4 + i * q / 4, treble::kD4 + i, q / 4});
+  for (int i = 0; i < 7; ++i) music.push_back({bar4 + 2 * q + i * q / 8, treble::kB5 - i, q / 8});
   Write(music, 4);
   ExpectNothingOverAHead(ink.Count(PrintFirstPage("flagged_seconds_written.png")), "as written");
 }
@@ -232,18 +220,18 @@ TEST_F(ChordSignsPage, WholeNotesAndBrevesClearEveryHead) {
   auto bar = [](int n) { return (n - 1) * kSignsBar; };
   Write(
       {// A crotchet a step above a whole note, flipped to the stem's side.
-       {bar(1), kSignsG4, kSignsBar},
-       {bar(1), kSignsA4, q, kFromKey, true},
+       {bar(1), treble::kG4, kSignsBar},
+       {bar(1), treble::kA4, q, kFromKey, true},
        // A hemidemisemiquaver three steps below a whole note, a quaver four below one.
-       {bar(2), kSignsF4, q / 16},
-       {bar(2), kSignsF4 + 3, kSignsBar},
-       {bar(3), kSignsD4, q / 2},
-       {bar(3), kSignsD4 + 4, kSignsBar},
+       {bar(2), treble::kF4, q / 16},
+       {bar(2), treble::kF4 + 3, kSignsBar},
+       {bar(3), treble::kD4, q / 2},
+       {bar(3), treble::kD4 + 4, kSignsBar},
        // Breves a third apart, in a chord and struck five ticks apart.
-       {bar(4), kSignsF4, breve},
-       {bar(4), kSignsA4, breve, kFromKey, true},
-       {bar(6), kSignsF4, breve},
-       {bar(6) + 5, kSignsA4, breve}},
+       {bar(4), treble::kF4, breve},
+       {bar(4), treble::kA4, breve, kFromKey, true},
+       {bar(6), treble::kF4, breve},
+       {bar(6) + 5, treble::kA4, breve}},
       7);
   ExpectNothingOverAHead(ink.Count(PrintFirstPage("wide_heads_written.png")), "as written");
 

@@ -20,6 +20,7 @@
 #include "qvcore/symbols/timesig.h"
 #include "support/pictureink.h"
 #include "support/printedscore.h"
+#include "support/treblesteps.h"
 #include "support/writtensong.h"
 
 namespace qv::test {
@@ -33,15 +34,6 @@ constexpr int kRoomFlat = 2;
 constexpr int kRoomSharp = 3;
 constexpr int kRoomNatural = 4;
 constexpr int kRoomDoubleFlat = 5;
-
-// Steps on the treble stave: middle C is 35.
-constexpr int kRoomF4 = 38;
-constexpr int kRoomG4 = 39;
-constexpr int kRoomA4 = 40;
-constexpr int kRoomB4 = 41;
-constexpr int kRoomC5 = 42;
-constexpr int kRoomA5 = 47;
-constexpr int kRoomB5 = 48;
 
 struct WrittenCloseNote {
   Tick tick;
@@ -180,26 +172,29 @@ TEST_P(CloseNoteRoom, EveryHeadAndSignInksItsOwnRoomBeforeAndAfterAutoLayout) {
 
 const std::vector<CloseNotes> kCloseNotes{
     {"semiquavers B5 then A sharp 5",
-     {{0, kRoomB5, kRoomSemiquaver}, {kRoomSemiquaver, kRoomA5, kRoomSemiquaver, kRoomSharp}}},
+     {{0, treble::kB5, kRoomSemiquaver},
+      {kRoomSemiquaver, treble::kA5, kRoomSemiquaver, kRoomSharp}}},
     {"semiquavers B4 then A sharp 4 on the middle line",
-     {{0, kRoomB4, kRoomSemiquaver}, {kRoomSemiquaver, kRoomA4, kRoomSemiquaver, kRoomSharp}}},
+     {{0, treble::kB4, kRoomSemiquaver},
+      {kRoomSemiquaver, treble::kA4, kRoomSemiquaver, kRoomSharp}}},
     {"demisemiquavers F4 then F sharp 4 on one step",
-     {{0, kRoomF4, kRoomSemiquaver / 2},
-      {kRoomSemiquaver / 2, kRoomF4, kRoomSemiquaver / 2, kRoomSharp}}},
+     {{0, treble::kF4, kRoomSemiquaver / 2},
+      {kRoomSemiquaver / 2, treble::kF4, kRoomSemiquaver / 2, kRoomSharp}}},
     {"semiquavers A4 then B double flat 4",
-     {{0, kRoomA4, kRoomSemiquaver}, {kRoomSemiquaver, kRoomB4, kRoomSemiquaver, kRoomDoubleFlat}}},
+     {{0, treble::kA4, kRoomSemiquaver},
+      {kRoomSemiquaver, treble::kB4, kRoomSemiquaver, kRoomDoubleFlat}}},
     {"a dotted quaver then a semiquaver with a sharp",
-     {{0, kRoomC5, 3 * kRoomSemiquaver},
-      {3 * kRoomSemiquaver, kRoomC5, kRoomSemiquaver, kRoomSharp}}},
+     {{0, treble::kC5, 3 * kRoomSemiquaver},
+      {3 * kRoomSemiquaver, treble::kC5, kRoomSemiquaver, kRoomSharp}}},
     {"semiquavers G4 A flat 4 G4 A natural 4",
-     {{0, kRoomG4, kRoomSemiquaver},
-      {kRoomSemiquaver, kRoomA4, kRoomSemiquaver, kRoomFlat},
-      {2 * kRoomSemiquaver, kRoomG4, kRoomSemiquaver},
-      {3 * kRoomSemiquaver, kRoomA4, kRoomSemiquaver, kRoomNatural}}},
+     {{0, treble::kG4, kRoomSemiquaver},
+      {kRoomSemiquaver, treble::kA4, kRoomSemiquaver, kRoomFlat},
+      {2 * kRoomSemiquaver, treble::kG4, kRoomSemiquaver},
+      {3 * kRoomSemiquaver, treble::kA4, kRoomSemiquaver, kRoomNatural}}},
     {"a second with its upper head flipped, then a sharp",
-     {{0, kRoomF4, kRoomSemiquaver},
-      {0, kRoomG4, kRoomSemiquaver, kRoomPlain, true},
-      {kRoomSemiquaver, kRoomF4, kRoomSemiquaver, kRoomSharp}}},
+     {{0, treble::kF4, kRoomSemiquaver},
+      {0, treble::kG4, kRoomSemiquaver, kRoomPlain, true},
+      {kRoomSemiquaver, treble::kF4, kRoomSemiquaver, kRoomSharp}}},
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, CloseNoteRoom, ::testing::ValuesIn(kCloseNotes),

@@ -4,6 +4,7 @@
 
 #include "qvcore/model/pagesize.h"
 #include "qvcore/model/stavelistutils.h"
+#include "qvcore/notes/stavemiddlec.h"
 #include "qvcore/symbols/clef.h"
 #include "qvcore/symbols/keysig.h"
 #include "qvcore/symbols/stavecreation.h"
@@ -305,8 +306,8 @@ TEST_F(StaveTest, PropertiesAndMiddleC) {
   EXPECT_EQ(properties.at("visible"), "1");
   EXPECT_EQ(properties.at("name"), "Piano");
   EXPECT_EQ(properties.at("tick"), "-1");
-  EXPECT_EQ(stave->MidCOffset(5, -1), stave->DefaultMidCOffset());
-  EXPECT_EQ(stave->MidCOffset(1, 0), -6);
+  EXPECT_EQ(MidCOffsetOn(*stave, 5, -1), DefaultMidCOffset());
+  EXPECT_EQ(MidCOffsetOn(*stave, 1, 0), -6);
 }
 
 TEST_F(StaveTest, MakeStaveComesWithItsOpeningClefAndKey) {

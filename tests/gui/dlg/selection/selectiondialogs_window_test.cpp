@@ -23,6 +23,7 @@
 #include "qvcore/dlg/makeeditselectedargs.h"
 #include "qvcore/dlg/selectform.h"
 #include "qvcore/model/selectionreadout.h"
+#include "support/controlkindmatch.h"
 #include "support/fakecontext.h"
 
 namespace qv::dlg {
@@ -90,31 +91,6 @@ const DialogMaker kDialogs[] = {
      [](Records& r) { return std::make_unique<SelectedLyricsDlg>(nullptr, r.lyrics, &r.context); }},
 };
 
-bool KindMatches(ControlKind kind, wxWindow* window) {
-  switch (kind) {
-    case ControlKind::Static:
-    case ControlKind::Label:
-      return dynamic_cast<wxStaticText*>(window);
-    case ControlKind::Edit:
-      return dynamic_cast<wxTextCtrl*>(window);
-    case ControlKind::Button:
-      return dynamic_cast<wxButton*>(window);
-    case ControlKind::CheckBox:
-      return dynamic_cast<wxCheckBox*>(window) && !window->HasFlag(wxCHK_3STATE);
-    case ControlKind::ThreeState:
-      return dynamic_cast<wxCheckBox*>(window) && window->HasFlag(wxCHK_3STATE);
-    case ControlKind::Radio:
-      return dynamic_cast<wxRadioButton*>(window);
-    case ControlKind::ComboEdit:
-      return dynamic_cast<wxComboBox*>(window);
-    case ControlKind::ComboList:
-    case ControlKind::SortedList:
-      return dynamic_cast<wxChoice*>(window);
-    default:
-      return false;
-  }
-}
-
 template <typename Control>
 Control& Find(FormDialog& dialog, int id) {
   auto* control = dynamic_cast<Control*>(dialog.Control(id));
@@ -135,7 +111,7 @@ TEST(SelectionDialogsWindowTest, EveryControlOfEachTableIsBuiltWithItsKindAndCap
       SCOPED_TRACE(row.id);
       wxWindow* window = dialog->Control(row.id);
       ASSERT_NE(window, nullptr);
-      EXPECT_TRUE(KindMatches(row.kind, window));
+      EXPECT_TRUE(test::KindMatches(row.kind, window));
       const bool captioned = row.kind == ControlKind::Label || row.kind == ControlKind::Button ||
                              row.kind == ControlKind::CheckBox ||
                              row.kind == ControlKind::ThreeState || row.kind == ControlKind::Radio;

@@ -35,6 +35,7 @@
 #include "qvcore/dlg/displaypreferencesform.h"
 #include "qvcore/dlg/layoutform.h"
 #include "qvcore/dlg/metronomeform.h"
+#include "support/controlkindmatch.h"
 #include "support/fakecontext.h"
 #include "support/modalanswers.h"
 #include "support/scripteddialogs.h"
@@ -160,32 +161,6 @@ Control& Find(FormDialog& dialog, int id) {
   return *control;
 }
 
-bool KindMatches(ControlKind kind, wxWindow* window) {
-  switch (kind) {
-    case ControlKind::Static:
-    case ControlKind::Label:
-      return dynamic_cast<wxStaticText*>(window);
-    case ControlKind::Edit:
-      return dynamic_cast<wxTextCtrl*>(window);
-    case ControlKind::Button:
-      return dynamic_cast<wxButton*>(window);
-    case ControlKind::CheckBox:
-      return dynamic_cast<wxCheckBox*>(window) && !window->HasFlag(wxCHK_3STATE);
-    case ControlKind::ThreeState:
-      return dynamic_cast<wxCheckBox*>(window) && window->HasFlag(wxCHK_3STATE);
-    case ControlKind::Radio:
-      return dynamic_cast<wxRadioButton*>(window);
-    case ControlKind::ComboList:
-      return dynamic_cast<wxChoice*>(window);
-    case ControlKind::Slider:
-      return dynamic_cast<wxSlider*>(window);
-    case ControlKind::ListBox:
-      return dynamic_cast<wxListBox*>(window);
-    default:
-      return false;  // no dialog here has the other kinds
-  }
-}
-
 void LetEventsRun() {
   for (int i = 0; i < 10; ++i) {
     wxYield();
@@ -224,7 +199,7 @@ TEST(SettingsDialogWindowTest, EveryControlOfEveryTableIsBuiltWithItsKindAndText
       SCOPED_TRACE(row.id);
       wxWindow* window = dialog->Control(row.id);
       ASSERT_NE(window, nullptr);
-      EXPECT_TRUE(KindMatches(row.kind, window));
+      EXPECT_TRUE(test::KindMatches(row.kind, window));
     }
     Picture(*dialog, maker.name);
     dialog->Destroy();

@@ -28,6 +28,7 @@
 #include "gui/dlg/shiftdlg.h"
 #include "gui/dlg/transposedlg.h"
 #include "qvcore/dlg/pastefiltersform.h"
+#include "support/controlkindmatch.h"
 #include "support/dialogshot.h"
 #include "support/picturefolder.h"
 #include "support/scripteddialogs.h"
@@ -189,33 +190,6 @@ const DialogCase kDialogs[] = {
      }},
 };
 
-bool KindMatches(ControlKind kind, wxWindow* window) {
-  switch (kind) {
-    case ControlKind::Static:
-    case ControlKind::Label:
-      return dynamic_cast<wxStaticText*>(window);
-    case ControlKind::Edit:
-      return dynamic_cast<wxTextCtrl*>(window);
-    case ControlKind::Button:
-      return dynamic_cast<wxButton*>(window);
-    case ControlKind::CheckBox:
-      return dynamic_cast<wxCheckBox*>(window) && !window->HasFlag(wxCHK_3STATE);
-    case ControlKind::ThreeState:
-      return dynamic_cast<wxCheckBox*>(window) && window->HasFlag(wxCHK_3STATE);
-    case ControlKind::Radio:
-      return dynamic_cast<wxRadioButton*>(window);
-    case ControlKind::ComboEdit:
-      return dynamic_cast<wxComboBox*>(window);
-    case ControlKind::ComboList:
-    case ControlKind::SortedList:
-      return dynamic_cast<wxChoice*>(window);
-    case ControlKind::ListBox:
-      return dynamic_cast<wxListBox*>(window);
-    default:
-      return false;
-  }
-}
-
 TEST(SongDialogWindowTest, EveryControlOfEveryTableIsBuiltWithItsKindAndText) {
   for (const DialogCase& dialogCase : kDialogs) {
     SCOPED_TRACE(dialogCase.name);
@@ -227,7 +201,7 @@ TEST(SongDialogWindowTest, EveryControlOfEveryTableIsBuiltWithItsKindAndText) {
       SCOPED_TRACE(row.id);
       wxWindow* window = dialog->Control(row.id);
       ASSERT_NE(window, nullptr);
-      EXPECT_TRUE(KindMatches(row.kind, window));
+      EXPECT_TRUE(test::KindMatches(row.kind, window));
       const bool captioned = row.kind == ControlKind::CheckBox ||
                              row.kind == ControlKind::ThreeState || row.kind == ControlKind::Radio;
       if (captioned) {

@@ -1,7 +1,9 @@
 // A song written to a MIDI or JSON file keeps its notation only in the program: it stays edited
 // until it is saved as a score, so closing it asks, and the question says that the file written
-// does not keep the whole song.
+// does not keep the whole song, after saying that the song has changes that file lacks when it
+// has.
 
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -80,6 +82,62 @@ TEST_F(LossySaveTest, ClosingAfterAMidiFileAsksAndYesSavesTheScore) {
   EXPECT_EQ(RevisionOf(File("friend.qvw")), io::FileHandler::kSaveRevision);
   EXPECT_FALSE(undoManager.IsModified());
   EXPECT_EQ(context.GetSongFileName(), File("friend.qvw"));
+}
+
+TEST_F(LossySaveTest, TheQuestionForAMidiFileSaysFirstWhenTheSongHasUnsavedChanges) {
+  const fs::path midi = File("song.mid");
+  const std::string changed = midi.string() + " has been changed. ";
+  const std::string lossy = midi.string() +
+                            " does not keep the whole song: only a score file (.qvw) keeps its "
+                            "notation. Save the song as a score now?";
+  const auto saveAsMidi = [&] {
+    EXPECT_TRUE(handler->SaveAs(midi, FilterList::Type::Default, io::FileHandler::kSaveRevision));
+  };
+  struct Case {
+    const char* name;
+    std::function<void()> edit;
+    bool unsaved;
+  };
+  const Case cases[] = {
+      {"edited after it was opened", [&] { Modify(); }, true},
+      {"edited and saved as the MIDI file",
+       [&] {
+         Modify();
+         saveAsMidi();
+       },
+       false},
+      {"saved as the MIDI file and edited again",
+       [&] {
+         Modify();
+         saveAsMidi();
+         Modify();
+       },
+       true},
+  };
+  struct Command {
+    const char* name;
+    std::function<void()> ask;
+  };
+  const Command commands[] = {
+      {"Exit", [&] { EXPECT_EQ(handler->QuerySaveChanges(), io::FileHandler::kCancelled); }},
+      {"Open", [&] { EXPECT_FALSE(handler->Open(midi, FilterList::Type::Default, false, false)); }},
+      {"New", [&] { handler->CMFileNew(); }},
+  };
+  MakeNamedSong("Melody");
+  saveAsMidi();
+  for (const Case& row : cases) {
+    for (const Command& command : commands) {
+      SCOPED_TRACE(fmt::format("{}, asked by {}", row.name, command.name));
+      undoManager.MarkSaved();
+      ASSERT_TRUE(handler->Open(midi, FilterList::Type::Default, false, false));
+      row.edit();
+      window.boxes.clear();
+      command.ask();
+      ASSERT_EQ(window.boxes.size(), 1U);
+      EXPECT_EQ(window.boxes[0].text, row.unsaved ? changed + lossy : lossy);
+      EXPECT_TRUE(undoManager.IsModified()) << "Cancel dropped the edit";
+    }
+  }
 }
 
 }  // namespace

@@ -31,6 +31,7 @@
 #include "qvcore/symbols/keysig.h"
 #include "qvcore/symbols/timebeatconverter.h"
 #include "qvcore/symbols/timesig.h"
+#include "support/generatedmidi.h"
 #include "support/writtensong.h"
 
 namespace qv::test::stavereading {
@@ -135,15 +136,16 @@ class StaveReadingTest : public MidiExportFixture {
     return nullptr;
   }
 
-  // The selected notes copied as Copy puts them on the clipboard, read back as Paste reads them.
-  std::shared_ptr<ISong> Copied(ISong& song) {
+  // The selected notes copied as Copy puts them on the clipboard, read back as Paste reads them
+  // for the tick.
+  std::shared_ptr<ISong> Copied(ISong& song, Tick tick = 0) {
     const auto bytes =
         QV2FileWriter(&context, "Quavermint Solo")
             .SaveBytes(&song, song.GetSelectionStartTick(), io::qvw::kSave, false, nullptr);
     EXPECT_TRUE(bytes.has_value());
     const auto shown = context.song;
     auto read = QV2FileReader(&context, "Quavermint Solo")
-                    .LoadBytes(*bytes, Factory(), 0, 0, false, nullptr);
+                    .LoadBytes(*bytes, Factory(), 0, tick, false, nullptr);
     context.song = shown;
     return read.song;
   }
@@ -598,6 +600,41 @@ TEST_F(StaveReadingTest, ValuesShownForANoteReadTheSignsOfItsBar) {
   EXPECT_EQ(sounding.WrittenKey(right, {kF, kFromKey}, kBar), 65) << "the next bar";
   plain->BaseNoteImpl::SetPitch("+0", "+1", 0);
   EXPECT_EQ(plain->GetMidiPitch(), 67) << "a semitone up from 66";
+}
+
+// What a paste costs where its key signatures take the place of those the song's staves start
+// with: the notes ahead of each are read for one stave's key change, not for every stave's.
+class PasteKeyChangeTest : public StaveReadingTest {};
+
+// Select All, Copy, Ctrl+End, Paste in an imported song: the key signatures pasted stand where
+// the copied ones stood and take their places, every stave's pushed out and listed again behind
+// the next.
+TEST_F(PasteKeyChangeTest, APasteOverEveryStavesKeyReadsTheNotesAheadOnce) {
+  constexpr int kNotes = 960;
+  constexpr int kTracks = 6;
+  const auto song = Load(QuaverFile(kNotes, kTracks)).song;
+  ASSERT_NE(song, nullptr);
+  const auto* kept = dynamic_cast<const qv::Song*>(song.get());
+  ASSERT_NE(kept, nullptr);
+  const std::vector<int> before = Heard(song);
+  for (const auto& [key, object] : song->GetNoteList()) {
+    song->GetSelectList().Add(std::dynamic_pointer_cast<Note>(object));
+  }
+  const Tick end = song->GetEndOfSongTick();
+  const auto copy = Copied(*song, end);
+  song->GetSelectList().Reset();
+  AsOneAction(*song,
+              [&] { MergeSong(song, copy.get(), end, 1, nullptr, &notifier, &undoManager); });
+
+  std::vector<int> twice = before;
+  twice.insert(twice.end(), before.begin(), before.end());
+  EXPECT_EQ(Heard(song), twice) << "the pasted notes sound what they were copied from";
+  const std::size_t notes = song->GetNoteList().size();
+  EXPECT_LE(kept->NotesReadForKeyChanges(), 2 * notes)
+      << "the notes ahead of the key signatures replaced, read once for all staves";
+  song->Undo();
+  EXPECT_EQ(Heard(song), before) << "after undo";
+  undoManager.Enable(false);
 }
 
 }  // namespace

@@ -1,16 +1,19 @@
 // A saved score of 8,001 notes damaged as files are damaged (bytes of its own inserted again,
-// bytes gone, bytes changed): every damaged file that reads back with fewer objects than the
-// whole one says so, and the whole file says nothing.
+// bytes gone, bytes changed, runs of random bytes inserted): every damaged file that reads back
+// with fewer objects than the whole one says so, and the whole file says nothing.
 #include <gtest/gtest.h>
 #include <spdlog/spdlog.h>
 
 #include <algorithm>
 #include <functional>
 #include <map>
+#include <random>
+#include <set>
 #include <string>
 
 #include "qvcore/events/endofsong.h"
 #include "qvcore/events/event.h"
+#include "qvcore/io/qvwformat.h"
 #include "qvcore/model/stave.h"
 #include "qvcore/model/track.h"
 #include "qvcore/notes/beam.h"
@@ -239,14 +242,127 @@ std::size_t NoteRecordAt(const Bytes& file, Tick tick) {
   return static_cast<std::size_t>(found.begin() - file.begin());
 }
 
+// Four voices of 2,000 notes, each on a stave and track of its own, and one note more; every
+// note at a tick of its own, every 500th with aftertouch points.
+class FourVoices {
+ public:
+  static constexpr int kVoices = 4;
+  static constexpr int kNotesEach = 2000;
+  static constexpr Tick kStep = 60;
+
+  FourVoices(IQVContext& context, const std::shared_ptr<Song>& song) {
+    WrittenSong written(context, song);
+    written.AddTimeSig(0, 4, 4);
+    for (int voice = 0; voice < kVoices; ++voice) {
+      staves_.push_back(written.AddStave(fmt::format("Stave {}", voice), voice % 2));
+      tracks_.push_back(written.AddTrack(TrackName(voice), voice));
+    }
+    for (int step = 0; step < kNotesEach; ++step) {
+      for (int voice = 0; voice < kVoices; ++voice) AddNote(context, song, voice, step);
+    }
+    AddNote(context, song, 0, kNotesEach);
+  }
+
+  static std::string TrackName(int voice) { return fmt::format("Voice {}", voice); }
+  static Tick TickOf(int voice, int step) { return (step * kVoices + voice) * kStep; }
+  static bool HasPoints(int step) { return step % 500 == 250; }
+
+  // The tick and pitch of every note written.
+  [[nodiscard]] const std::set<std::pair<Tick, int>>& Written() const { return written_; }
+
+ private:
+  void AddNote(IQVContext& context, const std::shared_ptr<Song>& song, int voice, int step) {
+    const auto index = static_cast<std::size_t>(voice);
+    const int pitch = 30 + (step + voice) % 9;
+    NoteFields fields =
+        NoteFieldsOf(tracks_[index], staves_[index], TickOf(voice, step), pitch, kStep, 90);
+    if (HasPoints(step)) fields.afterTouches = {AfterTouch(0, 40), AfterTouch(30, 127)};
+    AddNoteOf(context, song, std::move(fields));
+    written_.emplace(TickOf(voice, step), pitch);
+  }
+
+  std::vector<std::shared_ptr<Stave>> staves_;
+  std::vector<std::shared_ptr<Track>> tracks_;
+  std::set<std::pair<Tick, int>> written_;
+};
+
+// How many of the notes written the song does not hold.
+std::size_t NotesMissing(const std::set<std::pair<Tick, int>>& written, const ISong& song) {
+  std::set<std::pair<Tick, int>> read;
+  for (const auto& [key, object] : song.GetNoteList()) {
+    if (const auto note = std::dynamic_pointer_cast<Note>(object)) {
+      read.emplace(note->GetTick(), note->GetPitch());
+    }
+  }
+  return std::ranges::count_if(written, [&read](const auto& note) { return !read.contains(note); });
+}
+
+std::size_t Find(const Bytes& file, const Bytes& wanted) {
+  const auto found = std::ranges::search(file, wanted);
+  EXPECT_FALSE(found.empty()) << "not in the file";
+  return static_cast<std::size_t>(found.begin() - file.begin());
+}
+
+// Where a run is inserted in each track block: in its track record, at its first code, at every
+// byte of a note record, inside aftertouch points, and at the end of the block's list.
+std::vector<std::size_t> TrackBlockPlaces(const Bytes& file) {
+  constexpr std::size_t kTrackRecord = 105;
+  constexpr std::size_t kPoints = 2 * io::qvw::kAfterTouchSize;
+  std::vector<std::size_t> places;
+  for (int voice = 0; voice < FourVoices::kVoices; ++voice) {
+    const std::size_t track = Find(file, ByteBuilder().Text(FourVoices::TrackName(voice), 8).bytes);
+    for (const std::size_t at : {track, track + 1, track + 40, track + kTrackRecord - 1}) {
+      places.push_back(at);
+    }
+    places.push_back(track + kTrackRecord);
+    const auto recordAt = [&](int step) {
+      return Find(file, ByteBuilder()
+                            .U16(io::qvw::kNote)
+                            .U32(static_cast<std::uint32_t>(FourVoices::TickOf(voice, step)))
+                            .bytes);
+    };
+    const std::size_t note = recordAt(1000);
+    for (std::size_t offset = 0; offset < io::qvw::kRecordSize; ++offset) {
+      places.push_back(note + offset);
+    }
+    const std::size_t points = recordAt(250) + io::qvw::kRecordSize;
+    for (const std::size_t offset : {std::size_t{0}, std::size_t{3}, std::size_t{6}, kPoints}) {
+      places.push_back(points + offset);
+    }
+    const bool last = voice + 1 == FourVoices::kVoices;
+    const std::size_t blockEnd =
+        last ? file.size()
+             : Find(file, ByteBuilder().Text(FourVoices::TrackName(voice + 1), 8).bytes);
+    places.push_back(blockEnd - 2);
+    places.push_back(blockEnd - 1);
+  }
+  places.push_back(file.size());
+  return places;
+}
+
+Bytes WithRunInserted(const Bytes& whole, std::size_t at, std::size_t length,
+                      std::mt19937& random) {
+  Bytes damaged(whole.begin(), whole.begin() + static_cast<std::ptrdiff_t>(at));
+  std::uniform_int_distribution<int> byte(0, 0xFF);
+  for (std::size_t index = 0; index < length; ++index) {
+    damaged.push_back(static_cast<std::uint8_t>(byte(random)));
+  }
+  damaged.insert(damaged.end(), whole.begin() + static_cast<std::ptrdiff_t>(at), whole.end());
+  return damaged;
+}
+
 class DamagedScoreTest : public QvwFixture {
  protected:
   Bytes SavedPiece() {
-    const auto level = spdlog::get_level();
-    spdlog::set_level(spdlog::level::off);
     const auto song = NewSong();
     const PianoPiece piece(context, song);
-    auto saved = writer.SaveBytes(song.get(), 0, 77, true, nullptr);
+    return QuietSave(*song);
+  }
+
+  Bytes QuietSave(Song& song) {
+    const auto level = spdlog::get_level();
+    spdlog::set_level(spdlog::level::off);
+    auto saved = writer.SaveBytes(&song, 0, 77, true, nullptr);
     spdlog::set_level(level);
     EXPECT_TRUE(saved.has_value());
     return saved.value_or(Bytes{});
@@ -295,6 +411,31 @@ TEST_F(DamagedScoreTest, EveryDamageThatLosesObjectsIsTold) {
     const bool told = read.error.has_value() || !reader.GetReports().empty();
     const std::string lost = read.song ? Lost(wholeCounts, CountKinds(*read.song)) : " all";
     EXPECT_TRUE(lost.empty() || told) << "lost without a word:" << lost;
+  }
+}
+
+// A run of random bytes inserted anywhere in a track block throws the walk off its records;
+// whatever it then takes for a record, every note of the file is read or the loss is told.
+TEST_F(DamagedScoreTest, EveryNoteIsReadOrTheLossToldAfterARunInsertedInATrackBlock) {
+  const auto song = NewSong();
+  const FourVoices voices(context, song);
+  const Bytes whole = QuietSave(*song);
+  const auto wholeRead = QuietRead(whole);
+  ASSERT_TRUE(wholeRead.Succeeded());
+  EXPECT_TRUE(reader.GetReports().empty()) << reader.GetReports().front();
+  ASSERT_EQ(NotesMissing(voices.Written(), *wholeRead.song), 0U);
+
+  std::mt19937 random(104);
+  std::uniform_int_distribution<std::size_t> runLength(1, 96);
+  for (const std::size_t at : TrackBlockPlaces(whole)) {
+    for (const std::size_t length : {std::size_t{80}, runLength(random), runLength(random)}) {
+      SCOPED_TRACE(fmt::format("{} random bytes inserted at {}", length, at));
+      const auto read = QuietRead(WithRunInserted(whole, at, length, random));
+      const bool told = read.error.has_value() || !reader.GetReports().empty();
+      const std::size_t missing =
+          read.song ? NotesMissing(voices.Written(), *read.song) : voices.Written().size();
+      EXPECT_TRUE(missing == 0 || told) << missing << " notes lost without a word";
+    }
   }
 }
 

@@ -21,6 +21,7 @@
 #include "qvcore/symbols/clef.h"
 #include "qvcore/symbols/stavecreation.h"
 #include "qvwfixture.h"
+#include "support/recoverynotices.h"
 
 namespace qv::test {
 namespace {
@@ -98,10 +99,10 @@ TEST_F(RecoveryCopyTest, ProgramsEndedAtTheSameMomentEachKeepTheirOwnCopy) {
     if (entry.path().extension() == ".qvw") copies.insert(entry.path());
   }
   EXPECT_EQ(copies.size(), expected);
-  const auto notices = RecoveryCopy::TakeNotices(Folders());
+  const auto notices = TellAllNotices(Folders());
   EXPECT_EQ(notices.size(), expected) << "each copy is noted once";
   for (const fs::path& copy : copies) EXPECT_EQ(Head(copy, 11), "quaver mint") << copy;
-  EXPECT_TRUE(RecoveryCopy::TakeNotices(Folders()).empty()) << "notices are taken once";
+  EXPECT_TRUE(TellAllNotices(Folders()).empty()) << "notices are taken once";
 }
 
 TEST_F(RecoveryCopyTest, ASongTheScoreFileCannotHoldIsKeptAsAMidiFile) {
@@ -110,7 +111,7 @@ TEST_F(RecoveryCopyTest, ASongTheScoreFileCannotHoldIsKeptAsAMidiFile) {
   ASSERT_TRUE(copy) << copy.error().description;
   EXPECT_EQ(copy->extension(), ".mid");
   EXPECT_EQ(Head(*copy, 4), "MThd");
-  const auto notices = RecoveryCopy::TakeNotices(Folders());
+  const auto notices = TellAllNotices(Folders());
   ASSERT_EQ(notices.size(), 1U);
   EXPECT_NE(notices[0].find("kept as a MIDI file in " + copy->string()), std::string::npos)
       << notices[0];
@@ -126,7 +127,7 @@ TEST_F(RecoveryCopyTest, AFolderThatCannotBeWrittenGivesWayToTheNext) {
   const auto copy = RecoveryCopy::Write(context, Folders());
   ASSERT_TRUE(copy) << copy.error().description;
   EXPECT_EQ(copy->parent_path(), Folders().back());
-  const auto notices = RecoveryCopy::TakeNotices(Folders());
+  const auto notices = TellAllNotices(Folders());
   ASSERT_EQ(notices.size(), 1U);
   EXPECT_NE(notices[0].find("the song was kept in " + copy->string()), std::string::npos)
       << notices[0];
@@ -172,13 +173,13 @@ TEST_F(RecoveryCopyTest, ASongThatCouldNotBeKeptIsToldAtTheNextStart) {
     int status = 0;
     ASSERT_EQ(::waitpid(pid, &status, 0), pid);
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "a copy was written";
-    const auto notices = RecoveryCopy::TakeNotices(Folders());
+    const auto notices = TellAllNotices(Folders());
     ASSERT_EQ(notices.size(), 1U);
     EXPECT_NE(notices[0].find("the song could not be kept: "), std::string::npos) << notices[0];
     EXPECT_NE(notices[0].find("The edits made since it was last saved are lost."),
               std::string::npos)
         << notices[0];
-    EXPECT_TRUE(RecoveryCopy::TakeNotices(Folders()).empty()) << "notices are taken once";
+    EXPECT_TRUE(TellAllNotices(Folders()).empty()) << "notices are taken once";
   }
 }
 
@@ -214,7 +215,7 @@ TEST_F(RecoveryCopyTest, ACopyCutShortLeavesNothingUnderACopysName) {
       for (const auto& entry : fs::directory_iterator(folder, none))
         EXPECT_FALSE(entry.path().filename().string().starts_with("waltz")) << entry.path();
     }
-    EXPECT_TRUE(RecoveryCopy::TakeNotices(Folders()).empty());
+    EXPECT_TRUE(TellAllNotices(Folders()).empty());
   }
 }
 
@@ -254,10 +255,28 @@ TEST_F(RecoveryCopyTest, ARunIsToldOnceAndAsItEnded) {
     fs::remove_all(home / "settings");
     fs::remove_all(home / "state");
     row.end();
-    const auto notices = RecoveryCopy::TakeNotices(Folders());
+    const auto notices = TellAllNotices(Folders());
     ASSERT_EQ(notices.size(), 1U);
     EXPECT_NE(notices[0].find(row.told), std::string::npos) << notices[0];
   }
+}
+
+// The next start tells its notices one box at a time; one that ends with a box up (a signal,
+// a logout) leaves every notice not yet answered for the start after it.
+TEST_F(RecoveryCopyTest, ANoticeStaysUntilItsBoxIsAnswered) {
+  AddStaves(1);
+  ASSERT_TRUE(RecoveryCopy::Write(context, Folders()));
+  ASSERT_TRUE(RecoveryCopy::Write(context, Folders()));
+  const auto notices = RecoveryCopy::PendingNotices(Folders());
+  ASSERT_EQ(notices.size(), 2U);
+  EXPECT_EQ(RecoveryCopy::PendingNotices(Folders()).size(), 2U) << "read, none answered";
+  RecoveryCopy::Told(Folders(), notices[0]);
+  const auto rest = RecoveryCopy::PendingNotices(Folders());
+  ASSERT_EQ(rest.size(), 1U);
+  EXPECT_EQ(rest[0].text, notices[1].text);
+  RecoveryCopy::Told(Folders(), rest[0]);
+  EXPECT_TRUE(RecoveryCopy::PendingNotices(Folders()).empty());
+  EXPECT_FALSE(fs::exists(Folders().front() / "recovered.txt")) << "every notice told";
 }
 
 // Every failure says what kind it was, as every other write does.

@@ -11,6 +11,7 @@
 #include "qvcore/model/track.h"
 #include "qvcore/notes/keysigutils.h"
 #include "qvcore/notes/note.h"
+#include "qvcore/notes/stavemiddlec.h"
 #include "qvcore/symbols/clef.h"
 #include "qvcore/symbols/guitartab.h"
 #include "qvcore/symbols/guitartabdefinition.h"
@@ -99,7 +100,7 @@ TEST_F(RevisionTabTest, ARevision63GuitarTabHasNoSwitchWordsAndShowsBoth) {
   EXPECT_TRUE(tab->GetShowMatrix());
   EXPECT_EQ(tab->GetTick(), 960);
   ASSERT_TRUE(tab->GetStave());
-  EXPECT_EQ(tab->GetPitch(), 40 - tab->GetStave()->MidCOffset(1, 960));  // the file's bass clef
+  EXPECT_EQ(tab->GetPitch(), 40 - MidCOffsetOn(*tab->GetStave(), 1, 960));  // the file's bass clef
   ASSERT_EQ(context.guitarTabDefinitions.size(), 1U);
   EXPECT_EQ(context.guitarTabDefinitions.front()->GetUpperRowChar(1), 'o');
 }
