@@ -1,11 +1,13 @@
 // Auto layout: beams beat by beat, then each beam turned to the side nearer the middle line.
 #include <algorithm>
 #include <cstdlib>
+#include <optional>
 
 #include "qvcore/foundation/runningoperation.h"
 #include "qvcore/layout/autolayout.h"
 #include "qvcore/model/iselectlist.h"
 #include "qvcore/model/isong.h"
+#include "qvcore/model/itie.h"
 #include "qvcore/model/timesigutils.h"
 #include "qvcore/notes/beam.h"
 #include "qvcore/notes/note.h"
@@ -19,6 +21,14 @@ std::shared_ptr<Beam> BeamOf(const Note& note) {
 
 int Higher(const Beam& beam) { return std::max(beam.GetLeftPitch(), beam.GetRightPitch()); }
 int Lower(const Beam& beam) { return std::min(beam.GetLeftPitch(), beam.GetRightPitch()); }
+
+// The tick of the last note of the tuplet the note starts; none when it starts none.
+std::optional<Tick> TupletLastTick(const Note& note) {
+  const auto tuplet = note.GetTripletRight();
+  const auto last = tuplet ? tuplet->GetTieTo() : nullptr;
+  if (!last) return std::nullopt;
+  return last->GetTick();
+}
 
 void Place(Beam& beam, int orientation) {
   beam.SetOrientation(orientation);
@@ -37,8 +47,11 @@ void AutoLayout::AutoBeams() {
         bl::TimeSigUtils::BarForTick(globals, tick, crotchet_, numerator_, denominator_);
     const Tick barStart =
         bl::TimeSigUtils::TickForBar(globals, bar, crotchet_, numerator_, denominator_);
-    const Tick beat = std::max<Tick>(
-        1, bl::TimeSigUtils::BeatLengthForTick(globals, tick, crotchet_, denominator_));
+    const Tick compound =
+        bl::TimeSigUtils::CompoundBeatForTick(globals, tick, crotchet_, numerator_, denominator_);
+    const Tick beat = std::max<Tick>(1, compound > 0 ? compound
+                                                     : bl::TimeSigUtils::BeatLengthForTick(
+                                                           globals, tick, crotchet_, denominator_));
     return barStart + ((tick - barStart) / beat + 1) * beat - 1;
   };
   const auto finish = [this](const std::shared_ptr<Beam>& beam) {
@@ -61,16 +74,23 @@ void AutoLayout::AutoBeams() {
   };
   // Every selected note is on the use list, and the selection is rebuilt from it after this
   // step; emptied meanwhile, each join no longer searches it for the beam's notes.
+  // A tuplet is a group of its own, whatever beats it spans: it starts a group and ends it.
   const auto walk = [&](const NoteRun& run) {
     NoteRun group;
     Tick lastTick = 0;
     for (const auto& note : run) {
       RunningOperation::StopPoint();
-      if (!group.empty() && note->GetTick() > lastTick) {
+      const auto tupletEnd = TupletLastTick(*note);
+      const bool later = !group.empty() && note->GetTick() > group.back()->GetTick();
+      if (!group.empty() && (note->GetTick() > lastTick || (tupletEnd && later))) {
         beamGroup(group);
         group.clear();
       }
-      if (group.empty()) lastTick = beatEnd(note->GetTick());
+      if (tupletEnd) {
+        lastTick = std::max(group.empty() ? note->GetTick() : lastTick, *tupletEnd);
+      } else if (group.empty()) {
+        lastTick = beatEnd(note->GetTick());
+      }
       group.push_back(note);
     }
     beamGroup(group);

@@ -52,14 +52,6 @@ const RestKind* DottedKindFor(Tick length, Tick crotchet) {
   return nullptr;
 }
 
-// The beat of a compound meter (6/8, 9/8, 12/8, 6/4 ...): three of the lower number's notes;
-// 0 in simple time.
-Tick CompoundBeat(Tick barLength, Tick unit) {
-  if (unit <= 0 || barLength % unit != 0) return 0;
-  const Tick count = barLength / unit;
-  return count > 3 && count % 3 == 0 ? 3 * unit : 0;
-}
-
 // The longest plain piece, down to the smallest, that starts on a multiple of its own length
 // within the span, ends within it and is no longer than what is left.
 Tick PlainPiece(Tick intoSpan, Tick spanLength, Tick left, Tick crotchet, Tick smallest) {
@@ -77,12 +69,11 @@ struct RestPiece {
 };
 
 // The rest that starts `intoBar` ticks into the bar, with `left` ticks still to fill. In
-// compound time a rest shows the beat: one on the beat may last it, as a dotted rest, and
-// shorter ones stay within it. Otherwise the piece must end within the bar: a minim on the
-// third beat of 3/4 would not.
-RestPiece ChooseRestPiece(Tick intoBar, Tick barLength, Tick noteOfTheMeter, Tick left,
-                          Tick crotchet, Tick smallest) {
-  const Tick beat = CompoundBeat(barLength, noteOfTheMeter);
+// compound time (`beat` above 0) a rest shows the beat: one on the beat may last it, as
+// a dotted rest, and shorter ones stay within it. Otherwise the piece must end within the bar:
+// a minim on the third beat of 3/4 would not.
+RestPiece ChooseRestPiece(Tick intoBar, Tick barLength, Tick beat, Tick left, Tick crotchet,
+                          Tick smallest) {
   const RestKind* dotted = beat > 0 ? DottedKindFor(beat, crotchet) : nullptr;
   if (dotted != nullptr && intoBar % beat == 0 && beat <= left && intoBar + beat <= barLength) {
     return {beat, std::pair{dotted->dottedCode, dotted->pitch}};
@@ -246,20 +237,24 @@ std::pair<Tick, Tick> AutoLayout::BarAround(const ISong& song, Tick tick) const 
           bl::TimeSigUtils::BarLengthForTick(globals, tick, crotchet_, numerator_, denominator_)};
 }
 
+// A stave shared by several tracks holds one voice's rests at a time: a track's rest stands only
+// where no note or rest of any track of the stave does, so that none lies over another voice's
+// heads and stems or over its rests.
 void AutoLayout::FillWhereNothingStands(const ISong& song, const std::vector<RestGap>& gaps) {
   struct Place {
     std::shared_ptr<Track> track;
     std::shared_ptr<Stave> stave;
     TickSpans wanted;
-    TickSpans taken;
   };
   std::map<Owner, Place> places;
+  std::map<const Stave*, TickSpans> taken;
   for (const auto& gap : gaps) {
     if (gap.start >= gap.end) continue;
     Place& place = places[{gap.stave.get(), gap.track.get()}];
     place.track = gap.track;
     place.stave = gap.stave;
     place.wanted.emplace_back(gap.start, gap.end);
+    taken.try_emplace(gap.stave.get());
   }
   if (places.empty()) return;
   for (const auto* list : {&song.GetNoteList(), &song.GetExtrasList()}) {
@@ -267,8 +262,8 @@ void AutoLayout::FillWhereNothingStands(const ISong& song, const std::vector<Res
       RunningOperation::StopPoint();
       const auto music = std::dynamic_pointer_cast<MusicObjectImpl>(object);
       if (!music) continue;
-      const auto place = places.find({music->GetStave().get(), music->GetTrack().get()});
-      if (place == places.end()) continue;
+      const auto stave = taken.find(music->GetStave().get());
+      if (stave == taken.end()) continue;
       Tick length = 0;
       if (const auto* note = dynamic_cast<const Note*>(music.get())) {
         length = TimeTaken(*note);
@@ -276,13 +271,15 @@ void AutoLayout::FillWhereNothingStands(const ISong& song, const std::vector<Res
                  rest && rest->IsRest()) {
         length = RestLength(rest->GetCharCode(), crotchet_).value_or(0);
       }
-      if (length > 0) place->second.taken.emplace_back(music->GetTick(), music->GetTick() + length);
+      if (length > 0) stave->second.emplace_back(music->GetTick(), music->GetTick() + length);
     }
   }
   for (const auto& [owner, place] : places) {
-    for (const auto& [from, to] : FreeOf(place.wanted, place.taken)) {
+    TickSpans& stave = taken[owner.first];
+    for (const auto& [from, to] : FreeOf(place.wanted, stave)) {
       RunningOperation::StopPoint();
       FillGapWithRests(from, to, place.track, place.stave);
+      stave.emplace_back(from, to);
     }
   }
 }
@@ -305,10 +302,10 @@ void AutoLayout::FillGapWithRests(Tick start, Tick end, const std::shared_ptr<Tr
     const Tick barLength =
         bl::TimeSigUtils::BarLengthForTick(globals, at, crotchet_, numerator_, denominator_);
     const Tick intoBar = at - barStart;
-    const RestPiece chosen =
-        ChooseRestPiece(intoBar, barLength,
-                        bl::TimeSigUtils::BeatLengthForTick(globals, at, crotchet_, denominator_),
-                        left, crotchet_, unit);
+    const RestPiece chosen = ChooseRestPiece(
+        intoBar, barLength,
+        bl::TimeSigUtils::CompoundBeatForTick(globals, at, crotchet_, numerator_, denominator_),
+        left, crotchet_, unit);
     if (chosen.symbol) {
       const auto [code, pitch] = *chosen.symbol;
       if (const auto rest = ornamentFactory_(track, stave, at, NotePitch{pitch}, code)) {

@@ -129,6 +129,21 @@ Tick BeatLengthForTick(const OrderedObjectList& globals, Tick tick, Tick crotche
   return MakeMeter(1, denominator, crotchet).beat;
 }
 
+bool IsCompoundMeter(int numerator, int denominator) {
+  constexpr int kQuaver = 8;
+  if (numerator == 3) return denominator >= kQuaver;
+  return numerator >= 6 && numerator % 3 == 0;
+}
+
+Tick CompoundBeatForTick(const OrderedObjectList& globals, Tick tick, Tick crotchet,
+                         int defaultNumerator, int defaultDenominator) {
+  const auto timeSig = TimeSigInForce(*GlobalsIndex::Of(globals), tick);
+  const int numerator = timeSig ? timeSig->GetNumerator() : defaultNumerator;
+  const int denominator = timeSig ? timeSig->GetDenominator() : defaultDenominator;
+  if (!IsCompoundMeter(numerator, denominator)) return 0;
+  return ClampLength(3 * std::int64_t{MakeMeter(1, denominator, crotchet).beat});
+}
+
 namespace {
 
 Bar BarForTickIn(const GlobalsIndex& index, Tick tick, Tick crotchet, int defaultNumerator,

@@ -36,6 +36,14 @@ struct Meter {
 [[nodiscard]] Tick BeatLengthForTick(const OrderedObjectList& globals, Tick tick, Tick crotchet,
                                      int defaultDenominator);
 
+// Compound time: 6, 9, 12 or a larger multiple of three over any note, or 3 over a quaver or
+// shorter (a bar of one beat).
+[[nodiscard]] bool IsCompoundMeter(int numerator, int denominator);
+// The beat of compound time at the tick: three of the lower number's notes (a dotted note);
+// 0 in simple time.
+[[nodiscard]] Tick CompoundBeatForTick(const OrderedObjectList& globals, Tick tick, Tick crotchet,
+                                       int defaultNumerator, int defaultDenominator);
+
 // A signature that does not stand on a bar line acts from the next bar line of the meter
 // before it. Negative ticks are in bar 0.
 [[nodiscard]] Bar BarForTick(const OrderedObjectList& globals, Tick tick, Tick crotchet,

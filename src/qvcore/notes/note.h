@@ -289,6 +289,9 @@ class Note : public BaseNoteImpl {
   [[nodiscard]] std::shared_ptr<Note> MakePiece(Tick tick, Tick duration, Tick playTickOffset,
                                                 Tick playDurationTickOffset) const;
   [[nodiscard]] std::shared_ptr<ITie> MakeTieTo(const std::shared_ptr<Note>& next) const;
+  // The length of the piece WriteOver writes at the tick with `remaining` ticks still to write.
+  [[nodiscard]] Tick PieceLength(const ISong& song, Tick at, Tick remaining,
+                                 const SmartQuantiseSettings& settings, int crotchet) const;
   // Gives the note's ties, slurs and tuplet ends to the first and last of the notes that now
   // write it, before it leaves the song.
   void HandLinksTo(Note& first, Note& last);

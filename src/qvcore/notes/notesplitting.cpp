@@ -21,20 +21,20 @@ constexpr CurveShape kSplitTieShape{.orientation = 0, .startGap = 2, .endGap = 2
 constexpr int kBreveCrotchets = 8;
 constexpr int kPreferDotted = 0;
 
-// Where a piece starts within its bar and how much of the bar is left.
+// Where a piece starts within its bar, how much of the bar is left, and in compound time the
+// beat (three of the lower number's notes; 0 in simple time).
 struct BarPlace {
   Tick inBar = 0;
   Tick room = 0;
+  Tick compoundBeat = 0;
 };
 
 BarPlace PlaceInBar(const ISong& song, Tick tick, Tick crotchet, bl::TimeSigUtils::Meter meter) {
   const auto& globals = song.GetGlobalsList();
   namespace ts = bl::TimeSigUtils;
-  const Bar bar = ts::BarForTick(globals, tick, crotchet, meter.numerator, meter.denominator);
-  const Tick start = ts::TickForBar(globals, bar, crotchet, meter.numerator, meter.denominator);
-  const Tick length =
-      ts::BarLengthForTick(globals, tick, crotchet, meter.numerator, meter.denominator);
-  return {tick - start, length - (tick - start)};
+  const auto bar = ts::BarTicksForTick(globals, tick, crotchet, meter.numerator, meter.denominator);
+  return {tick - bar.start, bar.next - tick,
+          ts::CompoundBeatForTick(globals, tick, crotchet, meter.numerator, meter.denominator)};
 }
 
 // The longest plain value (a breve halved) that starts on a multiple of itself and fits the
@@ -55,6 +55,35 @@ Tick DottedBase(Tick longest, Tick unit, BarPlace place, Tick remaining) {
     value /= 2;
   }
   return value;
+}
+
+// Whether the length is one written value: a plain value (the unit doubled) or, when dotted
+// values are wanted, a dotted one.
+bool IsOneValue(Tick length, Tick unit, bool dotted) {
+  for (Tick value = unit; value <= length; value *= 2) {
+    if (value == length || (dotted && (3 * value) / 2 == length && value % 2 == 0)) return true;
+  }
+  return false;
+}
+
+// A piece in compound time, where the beat is a dotted note. From a beat, a dotted note of a
+// beat, two or four beats stays whole where it starts on a multiple of itself and fits; what
+// is left of the note, or of its beat, written as one value stays whole; anything else takes
+// the longest plain value from the beat's start that fits the beat.
+Tick CompoundValue(Tick longest, Tick unit, BarPlace place, Tick remaining, bool dotted) {
+  const Tick beat = place.compoundBeat;
+  const Tick inBeat = place.inBar % beat;
+  if (dotted && inBeat == 0) {
+    for (Tick value = 4 * beat; value >= beat; value /= 2) {
+      if (2 * value <= 3 * longest && value <= remaining && value <= place.room &&
+          place.inBar % value == 0) {
+        return value;
+      }
+    }
+  }
+  const Tick withinBeat = std::min({remaining, beat - inBeat, place.room});
+  if (IsOneValue(withinBeat, unit, dotted)) return withinBeat;
+  return PlainValue(longest, unit, {inBeat, std::min(beat - inBeat, place.room), 0}, remaining);
 }
 
 Tick StaccatoAllowance(int index, int crotchet) {
@@ -220,17 +249,13 @@ void Note::WriteOver(WrittenSpan span, const SmartQuantiseSettings& settings, in
   // where the one before stops.
   const Sound sound = SoundOf(*this);
 
-  const auto meter = bl::TimeSigUtils::DefaultMeter(GetContext());
   std::shared_ptr<Note> first;
   std::shared_ptr<Note> previous;
+  // A piece written after the sound has stopped would sound nothing: the chain ends before it.
+  const Tick soundEnd = std::max(sound.from, sound.to);
   for (Tick at = span.start, remaining = span.length; remaining >= 1;) {
-    const BarPlace place = PlaceInBar(*song, at, crotchet, meter);
-    const Tick plain = PlainValue(longest, unit, place, remaining);
-    const Tick dotted = DottedBase(longest, unit, place, remaining);
-    const Tick dottedLength = (3 * dotted) / 2;
-    const bool useDotted = settings.dotsOrTiesIndex == kPreferDotted && dotted >= plain &&
-                           dottedLength == remaining && dottedLength <= place.room;
-    const Tick length = useDotted ? dottedLength : plain;
+    if (previous && at >= soundEnd) break;
+    const Tick length = PieceLength(*song, at, remaining, settings, crotchet);
     const Sound heardHere{previous ? WithinSound(at, sound) : sound.from,
                           length == remaining ? sound.to : WithinSound(at + length, sound)};
     const PlayOffsets offsets = OffsetsToSound(at, length, heardHere);
@@ -252,6 +277,24 @@ void Note::WriteOver(WrittenSpan span, const SmartQuantiseSettings& settings, in
   }
   HandLinksTo(*first, *previous);
   song->DetachFromList(std::static_pointer_cast<IPersistable>(shared_from_this()), kQuietDetach);
+}
+
+Tick Note::PieceLength(const ISong& song, Tick at, Tick remaining,
+                       const SmartQuantiseSettings& settings, int crotchet) const {
+  const Tick unit = crotchet / 16;
+  const Tick longest = kBreveCrotchets * song.GetCrotchetDuration();
+  const bool preferDotted = settings.dotsOrTiesIndex == kPreferDotted;
+  const BarPlace place =
+      PlaceInBar(song, at, crotchet, bl::TimeSigUtils::DefaultMeter(GetContext()));
+  if (place.compoundBeat > 0) {
+    return CompoundValue(longest, unit, place, remaining, preferDotted);
+  }
+  const Tick plain = PlainValue(longest, unit, place, remaining);
+  const Tick dotted = DottedBase(longest, unit, place, remaining);
+  const Tick dottedLength = (3 * dotted) / 2;
+  const bool useDotted =
+      preferDotted && dotted >= plain && dottedLength == remaining && dottedLength <= place.room;
+  return useDotted ? dottedLength : plain;
 }
 
 void Note::HandLinksTo(Note& first, Note& last) {

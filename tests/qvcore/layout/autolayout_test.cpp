@@ -3,11 +3,13 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
 #include <map>
 #include <set>
+#include <tuple>
 
 #include "../notes/linkfixture.h"
 #include "qvcore/edits/tupletedits.h"
@@ -409,6 +411,38 @@ TEST_F(AutoLayoutRests, RestsWrittenInCompoundTimeShowEachBeat) {
   }
 }
 
+// Two tracks written on one stave are two voices: the rests of one stand only where no note or
+// rest of the other does, so that none lies over the other's heads, stems or rests.
+TEST_F(AutoLayoutTest, RestsOfTwoTracksOnOneStaveStandClearOfEachOther) {
+  using Spans = std::vector<std::pair<Tick, Tick>>;
+  struct Case {
+    const char* name;
+    Spans first;   // {tick, length} of the notes of the stave's first track
+    Spans second;  // and of a second track on the same stave
+    std::vector<std::pair<Tick, int>> rests;
+  };
+  const std::vector<Case> cases{
+      {"in turn", {{0, C}, {2 * C, C}}, {{C, C}, {3 * C, C}}, {}},
+      {"one holds while the other stops", {{0, 4 * C}}, {{0, C}}, {}},
+      {"both stop", {{0, C}}, {{0, C}}, {{C, kCrotchetRest}, {2 * C, kMinimRest}}},
+      {"one stops later", {{0, 2 * C}}, {{0, C}}, {{2 * C, kMinimRest}}},
+  };
+  const auto second = NewTrack("Snare", 10, 0);
+  song->GetTracks().push_back(second);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ClearMusic();
+    for (const auto& [tick, length] : c.first) Selected(tick, 31, length);
+    for (const auto& [tick, length] : c.second) {
+      const auto note = AddNoteOf(context, song, NoteFieldsOf(second, stave, tick, 38, length, 96));
+      Select(note);
+    }
+    args = Only(&records::AutoLayoutArgs::AutoRest);
+    Job()->Execute();
+    EXPECT_EQ(Rests(), c.rests);
+  }
+}
+
 TEST_F(AutoLayoutRests, ThePlacedRestsAndTheBarsOfTheFirstAndLastNotesAreKept) {
   struct Case {
     const char* name;
@@ -656,30 +690,56 @@ TEST_F(AutoLayoutTest, NotesQuantisedIntoTheNextBarKeepTheKeyTheySounded) {
   }
 }
 
+// The beam of each note as a number: the notes of one beam share one, counted from 0 in the
+// order the beams are met; -1 for a note without a beam.
+std::vector<int> BeamNumbers(const std::vector<std::shared_ptr<Note>>& notes) {
+  std::vector<const IBeam*> beams;
+  std::vector<int> numbers;
+  for (const auto& note : notes) {
+    const IBeam* beam = note->GetBeam().get();
+    if (beam == nullptr) {
+      numbers.push_back(-1);
+      continue;
+    }
+    auto found = std::ranges::find(beams, beam);
+    if (found == beams.end()) found = beams.insert(found, beam);
+    numbers.push_back(static_cast<int>(found - beams.begin()));
+  }
+  return numbers;
+}
+
+// Quavers, or semiquavers where marked, are beamed beat by beat; in compound time the beat is
+// three of the lower number's notes.
 TEST_F(AutoLayoutTest, QuaversAreBeamedBeatByBeat) {
   struct Case {
     const char* name;
     int numerator;
     int denominator;
-    std::size_t beams;
+    Tick length;  // of each note, one after the other from the bar's start
+    std::vector<int> beams;
   };
-  for (const Case& c : {Case{"4/4", 4, 4, 2}, Case{"6/8", 6, 8, 0}}) {
+  const std::vector<Case> cases{
+      {"4/4", 4, 4, C / 2, {0, 0, 1, 1, 2, 2, 3, 3}},
+      {"2/2", 2, 2, C / 2, {0, 0, 0, 0, 1, 1, 1, 1}},
+      {"3/4", 3, 4, C / 2, {0, 0, 1, 1, 2, 2}},
+      {"6/8", 6, 8, C / 2, {0, 0, 0, 1, 1, 1}},
+      {"9/8", 9, 8, C / 2, {0, 0, 0, 1, 1, 1, 2, 2, 2}},
+      {"12/8", 12, 8, C / 2, {0, 0, 0, 1, 1, 1, 2, 2, 2, 3, 3, 3}},
+      {"3/8 one beat", 3, 8, C / 2, {0, 0, 0}},
+      {"6/8 semiquavers", 6, 8, C / 4, {0, 0, 0, 0, 0, 0, 1, 1, 1, 1, 1, 1}},
+      {"6/16", 6, 16, C / 4, {0, 0, 0, 1, 1, 1}},
+  };
+  for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     ClearMusic();
-    std::vector<std::shared_ptr<Note>> quavers;
-    for (Tick tick = 0; tick < 2 * C; tick += C / 2) quavers.push_back(Selected(tick, 35, C / 2));
+    std::vector<std::shared_ptr<Note>> notes;
+    for (std::size_t i = 0; i < c.beams.size(); ++i) {
+      notes.push_back(Selected(static_cast<Tick>(i) * c.length, 35, c.length));
+    }
     args = Only(&records::AutoLayoutArgs::AutoBeam);
     Job(c.numerator, c.denominator)->Execute();
-    std::set<const IBeam*> beams;
-    for (const auto& note : quavers) {
-      if (note->GetBeam()) beams.insert(note->GetBeam().get());
-    }
-    EXPECT_EQ(beams.size(), c.beams);
-    if (c.beams == 2) {
-      EXPECT_EQ(quavers[0]->GetBeam(), quavers[1]->GetBeam());
-      EXPECT_NE(quavers[1]->GetBeam(), quavers[2]->GetBeam());
-      EXPECT_TRUE(IsSelected(std::dynamic_pointer_cast<MusicObjectImpl>(quavers[0]->GetBeam())));
-    }
+    EXPECT_EQ(BeamNumbers(notes), c.beams);
+    EXPECT_TRUE(IsSelected(std::dynamic_pointer_cast<MusicObjectImpl>(notes[0]->GetBeam())));
     EXPECT_TRUE(warnings.empty());
   }
 }
@@ -894,6 +954,39 @@ TEST_F(AutoLayoutKeeps, ATupletKeepsItsNotesAndCutsNothing) {
       << "the held note is not cut at the triplet's ticks";
 }
 
+// A tuplet's notes are beamed as one group wherever it starts, apart from the notes around it.
+TEST_F(AutoLayoutKeeps, ATupletIsBeamedAsOneGroup) {
+  struct Case {
+    const char* name;
+    int numerator;
+    int denominator;
+    Tick tuplet;                // where the triplet of quavers starts
+    std::vector<Tick> quavers;  // plain quavers around it
+    std::vector<int> beams;     // of the quavers before the tuplet, its notes, the quavers after
+  };
+  const std::vector<Case> cases{
+      {"on the beat", 4, 4, C, {0, C / 2, 2 * C}, {0, 0, 1, 1, 1, -1}},
+      {"off the beat", 2, 4, C / 2, {0, 3 * C / 2}, {-1, 0, 0, 0, -1}},
+      {"off the beat in 6/8", 6, 8, C / 2, {0, 2 * C, 5 * C / 2}, {-1, 0, 0, 0, 1, 1}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ClearMusic();
+    std::vector<std::shared_ptr<Note>> notes;
+    for (const Tick tick : c.quavers) {
+      if (tick < c.tuplet) notes.push_back(Selected(tick, 37, C / 2));
+    }
+    const auto triplet = SelectedTriplet(c.tuplet);
+    notes.insert(notes.end(), triplet.begin(), triplet.end());
+    for (const Tick tick : c.quavers) {
+      if (tick > c.tuplet) notes.push_back(Selected(tick, 37, C / 2));
+    }
+    args = Only(&records::AutoLayoutArgs::AutoBeam);
+    Job(c.numerator, c.denominator)->Execute();
+    EXPECT_EQ(BeamNumbers(notes), c.beams);
+  }
+}
+
 TEST_F(AutoLayoutKeeps, RestsAfterATupletStartWhereItEnds) {
   SelectedTriplet(0);
   Selected(2 * C, 40, 2 * C);
@@ -970,9 +1063,7 @@ class AutoLayoutRhythm : public AutoLayoutSound {
     std::ranges::sort(written);
     return written;
   }
-};
 
-TEST_F(AutoLayoutRhythm, PlayedRhythmsAreWrittenAsTheySound) {
   using Spans = std::vector<std::pair<Tick, Tick>>;
   struct Case {
     const char* name;
@@ -981,6 +1072,29 @@ TEST_F(AutoLayoutRhythm, PlayedRhythmsAreWrittenAsTheySound) {
     Spans played;  // {tick, length}, a second apart from note to note
     Spans written;
   };
+
+  // Auto Layout with the dialog's defaults over each case's notes, in a song of its meter: the
+  // notes are written as the case says and sound as they did.
+  void ExpectWritten(const std::vector<Case>& cases) {
+    for (const auto& c : cases) {
+      SCOPED_TRACE(c.name);
+      ClearMusic();
+      const auto meter = std::make_shared<TimeSig>(&context, song, &notifier, &undo, 0, c.numerator,
+                                                   c.denominator, false);
+      song->AddToList(meter);
+      int pitch = 0;
+      for (const auto& [tick, length] : c.played) Selected(tick, 35 + pitch++ % 2, length);
+      const auto heard = Sounds();
+      args = records::AutoLayoutArgs{};
+      Job(c.numerator, c.denominator)->Execute();
+      EXPECT_EQ(Written(), c.written);
+      EXPECT_EQ(Sounds(), heard);
+      song->DetachFromList(meter, 1);
+    }
+  }
+};
+
+TEST_F(AutoLayoutRhythm, PlayedRhythmsAreWrittenAsTheySound) {
   const Spans dotted{{0, 180}, {180, 60}, {240, 240}, {480, 180}, {660, 60}, {720, 240}};
   Spans semiquavers;
   for (Tick tick = 0; tick < 2 * C; tick += C / 4) semiquavers.emplace_back(tick, C / 4);
@@ -996,19 +1110,133 @@ TEST_F(AutoLayoutRhythm, PlayedRhythmsAreWrittenAsTheySound) {
        {{0, 55}, {62, 55}, {118, 58}, {181, 52}, {240, 230}},
        {{0, 60}, {60, 60}, {120, 60}, {180, 60}, {240, 240}}},
   };
+  ExpectWritten(cases);
+}
+
+// In compound time a dotted note that fills a beat or a bar stays whole, a note that fits
+// within a beat is not cut, and what crosses a beat is cut at it; simple time is unchanged.
+TEST_F(AutoLayoutRhythm, CompoundTimeIsWrittenInItsBeats) {
+  const Tick Q = C / 2;
+  const std::vector<Case> cases{
+      {"6/8 a dotted crotchet on beat 2",
+       6,
+       8,
+       {{0, 3 * Q}, {3 * Q, 3 * Q}},
+       {{0, 3 * Q}, {3 * Q, 3 * Q}}},
+      {"6/8 a crotchet on the fourth quaver",
+       6,
+       8,
+       {{0, 3 * Q}, {3 * Q, 2 * Q}, {5 * Q, Q}},
+       {{0, 3 * Q}, {3 * Q, 2 * Q}, {5 * Q, Q}}},
+      {"6/8 a crotchet after a quaver",
+       6,
+       8,
+       {{0, Q}, {Q, 2 * Q}, {3 * Q, 3 * Q}},
+       {{0, Q}, {Q, 2 * Q}, {3 * Q, 3 * Q}}},
+      {"6/8 a dotted minim after a bar",
+       6,
+       8,
+       {{0, 6 * Q}, {6 * Q, 6 * Q}},
+       {{0, 6 * Q}, {6 * Q, 6 * Q}}},
+      {"6/8 a dotted quaver after a quaver",
+       6,
+       8,
+       {{0, Q}, {Q, 3 * Q / 2}, {5 * Q / 2, Q / 2}, {3 * Q, 3 * Q}},
+       {{0, Q}, {Q, 3 * Q / 2}, {5 * Q / 2, Q / 2}, {3 * Q, 3 * Q}}},
+      {"6/8 five quavers held",
+       6,
+       8,
+       {{0, 5 * Q}, {5 * Q, Q}},
+       {{0, 3 * Q}, {3 * Q, 2 * Q}, {5 * Q, Q}}},
+      {"6/8 across the beat from the second quaver",
+       6,
+       8,
+       {{0, Q}, {Q, 3 * Q}, {4 * Q, 2 * Q}},
+       {{0, Q}, {Q, 2 * Q}, {3 * Q, Q}, {4 * Q, 2 * Q}}},
+      {"9/8 dotted crotchets",
+       9,
+       8,
+       {{0, 3 * Q}, {3 * Q, 3 * Q}, {6 * Q, 3 * Q}},
+       {{0, 3 * Q}, {3 * Q, 3 * Q}, {6 * Q, 3 * Q}}},
+      {"9/8 a bar held", 9, 8, {{0, 9 * Q}}, {{0, 6 * Q}, {6 * Q, 3 * Q}}},
+      {"12/8 a dotted minim on beat 3",
+       12,
+       8,
+       {{0, 6 * Q}, {6 * Q, 6 * Q}},
+       {{0, 6 * Q}, {6 * Q, 6 * Q}}},
+      {"12/8 a dotted crotchet on beat 2",
+       12,
+       8,
+       {{0, 3 * Q}, {3 * Q, 3 * Q}, {6 * Q, 6 * Q}},
+       {{0, 3 * Q}, {3 * Q, 3 * Q}, {6 * Q, 6 * Q}}},
+      {"3/8 a crotchet after a quaver", 3, 8, {{0, Q}, {Q, 2 * Q}}, {{0, Q}, {Q, 2 * Q}}},
+      {"6/4 a dotted minim on beat 2",
+       6,
+       4,
+       {{0, 3 * C}, {3 * C, 3 * C}},
+       {{0, 3 * C}, {3 * C, 3 * C}}},
+      {"4/4 a crotchet off the beat is cut",
+       4,
+       4,
+       {{0, Q}, {Q, C}, {3 * Q, 5 * Q}},
+       {{0, Q}, {Q, Q}, {C, Q}, {3 * Q, Q}, {2 * C, 2 * C}}},
+      {"4/4 a dotted crotchet on the second quaver is cut",
+       4,
+       4,
+       {{0, Q}, {Q, 3 * Q}, {2 * C, 2 * C}},
+       {{0, Q}, {Q, Q}, {C, C}, {2 * C, 2 * C}}},
+      {"3/4 a dotted crotchet on beat 2 stays",
+       3,
+       4,
+       {{0, C}, {C, 3 * Q}, {5 * Q, Q}},
+       {{0, C}, {C, 3 * Q}, {5 * Q, Q}}},
+  };
+  ExpectWritten(cases);
+}
+
+// The last short notes of a written passage: no piece is written after the sound has stopped,
+// and no rest stands where a note sounds.
+TEST_F(AutoLayoutRhythm, NoNoteOfNoLengthAndNoRestOverASound) {
+  struct Case {
+    const char* name;
+    int numerator;
+    int denominator;
+    std::vector<std::tuple<Tick, int, Tick>> played;  // {tick, pitch, length}
+  };
+  const std::vector<Case> cases{
+      {"6/8 a demisemiquaver chord on the last thirty-second",
+       6,
+       8,
+       {{0, 35, 690}, {690, 37, 30}, {690, 39, 30}}},
+      {"4/4 a demisemiquaver on the last thirty-second", 4, 4, {{0, 35, 930}, {930, 37, 30}}},
+      {"4/4 a bar held after a demisemiquaver", 4, 4, {{0, 35, 30}, {30, 37, 930}}},
+  };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     ClearMusic();
     const auto meter = std::make_shared<TimeSig>(&context, song, &notifier, &undo, 0, c.numerator,
                                                  c.denominator, false);
     song->AddToList(meter);
-    int pitch = 0;
-    for (const auto& [tick, length] : c.played) Selected(tick, 35 + pitch++ % 2, length);
+    for (const auto& [tick, pitch, length] : c.played) Selected(tick, pitch, length);
     const auto heard = Sounds();
     args = records::AutoLayoutArgs{};
     Job(c.numerator, c.denominator)->Execute();
-    EXPECT_EQ(Written(), c.written);
     EXPECT_EQ(Sounds(), heard);
+    std::vector<std::pair<Tick, Tick>> sounding;
+    for (const auto& [key, object] : song->GetNoteList()) {
+      const auto note = std::dynamic_pointer_cast<Note>(object);
+      if (!note) continue;
+      EXPECT_GT(note->GetDuration(), 0) << "at " << note->GetTick();
+      EXPECT_GT(note->GetPlayDuration(), 0) << "at " << note->GetTick();
+      sounding.emplace_back(note->GetSoundingTick(),
+                            note->GetSoundingTick() + note->GetPlayDuration());
+    }
+    for (const auto& [tick, code] : Rests()) {
+      const Tick end = tick + AutoLayout::RestLength(code, C).value_or(0);
+      for (const auto& [from, to] : sounding) {
+        EXPECT_FALSE(tick < to && from < end) << "rest at " << tick << " over a note at " << from;
+      }
+    }
     song->DetachFromList(meter, 1);
   }
 }
