@@ -293,7 +293,7 @@ void MidiFileReader::GiveWordsTheirRoom(const StaveSteps& steps, const StaveClef
     const auto found = steps.find(stave);
     const auto clefAt = clefs.find(stave);
     if (found == steps.end() || clefAt == clefs.end() || !clefAt->second) return std::nullopt;
-    const int offset = stave->MidCOffset(clefAt->second->GetClefType(), 0);
+    const int offset = MidCOffsetOn(*stave, clefAt->second->GetClefType(), 0);
     NoteSteps shown = found->second;
     shown.low -= offset;
     shown.high -= offset;
