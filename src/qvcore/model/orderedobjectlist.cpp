@@ -22,7 +22,8 @@ OrderedObjectList& OrderedObjectList::operator=(const OrderedObjectList& other) 
   return *this;
 }
 
-OrderedObjectList::const_iterator OrderedObjectList::insert(const value_type& element) {
+OrderedObjectList::const_iterator OrderedObjectList::insert(const value_type& element,
+                                                            const IPersistable* before) {
   const IPersistable* object = element.second.get();
   if (object == nullptr) {
     return map_.cend();
@@ -34,16 +35,50 @@ OrderedObjectList::const_iterator OrderedObjectList::insert(const value_type& el
   }
   changes_.Count();
   music_.Drop();
+  // `before` is only compared with the listed objects: it may be gone.
+  const Slot* next = before != nullptr ? SlotOf(before) : nullptr;
+  const bool putBack = next != nullptr && next->position->first == element.first;
   const auto* music = dynamic_cast<const MusicObjectImpl*>(object);
-  const Slot slot{InsertInOrder(element), music != nullptr ? music->GetTick() : 0,
-                  music != nullptr};
+  const Slot slot{putBack ? map_.insert(next->position, element) : InsertInOrder(element),
+                  music != nullptr ? music->GetTick() : 0, music != nullptr};
   slots_.Insert(HashOf(object), slot);
   byId_.Insert(object->GetId(), slot.position);
   if (slot.isMusic && !InTickKeyWindow(slot)) {
-    byTick_.insert(TickEntry{slot.tick, object, slot.position, nextSequence_});
+    byTick_.insert(TickEntry{slot.tick, object, slot.position,
+                             putBack ? SequenceAt(slot.position) : nextSequence_});
   }
-  ++nextSequence_;
+  nextSequence_ += kSequenceStep;
   return slot.position;
+}
+
+const IPersistable* OrderedObjectList::NextUnderSameKey(const IPersistable* object) const {
+  const Slot* slot = SlotOf(object);
+  if (slot == nullptr) return nullptr;
+  const auto next = std::next(slot->position);
+  return next != map_.cend() && next->first == slot->position->first ? next->second.get()
+                                                                     : nullptr;
+}
+
+const OrderedObjectList::TickEntry* OrderedObjectList::TickEntryOf(
+    Map::const_iterator position) const {
+  const Slot* slot = SlotOf(position->second.get());
+  if (slot == nullptr || !slot->isMusic || InTickKeyWindow(*slot)) return nullptr;
+  const auto found = byTick_.find(TickEntry{slot->tick, position->second.get(), position, 0});
+  return found == byTick_.end() ? nullptr : &*found;
+}
+
+std::uint64_t OrderedObjectList::SequenceAt(Map::const_iterator position) const {
+  const auto next = std::next(position);
+  const TickEntry* after = next != map_.cend() && next->first == position->first
+                               ? TickEntryOf(next)
+                               : nullptr;
+  const TickEntry* earlier =
+      position != map_.cbegin() && std::prev(position)->first == position->first
+          ? TickEntryOf(std::prev(position))
+          : nullptr;
+  const std::uint64_t high = after != nullptr ? after->sequence : nextSequence_;
+  const std::uint64_t low = earlier != nullptr ? earlier->sequence : high - kSequenceStep;
+  return low + (high - low) / 2;
 }
 
 OrderedObjectList::Map::const_iterator OrderedObjectList::InsertInOrder(const value_type& element) {
