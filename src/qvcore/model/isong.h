@@ -105,14 +105,8 @@ class ISong : public IPersistable {
   // one it stood before under the same key (as AddToList with mode 0 where that one is not
   // listed there); the object listed right after one under the same key, null for none.
   virtual void PutBackInList(const std::shared_ptr<IPersistable>& object,
-                             const IPersistable* standsBefore) {
-    (void)standsBefore;
-    AddToList(object, 0);
-  }
-  [[nodiscard]] virtual const IPersistable* ListedAfter(const IPersistable& object) const {
-    (void)object;
-    return nullptr;
-  }
+                             const IPersistable* standsBefore) = 0;
+  [[nodiscard]] virtual const IPersistable* ListedAfter(const IPersistable& object) const = 0;
   // Runs change (a new tick or pitch) on a listed object and files it under its new key without
   // recording the move; the object stays in the song and in the selection. A key signature,
   // clef or global replaces the equivalent one standing at its new place (a recorded removal),

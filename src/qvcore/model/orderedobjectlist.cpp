@@ -55,8 +55,7 @@ const IPersistable* OrderedObjectList::NextUnderSameKey(const IPersistable* obje
   const Slot* slot = SlotOf(object);
   if (slot == nullptr) return nullptr;
   const auto next = std::next(slot->position);
-  return next != map_.cend() && next->first == slot->position->first ? next->second.get()
-                                                                     : nullptr;
+  return next != map_.cend() && next->first == slot->position->first ? next->second.get() : nullptr;
 }
 
 const OrderedObjectList::TickEntry* OrderedObjectList::TickEntryOf(
@@ -69,9 +68,8 @@ const OrderedObjectList::TickEntry* OrderedObjectList::TickEntryOf(
 
 std::uint64_t OrderedObjectList::SequenceAt(Map::const_iterator position) const {
   const auto next = std::next(position);
-  const TickEntry* after = next != map_.cend() && next->first == position->first
-                               ? TickEntryOf(next)
-                               : nullptr;
+  const TickEntry* after =
+      next != map_.cend() && next->first == position->first ? TickEntryOf(next) : nullptr;
   const TickEntry* earlier =
       position != map_.cbegin() && std::prev(position)->first == position->first
           ? TickEntryOf(std::prev(position))

@@ -88,8 +88,8 @@ constexpr std::array<InverseStep, 5> kInverseSteps = {nullptr, InvertMarker, Inv
 
 // The objects the walk back from `last` reaches next are fetched meanwhile, in two steps: an
 // object first, then, once its class can be read, where the song lists it.
-void FetchAhead(const UndoEntryList& list, const ISong& song, std::size_t walked,
-                std::size_t last, std::size_t count) {
+void FetchAhead(const UndoEntryList& list, const ISong& song, std::size_t walked, std::size_t last,
+                std::size_t count) {
   qv::FetchAhead(
       walked, count, [&](std::size_t at) { Prefetch(list.At(last - at).object.get()); },
       [&](std::size_t at) {

@@ -91,6 +91,29 @@ TEST_F(UndoTest, ObjectsUnderOneKeyReturnInTheOrderTheyStoodIn) {
   EXPECT_EQ(order(), asAdded) << "deletions undone again";
 }
 
+// A tempo taken out beside a time signature that stays at its tick comes back before it.
+TEST_F(UndoTest, AnObjectDeletedBesideOneThatStaysReturnsWhereItStood) {
+  const auto order = [this] {
+    std::vector<IPersistable*> objects;
+    for (const auto& [key, object] : song->GetNoteList()) objects.push_back(object.get());
+    return objects;
+  };
+  song->StartNewOperation("Add", kUndoableOperation);
+  auto first = AddedObject(240);
+  auto second = AddedObject(240);
+  auto third = AddedObject(240);
+  const auto asAdded = order();
+  song->StartNewOperation("Delete", kUndoableOperation);
+  song->DetachFromList(first, 1);
+  song->DetachFromList(third, 1);
+  song->Undo();
+  EXPECT_EQ(order(), asAdded) << "undone deletions";
+  song->Redo();
+  EXPECT_EQ(order(), std::vector<IPersistable*>{second.get()});
+  song->Undo();
+  EXPECT_EQ(order(), asAdded) << "deletions undone again";
+}
+
 TEST_F(UndoTest, LoneMarkerUndoesAloneAndKeepsRedoDisabled) {
   auto object = AddedObject(0);
   song->StartNewOperation("Change", kUndoableOperation);
