@@ -86,15 +86,24 @@ void InvertChanged(const UndoObject& entry, Inversion& inversion) {
 constexpr std::array<InverseStep, 5> kInverseSteps = {nullptr, InvertMarker, InvertAdded,
                                                       InvertDeleted, InvertChanged};
 
-// The objects the walk back from `last` reaches next are fetched meanwhile, in two steps: an
-// object first, then, once its class can be read, where the song lists it.
+// Whether the entry adds an object to the song's lists or takes one out.
+bool ReachesTheLists(const UndoObject& entry) {
+  return entry.kind == UndoKind::Added || entry.kind == UndoKind::Deleted;
+}
+
+// The objects the walk back from `last` adds or takes out next are fetched meanwhile, in two
+// steps: an object first, then, once its class can be read, where the song lists it.
 void FetchAhead(const UndoEntryList& list, const ISong& song, std::size_t walked, std::size_t last,
                 std::size_t count) {
   qv::FetchAhead(
-      walked, count, [&](std::size_t at) { Prefetch(list.At(last - at).object.get()); },
+      walked, count,
       [&](std::size_t at) {
-        const IUndoable* object = list.At(last - at).object.get();
-        song.PrefetchForDetach(MusicObjectOf(object));
+        const UndoObject& entry = list.At(last - at);
+        if (ReachesTheLists(entry)) Prefetch(entry.object.get());
+      },
+      [&](std::size_t at) {
+        const UndoObject& entry = list.At(last - at);
+        if (ReachesTheLists(entry)) song.PrefetchForDetach(MusicObjectOf(entry.object.get()));
       });
 }
 
