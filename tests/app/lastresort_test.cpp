@@ -37,8 +37,10 @@ using namespace std::chrono_literals;
 namespace fs = std::filesystem;
 
 constexpr int kEndedBySigterm = 128 + SIGTERM;
-// The way out of a test whose last resort does not end: far beyond every bound it is given.
-constexpr auto kNoEnd = 30s;
+// The way out of a test whose last resort does not end: far beyond every bound it is given,
+// and short enough that a test which waits it out, three times at most, ends with its own
+// message inside the suite's time limit.
+constexpr auto kNoEnd = 10s;
 // Bounds short enough for a test that waits them out.
 constexpr LastResort::Bounds kShortBounds{50ms, 300ms, 100ms, 200ms};
 // The same, with last words waited for until they are said: the test reads them once the

@@ -56,6 +56,11 @@ inline constexpr int kRepaintShade = 8;
   return SamePicture(PageUnderMarker(a), PageUnderMarker(b));
 }
 
+// The program's end after a signal: its own bounds (the song kept within 10 s, the rest of the
+// ending and its last words within 1.5 s more) several times over, and short enough that a case
+// whose program does not end fails with its own message inside the case's time limit.
+inline constexpr auto kSignalEndLimit = 40s;
+
 inline std::filesystem::path TestData() { return qv::test::TestDataDir(); }
 
 // "first page painted N ms after start; page window WxH at X,Y"
@@ -69,6 +74,13 @@ class SessionTest : public ::testing::Test {
     if (!HasFailure()) return;
     std::cerr << session.Where() << '\n';
     std::cerr << "log and screenshot kept in " << session.KeepForReport().string() << '\n';
+  }
+
+  // Whether the log's last line is the one the pattern finds.
+  bool LogEndsWith(const std::regex& pattern) {
+    std::string log = session.Log();
+    log.erase(log.find_last_not_of("\r\n") + 1);
+    return std::regex_search(log.substr(log.rfind('\n') + 1), pattern);
   }
 
   // Edit > Select All, then Tools > Auto Layout with the options its dialog shows.

@@ -136,7 +136,7 @@ class SignalDuringWorkSession : public SessionTest {
     session.Step(std::string("send ") + signal.name);
     const std::size_t mark = session.LogMark();
     EXPECT_EQ(::kill(session.Pid(), signal.number), 0);
-    const auto code = session.WaitForExit(120s);
+    const auto code = session.WaitForExit(kSignalEndLimit);
     if (!code) {
       ADD_FAILURE() << "the program did not end\n" << session.Where();
       return std::nullopt;

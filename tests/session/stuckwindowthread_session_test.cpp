@@ -18,18 +18,20 @@
 namespace qv::test {
 namespace {
 
-// The program's end after a signal it cannot serve in time: well past every bound it keeps.
-constexpr auto kEndLimit = 40s;
-
 class StuckWindowThreadSession : public SessionTest {};
 
-// Whether the thread waits in the kernel where no signal it may take wakes it ("D").
-bool WaitsUninterruptibly(pid_t process, pid_t thread) {
-  std::ifstream stat("/proc/" + std::to_string(process) + "/task/" + std::to_string(thread) +
-                     "/stat");
+// Whether the thread waits in the kernel where no signal it may take wakes it ("D"), on a
+// request to a user-space file system: not merely a moment of reading from a disk (the program's
+// own start, paging in its libraries, has those before main can take a signal).
+bool WaitsOnAFolderThatDoesNotAnswer(pid_t process, pid_t thread) {
+  const std::string task = "/proc/" + std::to_string(process) + "/task/" + std::to_string(thread);
+  std::ifstream stat(task + "/stat");
   const std::string text{std::istreambuf_iterator<char>(stat), {}};
   const auto name = text.rfind(')');  // the name may hold spaces
-  return name != std::string::npos && name + 2 < text.size() && text[name + 2] == 'D';
+  if (name == std::string::npos || name + 2 >= text.size() || text[name + 2] != 'D') return false;
+  std::ifstream channel(task + "/wchan");
+  const std::string waitsIn{std::istreambuf_iterator<char>(channel), {}};
+  return waitsIn.starts_with("fuse") || waitsIn == "request_wait_answer";
 }
 
 // The user's music folder is on a folder that does not answer: the window thread waits in a
@@ -45,20 +47,18 @@ TEST_F(StuckWindowThreadSession, ASignalWhileTheWindowThreadWaitsOnAFolderThatDo
   session.Step("start again with the music folder on a folder that does not answer");
   session.Start({});
   const pid_t window = session.Pid();  // the main thread's id is the process's
-  ASSERT_TRUE(session.WaitUntil([&] { return WaitsUninterruptibly(session.Pid(), window); }, 60s))
+  ASSERT_TRUE(session.WaitUntil(
+      [&] { return WaitsOnAFolderThatDoesNotAnswer(session.Pid(), window); }, 60s))
       << "the window thread does not wait on the folder\n"
       << session.Where();
 
   session.Step("SIGTERM while the window thread waits on the folder");
   ASSERT_EQ(::kill(session.Pid(), SIGTERM), 0);
-  const auto code = session.WaitForExit(kEndLimit);
+  const auto code = session.WaitForExit(kSignalEndLimit);
   ASSERT_TRUE(code) << "the signal was not served\n" << session.Where();
   EXPECT_EQ(*code, 128 + SIGTERM);
-  std::string log = session.Log();
-  log.erase(log.find_last_not_of("\r\n") + 1);
-  EXPECT_TRUE(std::regex_search(
-      log.substr(log.rfind('\n') + 1),
-      std::regex(loglines::LogLinePattern(loglines::kEndedWithNothingToKeep, {"15"}))))
+  EXPECT_TRUE(
+      LogEndsWith(std::regex(loglines::LogLinePattern(loglines::kEndedWithNothingToKeep, {"15"}))))
       << "the log's last line does not say why\n"
       << session.Where();
 }
@@ -88,7 +88,7 @@ TEST_F(StuckWindowThreadSession, ASignalWhileTheLogTakesNoLineEndsTheProgram) {
 
   session.Step("SIGTERM while the log takes no line");
   ASSERT_EQ(::kill(session.Pid(), SIGTERM), 0);
-  const auto code = session.WaitForExit(kEndLimit);
+  const auto code = session.WaitForExit(kSignalEndLimit);
   ASSERT_TRUE(code) << "the program did not end\n" << session.Where();
   EXPECT_EQ(*code, 128 + SIGTERM);
 }

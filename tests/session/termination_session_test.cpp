@@ -83,5 +83,38 @@ TEST_F(TerminationSession, SighupWithNothingEditedEndsAndKeepsNothing) {
       << session.Where();
 }
 
+// Whether the process has the termination signals blocked: its main thread has run the first
+// line of main, the earliest the program itself can take a signal.
+bool BlocksTerminationSignals(pid_t process) {
+  std::ifstream status("/proc/" + std::to_string(process) + "/status");
+  for (std::string line; std::getline(status, line);) {
+    if (!line.starts_with("SigBlk:")) continue;
+    const unsigned long long blocked =
+        std::stoull(line.substr(line.find_first_not_of(" \t", 7)), nullptr, 16);
+    const auto bit = [](int signal) { return 1ULL << (signal - 1); };
+    const unsigned long long termination = bit(SIGTERM) | bit(SIGHUP) | bit(SIGINT);
+    return (blocked & termination) == termination;
+  }
+  return false;
+}
+
+// A signal as early as the program can take one, before its log, its windows or the thread that
+// serves signals exist: the program ends by it, and its log's last line says why.
+TEST_F(TerminationSession, ASignalAtTheFirstLineOfMainEndsTheProgramWithItsReasonLogged) {
+  session.Step("start, and SIGTERM as soon as the program blocks the signals");
+  session.Start({});
+  ASSERT_TRUE(session.WaitUntil([&] { return BlocksTerminationSignals(session.Pid()); }, 30s))
+      << "the program never blocked the termination signals\n"
+      << session.Where();
+  ASSERT_EQ(::kill(session.Pid(), SIGTERM), 0);
+  const auto code = session.WaitForExit();
+  ASSERT_TRUE(code) << session.Where();
+  EXPECT_EQ(*code, 128 + SIGTERM);
+  EXPECT_TRUE(
+      LogEndsWith(std::regex(loglines::LogLinePattern(loglines::kEndedWithNothingToKeep, {"15"}))))
+      << "the log's last line does not say why\n"
+      << session.Where();
+}
+
 }  // namespace
 }  // namespace qv::test

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <stdexcept>
+#include <utility>
 
 #include "qvcore/model/iselectlist.h"
 #include "qvcore/model/iundo.h"
@@ -28,6 +29,10 @@ FakeSong::FakeSong(IQVContext* context, INotifier* notifier, IUndoManager* undoM
 FakeSong::~FakeSong() { selection_->Reset(); }
 
 OrderedObjectList* FakeSong::ListOf(const IPersistable& object) {
+  return const_cast<OrderedObjectList*>(std::as_const(*this).ListOf(object));
+}
+
+const OrderedObjectList* FakeSong::ListOf(const IPersistable& object) const {
   switch (object.GetListType()) {
     case 1:
       return &notes_;
@@ -157,6 +162,18 @@ void FakeSong::DetachFromList(const std::shared_ptr<IPersistable>& object, int q
   if (auto* list = ListOf(*object)) {
     bl::ListUtils::Detach(*list, notifier_, undoManager_, object, quiet != 0);
   }
+}
+
+void FakeSong::PutBackInList(const std::shared_ptr<IPersistable>& object,
+                             const IPersistable* standsBefore) {
+  if (auto* list = ListOf(*object)) {
+    bl::ListUtils::Insert(*list, notifier_, undoManager_, object, standsBefore);
+  }
+}
+
+const IPersistable* FakeSong::ListedAfter(const IPersistable& object) const {
+  const auto* list = ListOf(object);
+  return list != nullptr ? list->NextUnderSameKey(&object) : nullptr;
 }
 
 void FakeSong::MoveWithinList(const std::shared_ptr<IPersistable>& object,

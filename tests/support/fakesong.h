@@ -70,6 +70,9 @@ class FakeSong final : public ISong, public std::enable_shared_from_this<FakeSon
   void AddToList(const std::shared_ptr<IPersistable>& object, int addMode) override;
   void AddToList(const std::shared_ptr<IPersistable>& object) override;
   void DetachFromList(const std::shared_ptr<IPersistable>& object, int quiet) override;
+  void PutBackInList(const std::shared_ptr<IPersistable>& object,
+                     const IPersistable* standsBefore) override;
+  [[nodiscard]] const IPersistable* ListedAfter(const IPersistable& object) const override;
   void MoveWithinList(const std::shared_ptr<IPersistable>& object,
                       const std::function<void()>& change) override;
   void MoveTogether(const std::vector<std::shared_ptr<IPersistable>>&,
@@ -108,6 +111,7 @@ class FakeSong final : public ISong, public std::enable_shared_from_this<FakeSon
  private:
   // The ordered list of the object's list kind; null for the other kinds.
   [[nodiscard]] OrderedObjectList* ListOf(const IPersistable& object);
+  [[nodiscard]] const OrderedObjectList* ListOf(const IPersistable& object) const;
 
   IQVContext* context_;
   INotifier* notifier_;

@@ -101,6 +101,12 @@ class ISong : public IPersistable {
   virtual void AddToList(const std::shared_ptr<IPersistable>& object, int addMode) = 0;
   virtual void AddToList(const std::shared_ptr<IPersistable>& object) = 0;
   virtual void DetachFromList(const std::shared_ptr<IPersistable>& object, int quiet) = 0;
+  // Undo's add and detach, which keep the lists' order: an object is put back right before the
+  // one it stood before under the same key (as AddToList with mode 0 where that one is not
+  // listed there); the object listed right after one under the same key, null for none.
+  virtual void PutBackInList(const std::shared_ptr<IPersistable>& object,
+                             const IPersistable* standsBefore) = 0;
+  [[nodiscard]] virtual const IPersistable* ListedAfter(const IPersistable& object) const = 0;
   // Runs change (a new tick or pitch) on a listed object and files it under its new key without
   // recording the move; the object stays in the song and in the selection. A key signature,
   // clef or global replaces the equivalent one standing at its new place (a recorded removal),

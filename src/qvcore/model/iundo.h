@@ -28,6 +28,10 @@ class IUndo {
   // The name is ignored unless neither object is given.
   virtual void Register(std::shared_ptr<IUndoable> object, std::shared_ptr<IUndoable> snapshot,
                         const std::string& name) = 0;
+  // Records the deletion of an object from an ordered list of the song, with the object that
+  // stood right after it under the same key (null for none): undo puts it back before that one.
+  virtual void RegisterDeleted(std::shared_ptr<IUndoable> object,
+                               const IPersistable* standsBefore) = 0;
   // Told of each entry of an object just before it is recorded: the song's lists record an
   // object they add before they list it and one they delete before they let it go, and a
   // changed object is recorded before its change. One watch at a time; `owner` names who set

@@ -1,5 +1,7 @@
 #include "qvcore/model/listutils.h"
 
+#include <iterator>
+
 #include "common/log.h"
 #include "notifier/inotifier.h"
 #include "qvcore/foundation/objectcodes.h"
@@ -34,7 +36,8 @@ std::shared_ptr<MusicObjectImpl> AsMusicObject(const OrderedObjectList::value_ty
 }  // namespace
 
 void Insert(OrderedObjectList& list, gsl::not_null<INotifier*> notifier,
-            gsl::not_null<IUndoManager*> undoManager, const std::shared_ptr<IPersistable>& object) {
+            gsl::not_null<IUndoManager*> undoManager, const std::shared_ptr<IPersistable>& object,
+            const IPersistable* before) {
   if (!object) {
     return;
   }
@@ -49,7 +52,7 @@ void Insert(OrderedObjectList& list, gsl::not_null<INotifier*> notifier,
       undoManager->GetUndo().Register(std::move(undoable), nullptr, {});
     }
   }
-  list.insert({object->GetOrderKey(), object});
+  list.insert({object->GetOrderKey(), object}, before);
   notifier->Notify(ActionType::Added, object.get());
 }
 
@@ -106,7 +109,10 @@ void Detach(OrderedObjectList& list, gsl::not_null<INotifier*> notifier,
   }
   notifier->Notify(ActionType::Deleted, object.get());
   if (recorded) {
-    undoManager->GetUndo().Register(nullptr, std::static_pointer_cast<IUndoable>(music), {});
+    const auto next = std::next(position);
+    undoManager->GetUndo().RegisterDeleted(
+        std::static_pointer_cast<IUndoable>(music),
+        next != list.end() && next->first == position->first ? next->second.get() : nullptr);
   }
   list.erase(position);
 }

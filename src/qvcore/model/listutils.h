@@ -46,9 +46,11 @@ std::shared_ptr<MusicObjectImpl> Add(OrderedObjectList& list, gsl::not_null<INot
 // Loading-time add: no announcement and no undo record of the insertion.
 void Add(OrderedObjectList& list, const std::shared_ptr<IPersistable>& object, int mode);
 
-// Plain add with announcement (object added) and undo record; never replaces.
+// Plain add with announcement (object added) and undo record; never replaces. Put right before
+// `before` where that one is listed under the same key.
 void Insert(OrderedObjectList& list, gsl::not_null<INotifier*> notifier,
-            gsl::not_null<IUndoManager*> undoManager, const std::shared_ptr<IPersistable>& object);
+            gsl::not_null<IUndoManager*> undoManager, const std::shared_ptr<IPersistable>& object,
+            const IPersistable* before = nullptr);
 
 // Removes this very object, announcing it deleted. While recording is on, a music object
 // first cuts its links and the removal is recorded for undo; quiet silences the log record.

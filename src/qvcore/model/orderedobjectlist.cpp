@@ -25,7 +25,8 @@ OrderedObjectList& OrderedObjectList::operator=(const OrderedObjectList& other) 
   return *this;
 }
 
-OrderedObjectList::const_iterator OrderedObjectList::insert(const value_type& element) {
+OrderedObjectList::const_iterator OrderedObjectList::insert(const value_type& element,
+                                                            const IPersistable* before) {
   const IPersistable* object = element.second.get();
   if (object == nullptr) {
     return map_.cend();
@@ -37,9 +38,13 @@ OrderedObjectList::const_iterator OrderedObjectList::insert(const value_type& el
   }
   changes_.Count();
   music_.Drop();
+  // `before` is only compared with the listed objects: it may be gone.
+  const Slot* next = before != nullptr ? SlotOf(before) : nullptr;
+  const bool putBack = next != nullptr && next->position->first == element.first;
   const auto* music = dynamic_cast<const MusicObjectImpl*>(object);
-  const Slot slot{InsertInOrder(element), music != nullptr ? music->GetTick() : 0, music != nullptr,
-                  nextSequence_};
+  const auto position = putBack ? map_.insert(next->position, element) : InsertInOrder(element);
+  const Slot slot{position, music != nullptr ? music->GetTick() : 0, music != nullptr,
+                  putBack ? SequenceAt(position) : nextSequence_};
   if (music != nullptr) {
     journal_.Record({changes_.Get(),
                      {element.first, slot.sequence},
@@ -49,10 +54,29 @@ OrderedObjectList::const_iterator OrderedObjectList::insert(const value_type& el
   slots_.Insert(HashOf(object), slot);
   byId_.Insert(object->GetId(), slot.position);
   if (slot.isMusic && !InTickKeyWindow(slot)) {
-    byTick_.insert(TickEntry{slot.tick, object, slot.position, nextSequence_});
+    byTick_.insert(TickEntry{slot.tick, object, slot.position, slot.sequence});
   }
-  ++nextSequence_;
+  nextSequence_ += kSequenceStep;
   return slot.position;
+}
+
+const IPersistable* OrderedObjectList::NextUnderSameKey(const IPersistable* object) const {
+  const Slot* slot = SlotOf(object);
+  if (slot == nullptr) return nullptr;
+  const auto next = std::next(slot->position);
+  return next != map_.cend() && next->first == slot->position->first ? next->second.get() : nullptr;
+}
+
+std::uint64_t OrderedObjectList::SequenceAt(Map::const_iterator position) const {
+  const auto next = std::next(position);
+  const Slot* after =
+      next != map_.cend() && next->first == position->first ? SlotOf(next->second.get()) : nullptr;
+  const Slot* earlier = position != map_.cbegin() && std::prev(position)->first == position->first
+                            ? SlotOf(std::prev(position)->second.get())
+                            : nullptr;
+  const std::uint64_t high = after != nullptr ? after->sequence : nextSequence_;
+  const std::uint64_t low = earlier != nullptr ? earlier->sequence : high - kSequenceStep;
+  return low + (high - low) / 2;
 }
 
 OrderedObjectList::Map::const_iterator OrderedObjectList::InsertInOrder(const value_type& element) {

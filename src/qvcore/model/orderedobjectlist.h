@@ -70,9 +70,13 @@ class OrderedObjectList {
     return map_.equal_range(key);
   }
 
-  // Inserts after every element with the same key. An empty object is not inserted (end is
-  // returned); an object the list already holds stays where it is and its position is returned.
-  const_iterator insert(const value_type& element);
+  // Inserts after every element with the same key, or right before `before` when that object
+  // is listed under the same key (an object put back where it stood). An empty object is not
+  // inserted (end is returned); an object the list already holds stays where it is and its
+  // position is returned.
+  const_iterator insert(const value_type& element, const IPersistable* before = nullptr);
+  // The object listed right after this one under the same key; null when there is none.
+  [[nodiscard]] const IPersistable* NextUnderSameKey(const IPersistable* object) const;
   const_iterator erase(const_iterator position);
   void clear() noexcept;
   // Room in the indexes for count objects in all, so that filling the list from a file does
@@ -300,6 +304,9 @@ class OrderedObjectList {
 
   // Inserts after every element with the same key, next to the last insertion when it fits.
   Map::const_iterator InsertInOrder(const value_type& element);
+  // The list order of an element put back at position: between its neighbours under the same
+  // key.
+  [[nodiscard]] std::uint64_t SequenceAt(Map::const_iterator position) const;
 
   Map map_;
   InsertHint hint_;
@@ -307,7 +314,10 @@ class OrderedObjectList {
   // Elements by the id of their object.
   OpenHashIndex<Map::const_iterator> byId_;
   TickIndex byTick_;
-  std::uint64_t nextSequence_ = 0;
+  // Insertion counts spaced apart, so that an object put back before another takes a value
+  // between its neighbours'.
+  static constexpr std::uint64_t kSequenceStep = std::uint64_t{1} << 20;
+  std::uint64_t nextSequence_ = kSequenceStep;
   ChangeCount changes_;
   MusicJournal journal_;
   mutable MusicObjectCache music_;

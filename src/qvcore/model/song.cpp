@@ -192,6 +192,22 @@ void Song::AddToList(const std::shared_ptr<IPersistable>& object) {
   }
 }
 
+void Song::PutBackInList(const std::shared_ptr<IPersistable>& object,
+                         const IPersistable* standsBefore) {
+  OrderedObjectList* list = OrderedListFor(ListTypeOf(*object));
+  if (list == nullptr || standsBefore == nullptr || !MusicObjectOf(object)) {
+    AddToList(object, 0);
+    return;
+  }
+  KeyChangesWith(*object);
+  bl::ListUtils::Insert(*list, notifier, undoManager, object, standsBefore);
+}
+
+const IPersistable* Song::ListedAfter(const IPersistable& object) const {
+  const OrderedObjectList* list = OrderedListFor(ListTypeOf(object));
+  return list != nullptr ? list->NextUnderSameKey(&object) : nullptr;
+}
+
 void Song::RegisterAdded(const std::shared_ptr<IPersistable>& object) {
   if (object->ChangedInOperation(undoManager->GetOperation()) || !undoManager->IsEnabled()) {
     return;

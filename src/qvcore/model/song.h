@@ -80,6 +80,9 @@ class Song : public ISong, public std::enable_shared_from_this<Song> {
   void AddToList(const std::shared_ptr<IPersistable>& object, int addMode) override;
   void AddToList(const std::shared_ptr<IPersistable>& object) override;
   void DetachFromList(const std::shared_ptr<IPersistable>& object, int quiet) override;
+  void PutBackInList(const std::shared_ptr<IPersistable>& object,
+                     const IPersistable* standsBefore) override;
+  [[nodiscard]] const IPersistable* ListedAfter(const IPersistable& object) const override;
   void MoveWithinList(const std::shared_ptr<IPersistable>& object,
                       const std::function<void()>& change) override;
   void MoveTogether(const std::vector<std::shared_ptr<IPersistable>>& objects,

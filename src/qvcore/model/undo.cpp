@@ -53,16 +53,17 @@ void InvertAdded(const UndoObject& entry, Inversion& inversion) {
   if (!entry.object) {
     return;
   }
-  inversion.target.PushBack(UndoObject::Of(UndoKind::Deleted, entry.object));
-  inversion.song.DetachFromList(AsPersistable(entry.object), 0);
+  const auto object = AsPersistable(entry.object);
+  inversion.target.PushBack(UndoObject::Deleted(entry.object, inversion.song.ListedAfter(*object)));
+  inversion.song.DetachFromList(object, 0);
 }
 
 void InvertDeleted(const UndoObject& entry, Inversion& inversion) {
   if (!entry.object) {
     return;
   }
-  // Back exactly as it was: a restored object never merges into another one.
-  inversion.song.AddToList(AsPersistable(entry.object), 0);
+  // Back exactly as it was, where it stood: a restored object never merges into another one.
+  inversion.song.PutBackInList(AsPersistable(entry.object), entry.standsBefore);
   inversion.target.PushBack(UndoObject::Of(UndoKind::Added, entry.object));
 }
 
@@ -85,32 +86,30 @@ void InvertChanged(const UndoObject& entry, Inversion& inversion) {
 constexpr std::array<InverseStep, 5> kInverseSteps = {nullptr, InvertMarker, InvertAdded,
                                                       InvertDeleted, InvertChanged};
 
-// Where the run of additions or deletions ending at `last` starts (after `start`); `last`
-// for any other entry. A run is inverted in its own order, so objects that stood under one
-// key come back in the order they stood in; the group is otherwise inverted from its end.
-std::size_t RunStart(const UndoEntryList& list, std::size_t start, std::size_t last) {
-  const UndoKind kind = list.At(last).kind;
-  if (kind != UndoKind::Added && kind != UndoKind::Deleted) return last;
-  std::size_t first = last;
-  while (first > start + 1 && list.At(first - 1).kind == kind) --first;
-  return first;
+// Whether the entry adds an object to the song's lists or takes one out.
+bool ReachesTheLists(const UndoObject& entry) {
+  return entry.kind == UndoKind::Added || entry.kind == UndoKind::Deleted;
 }
 
-// The objects a run reaches next are fetched meanwhile, in two steps: an object first, then,
-// once its class can be read, where the song lists it.
-void FetchAhead(const UndoEntryList& list, const ISong& song, std::size_t current,
-                std::size_t last) {
+// The objects the walk back from `last` adds or takes out next are fetched meanwhile, in two
+// steps: an object first, then, once its class can be read, where the song lists it.
+void FetchAhead(const UndoEntryList& list, const ISong& song, std::size_t walked, std::size_t last,
+                std::size_t count) {
   qv::FetchAhead(
-      current, last + 1, [&list](std::size_t at) { Prefetch(list.At(at).object.get()); },
+      walked, count,
       [&](std::size_t at) {
-        const IUndoable* object = list.At(at).object.get();
-        song.PrefetchForDetach(MusicObjectOf(object));
+        const UndoObject& entry = list.At(last - at);
+        if (ReachesTheLists(entry)) Prefetch(entry.object.get());
+      },
+      [&](std::size_t at) {
+        const UndoObject& entry = list.At(last - at);
+        if (ReachesTheLists(entry)) song.PrefetchForDetach(MusicObjectOf(entry.object.get()));
       });
 }
 
 // Moves the last closed group of the source to the target as its inverse: M, e1..ek, M'
-// arrives as M', ek'..e1', M, save that a run of additions or deletions keeps its order. The
-// last entry never starts a group.
+// arrives as M', ek'..e1', M. Each entry meets the song as it was right after the entry was
+// made, so an object put back stands where it stood. The last entry never starts a group.
 void MoveLastGroup(UndoEntryList& source, UndoEntryList& target, ISong& song) {
   if (source.Size() < 2) {
     return;
@@ -121,14 +120,12 @@ void MoveLastGroup(UndoEntryList& source, UndoEntryList& target, ISong& song) {
     return;
   }
   Inversion inversion{target, song, {}};
-  for (std::size_t i = source.Size(); i-- > *start;) {
-    const std::size_t first = RunStart(source, *start, i);
-    for (std::size_t j = first; j <= i; ++j) {
-      FetchAhead(source, song, j, i);
-      const UndoObject& entry = source.At(j);
-      kInverseSteps.at(static_cast<std::size_t>(entry.kind))(entry, inversion);
-    }
-    i = first;
+  const std::size_t last = source.Size() - 1;
+  const std::size_t count = source.Size() - *start;
+  for (std::size_t walked = 0; walked < count; ++walked) {
+    FetchAhead(source, song, walked, last, count);
+    const UndoObject& entry = source.At(last - walked);
+    kInverseSteps.at(static_cast<std::size_t>(entry.kind))(entry, inversion);
   }
   song.GetSelectList().RemoveEach(inversion.restored);
   source.EraseFrom(*start);
@@ -160,12 +157,23 @@ void Undo::Register(std::shared_ptr<IUndoable> object, std::shared_ptr<IUndoable
     if (watch_) (*watch_)(UndoKind::Added, *object);
     undoList_.PushBack(UndoObject::Of(UndoKind::Added, std::move(object)));
   } else if (snapshot) {
-    if (watch_) (*watch_)(UndoKind::Deleted, *snapshot);
-    undoList_.PushBack(UndoObject::Of(UndoKind::Deleted, std::move(snapshot)));
+    RegisterDeleted(std::move(snapshot), nullptr);
+    return;
   } else {
     CloseOpenGroup(undoList_);
     undoList_.PushBack(UndoObject::Marker(name));
   }
+  if (NeedsTrimming()) {
+    Trim();
+  }
+}
+
+void Undo::RegisterDeleted(std::shared_ptr<IUndoable> object, const IPersistable* standsBefore) {
+  if (!manager_->IsEnabled() || !object) {
+    return;
+  }
+  if (watch_) (*watch_)(UndoKind::Deleted, *object);
+  undoList_.PushBack(UndoObject::Deleted(std::move(object), standsBefore));
   if (NeedsTrimming()) {
     Trim();
   }

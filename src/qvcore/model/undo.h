@@ -31,6 +31,8 @@ class Undo final : public IUndo {
 
   void Register(std::shared_ptr<IUndoable> object, std::shared_ptr<IUndoable> snapshot,
                 const std::string& name) override;
+  void RegisterDeleted(std::shared_ptr<IUndoable> object,
+                       const IPersistable* standsBefore) override;
   void WatchEntries(const void* owner, std::shared_ptr<const EntryWatch> watch) override;
   void EndWatch(const void* owner) override;
   void Dump() const override;

@@ -8,6 +8,7 @@
 
 namespace qv {
 
+class IPersistable;
 class IUndoable;
 
 enum class UndoKind : std::int32_t {
@@ -22,13 +23,20 @@ struct UndoObject {
   std::shared_ptr<IUndoable> snapshot;  // Changed only: the state to return to
   std::shared_ptr<IUndoable> object;    // the live object; empty for markers
   std::string name;                     // Marker only
+  // Deleted only: the object listed right after it under the same key when it went, to put it
+  // back before; only compared with listed objects, never followed.
+  const IPersistable* standsBefore = nullptr;
 
   [[nodiscard]] static UndoObject Marker(std::string name) {
-    return {UndoKind::Marker, nullptr, nullptr, std::move(name)};
+    return {UndoKind::Marker, nullptr, nullptr, std::move(name), nullptr};
   }
   [[nodiscard]] static UndoObject Of(UndoKind kind, std::shared_ptr<IUndoable> object,
                                      std::shared_ptr<IUndoable> snapshot = nullptr) {
-    return {kind, std::move(snapshot), std::move(object), {}};
+    return {kind, std::move(snapshot), std::move(object), {}, nullptr};
+  }
+  [[nodiscard]] static UndoObject Deleted(std::shared_ptr<IUndoable> object,
+                                          const IPersistable* standsBefore) {
+    return {UndoKind::Deleted, nullptr, std::move(object), {}, standsBefore};
   }
   [[nodiscard]] bool IsMarker() const { return kind == UndoKind::Marker; }
 };

@@ -80,15 +80,20 @@ TEST_F(UndoTest, ObjectsUnderOneKeyReturnInTheOrderTheyStoodIn) {
   song->Redo();
   EXPECT_EQ(order(), asAdded) << "redone additions";
 
-  song->StartNewOperation("Delete", kUndoableOperation);
-  song->DetachFromList(second, 1);
-  song->DetachFromList(third, 1);
-  song->Undo();
-  EXPECT_EQ(order(), asAdded) << "undone deletions";
-  song->Redo();
-  EXPECT_EQ(order(), std::vector<IPersistable*>{first.get()});
-  song->Undo();
-  EXPECT_EQ(order(), asAdded) << "deletions undone again";
+  // The last two, then two with one that stays between them (a tempo taken out beside a time
+  // signature that stays at its tick comes back before it).
+  const std::shared_ptr<TestMusicObject> deletions[][2] = {{second, third}, {first, third}};
+  for (const auto& deleted : deletions) {
+    song->StartNewOperation("Delete", kUndoableOperation);
+    for (const auto& object : deleted) song->DetachFromList(object, 1);
+    const auto left = order();
+    song->Undo();
+    EXPECT_EQ(order(), asAdded) << "undone deletions";
+    song->Redo();
+    EXPECT_EQ(order(), left);
+    song->Undo();
+    EXPECT_EQ(order(), asAdded) << "deletions undone again";
+  }
 }
 
 TEST_F(UndoTest, LoneMarkerUndoesAloneAndKeepsRedoDisabled) {

@@ -1,15 +1,18 @@
 // Copy and Cut of every note of a song read from a MIDI file, as the menu runs them: the
 // clipboard holds the same bytes for both, pinned by their hash, so that a change to how the
 // copy is rendered or the notes are taken out that alters a byte of it shows here. Undo of the
-// Cut gives the song back byte for byte, and Redo cuts the notes again.
+// Cut gives the song back byte for byte, and Redo cuts the notes again. So does the undo of every
+// edit of the table that takes out, moves or replaces objects of a whole song.
 
 #include <gtest/gtest.h>
 #include <spdlog/spdlog.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -17,7 +20,9 @@
 #include "notifier/notifier.h"
 #include "paths/testpaths.h"
 #include "qvcore/context/statefactory.h"
+#include "qvcore/edits/songmerge.h"
 #include "qvcore/foundation/config.h"
+#include "qvcore/frame/autolayoutcommand.h"
 #include "qvcore/frame/clipboardcommands.h"
 #include "qvcore/frame/displayupdates.h"
 #include "qvcore/frame/editcommandservices.h"
@@ -33,6 +38,7 @@
 #include "qvcore/model/pagesize.h"
 #include "qvcore/model/song.h"
 #include "qvcore/model/undomanager.h"
+#include "qvcore/records/displaysettings.h"
 #include "support/fakecontext.h"
 #include "support/fakedisplaylist.h"
 #include "support/generatedmidi.h"
@@ -43,6 +49,7 @@ namespace qv::test {
 namespace {
 
 using Bytes = std::vector<std::uint8_t>;
+namespace fs = std::filesystem;
 
 constexpr int kSavedRevision = 77;
 
@@ -55,10 +62,27 @@ std::string HashOf(const Bytes& bytes) {
   return text;
 }
 
-Bytes FileBytes(const std::filesystem::path& path) {
+// How two saves differ: their sizes and how many bytes differ.
+std::string Difference(const Bytes& a, const Bytes& b) {
+  std::size_t differing = 0;
+  for (std::size_t i = 0; i < std::min(a.size(), b.size()); ++i) differing += a[i] != b[i];
+  return "sizes " + std::to_string(a.size()) + " and " + std::to_string(b.size()) + ", " +
+         std::to_string(differing) + " bytes differ";
+}
+
+fs::path Bach(const char* name) { return TestDataDir() / "midi" / "tonejs-midi" / "bach" / name; }
+
+Bytes FileBytes(const fs::path& path) {
   std::ifstream in(path, std::ios::binary);
   return Bytes((std::istreambuf_iterator<char>(in)), {});
 }
+
+// Auto Layout's options answered OK as they stand, with no progress box.
+class AcceptedAutoLayout : public AutoLayoutCommand::IDialogs {
+ public:
+  bool RunAutoLayout(records::AutoLayoutArgs&) override { return true; }
+  std::unique_ptr<records::IProcessDlg> OpenProgressBox() override { return nullptr; }
+};
 
 class ClipboardBytesTest : public ::testing::Test {
  protected:
@@ -69,6 +93,7 @@ class ClipboardBytesTest : public ::testing::Test {
     context.config = config;
     context.pageSize = pageSize.get();
     context.stateFactory = &stateFactory;
+    context.displaySettings = &displaySettings;
   }
   ~ClipboardBytesTest() override {
     dispatcher.RunPending();
@@ -76,17 +101,20 @@ class ClipboardBytesTest : public ::testing::Test {
   }
 
   void Read(const Bytes& midi) {
-    MidiFileReader reader(&context, "Quavermint Solo");
-    context.song = reader
-                       .LoadBytes(
-                           midi, "song.mid",
-                           [this] {
-                             return MakeSong(&context, &notifier, &undoManager, *config,
-                                             context.GetCrotchetDuration());
-                           },
-                           0, nullptr)
-                       .song;
+    context.song = ReadSong(midi);
     ASSERT_TRUE(context.song);
+  }
+  std::shared_ptr<ISong> ReadSong(const Bytes& midi) {
+    MidiFileReader reader(&context, "Quavermint Solo");
+    return reader
+        .LoadBytes(
+            midi, "song.mid",
+            [this] {
+              return MakeSong(&context, &notifier, &undoManager, *config,
+                              context.GetCrotchetDuration());
+            },
+            0, nullptr)
+        .song;
   }
   void SelectAllNotes() {
     SelectedObjects notes;
@@ -115,6 +143,7 @@ class ClipboardBytesTest : public ::testing::Test {
   std::shared_ptr<Config> config = std::make_shared<Config>(nullptr);
   std::shared_ptr<PageSize> pageSize = PageSize::Create();
   StateFactory stateFactory;
+  DisplaySettings displaySettings;
   UndoManager undoManager{&context};
   RecordingMessageBox messageBox;
   QueueDispatcher dispatcher;
@@ -128,6 +157,8 @@ class ClipboardBytesTest : public ::testing::Test {
   UserActionGuard guard{&context, &messageBox, nullptr, &displayUpdates};
   ClipboardCommands commands{services, nullptr,  &clipboard,
                              &picture, &regions, [this] { undo.CMClear(); }};
+  AcceptedAutoLayout autoLayoutDialogs;
+  AutoLayoutCommand autoLayout{services, &autoLayoutDialogs, {}, {}};
 };
 
 TEST_F(ClipboardBytesTest, CutHoldsWhatCopyHoldsAndUndoGivesTheSongBack) {
@@ -160,6 +191,63 @@ TEST_F(ClipboardBytesTest, CutHoldsWhatCopyHoldsAndUndoGivesTheSongBack) {
     RunUndo("Redo", &UndoCommands::CMRedo);
     EXPECT_TRUE(SavedSong() == cut) << "Redo did not cut again";
     EXPECT_TRUE(Held() == copied);
+    context.song->GetSelectList().Reset();
+    undoManager.GetUndo().Clear();
+  }
+}
+
+// Every edit of the table over a whole song read from a MIDI file, then Undo: the song saves as
+// before, its lists in their order (a tempo that went and came back stands where it stood beside
+// the time signature that stayed); Redo gives the edit's song again.
+TEST_F(ClipboardBytesTest, UndoOfAWholeSongEditGivesTheSongBackAsSaved) {
+  const fs::path keysInTracks =
+      TestDataDir() / "midi" / "fixtures" / "keys-in-instrument-tracks.mid";
+  const auto selectAll = [this] {
+    ASSERT_TRUE(guard.Run("Select All", [&] { undo.CMSelectAll(); }));
+  };
+  const struct {
+    const char* name;
+    fs::path song;
+    std::function<void()> prepare;
+    std::function<void()> edit;
+  } rows[] = {
+      {"Select All, Cut", keysInTracks, selectAll,
+       [this] { Run("Cut", &ClipboardCommands::CMCut); }},
+      {"Select All, Delete", keysInTracks, selectAll,
+       [this] { RunUndo("Delete", &UndoCommands::CMClear); }},
+      {"Select All, Auto Layout", TestDataDir() / "midi" / "music21" / "test16.mid", selectAll,
+       [this] { ASSERT_TRUE(guard.Run("Auto Layout", [&] { autoLayout.CMAutoLayout(); })); }},
+      {"Select All, Cut, Paste", keysInTracks,
+       [&] {
+         selectAll();
+         Run("Cut", &ClipboardCommands::CMCut);
+       },
+       [this] { Run("Paste", &ClipboardCommands::CMPaste); }},
+      {"Merge", keysInTracks, [] {},
+       [this] {
+         const auto merged = ReadSong(FileBytes(Bach("bach_847.mid")));
+         ASSERT_TRUE(guard.Run("Merge", [&] {
+           context.song->StartNewOperation("Merge Song", kUndoableOperation);
+           MergeSong(context.song, merged.get(), 0, 0, nullptr, &notifier, &undoManager);
+         }));
+       }},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    Read(FileBytes(row.song));
+    row.prepare();
+    const Bytes before = SavedSong();
+    row.edit();
+    const Bytes edited = SavedSong();
+    ASSERT_FALSE(edited == before) << "the edit changed nothing";
+    RunUndo("Undo", &UndoCommands::CMUndo);
+    const Bytes undone = SavedSong();
+    EXPECT_TRUE(undone == before) << "Undo did not give the song back: "
+                                  << Difference(before, undone);
+    RunUndo("Redo", &UndoCommands::CMRedo);
+    const Bytes redone = SavedSong();
+    EXPECT_TRUE(redone == edited) << "Redo did not make the edit again: "
+                                  << Difference(edited, redone);
     context.song->GetSelectList().Reset();
     undoManager.GetUndo().Clear();
   }
