@@ -293,6 +293,13 @@ class VoiceAndPianoSession : public PaletteEntrySession {
   int dots_ = 0;
 };
 
+// The part of `grab` a grab of `other`'s size shows of a page centred across the window.
+Image SharedArea(const Image& grab, const Image& other) {
+  const int width = std::min(grab.width, other.width);
+  const int height = std::min(grab.height, other.height);
+  return Cropped(grab, {(grab.width - width) / 2, 0, width, height});
+}
+
 TEST_F(VoiceAndPianoSession, EveryNotePlaysWhatItsStaveShowsAndStaysWherePutThroughLayout) {
   file_ = session.Home() / "song.qvw";
   const fs::path exported = session.Home() / "song.mid";
@@ -492,8 +499,10 @@ TEST_F(VoiceAndPianoSession, EveryNotePlaysWhatItsStaveShowsAndStaysWherePutThro
   ASSERT_TRUE(page) << session.Where();
   page_ = *page;
   const Image reopened = ShownPage();
-  // The saved page shows the marker the last lyric entry left; the reopened one shows none.
-  const bool same = SamePage(reopened, saved);
+  // The saved page shows the marker the last lyric entry left; the reopened one shows none. The
+  // two windows may differ by their scroll bars: the page is compared where both show it,
+  // centred across the window and from its top.
+  const bool same = SamePage(SharedArea(reopened, saved), SharedArea(saved, reopened));
   EXPECT_TRUE(same) << "the reopened page differs from the saved one";
   if (!same) {
     const auto folder = session.KeepForReport();

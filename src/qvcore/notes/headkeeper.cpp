@@ -54,9 +54,18 @@ void HeadKeeper::SetHeads(const ISong& song, const Chord& chord) {
       notes.push_back(note);
     }
   }
-  if (notes.size() < 2) return;
+  if (notes.size() < 2 || HasTwoOnOneStep(notes)) return;
   ChordSeconds::FlipHeads(notes);
   TurnTiesOfSecondsApart(notes);
+}
+
+// Two notes on one step (a sign beside a plain note of its line) are set apart by whoever wrote
+// them; the seconds rule would give them one head.
+bool HeadKeeper::HasTwoOnOneStep(const std::vector<Note*>& chord) {
+  std::vector<int> steps;
+  for (const Note* note : chord) steps.push_back(note->GetPitch());
+  std::ranges::sort(steps);
+  return std::ranges::adjacent_find(steps) != steps.end();
 }
 
 // The ties from the two notes of a second curve away from each other: the upper one up, the

@@ -33,6 +33,7 @@ class HeadKeeper final : public IHeadKeeper {
   [[nodiscard]] static Chord ChordOf(const Note& note);
   static void SetHeads(const ISong& song, const Chord& chord);
   static void TurnTiesOfSecondsApart(std::vector<Note*>& chord);
+  [[nodiscard]] static bool HasTwoOnOneStep(const std::vector<Note*>& chord);
 
   std::set<Chord> chords_;
   std::vector<std::weak_ptr<const Note>> notes_;
