@@ -9,6 +9,7 @@
 // they were put, every placed rest stays, and the reopened page is the one saved.
 #include <algorithm>
 #include <cstddef>
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <limits>
@@ -285,8 +286,10 @@ class VoiceAndPianoSession : public PaletteEntrySession {
 
   // The first page as the window shows it from the top, nothing selected, the Pointer tool
   // current.
+  // The page's top, with the pointer on the margin: an object under the pointer is lit.
   Image ShownPage() {
     Press({"Escape", "ctrl+Home"});
+    session.Display().MoveTo(page_.x + 4, page_.y + 4);
     return SettledGrab(page_);
   }
 
@@ -298,6 +301,23 @@ Image SharedArea(const Image& grab, const Image& other) {
   const int width = std::min(grab.width, other.width);
   const int height = std::min(grab.height, other.height);
   return Cropped(grab, {(grab.width - width) / 2, 0, width, height});
+}
+
+// A pixel of colour: the insertion marker's, over the page or over ink (a page is drawn in
+// greys and black).
+bool Coloured(std::uint32_t pixel) {
+  const auto [low, high] =
+      std::minmax({(pixel >> 16) & 0xffu, (pixel >> 8) & 0xffu, pixel & 0xffu});
+  return high - low > 96;
+}
+
+// `grab` with white wherever it or `other` (of the same size) shows the marker's colour.
+Image WithoutMarkers(const Image& grab, const Image& other) {
+  Image page = grab;
+  for (std::size_t i = 0; i < page.pixels.size() && i < other.pixels.size(); ++i) {
+    if (Coloured(page.pixels[i]) || Coloured(other.pixels[i])) page.pixels[i] = 0xffffffu;
+  }
+  return page;
 }
 
 TEST_F(VoiceAndPianoSession, EveryNotePlaysWhatItsStaveShowsAndStaysWherePutThroughLayout) {
@@ -499,10 +519,15 @@ TEST_F(VoiceAndPianoSession, EveryNotePlaysWhatItsStaveShowsAndStaysWherePutThro
   ASSERT_TRUE(page) << session.Where();
   page_ = *page;
   const Image reopened = ShownPage();
-  // The saved page shows the marker the last lyric entry left; the reopened one shows none. The
-  // two windows may differ by their scroll bars: the page is compared where both show it,
-  // centred across the window and from its top.
-  const bool same = SamePage(SharedArea(reopened, saved), SharedArea(saved, reopened));
+  // Either page may show the insertion marker, over the page or over ink: it is left out of
+  // both. The two windows may differ by their scroll bars: the page is compared where both show
+  // it, centred across the window and from its top, and the edge of the paper, drawn a pixel
+  // apart in a window of another width, may differ.
+  const Image savedShared = SharedArea(saved, reopened);
+  const Image reopenedShared = SharedArea(reopened, saved);
+  const bool same = Compare(WithoutMarkers(reopenedShared, savedShared),
+                            WithoutMarkers(savedShared, reopenedShared), kRepaintShade)
+                        .Fraction() <= kMostDifferingFraction;
   EXPECT_TRUE(same) << "the reopened page differs from the saved one";
   if (!same) {
     const auto folder = session.KeepForReport();
