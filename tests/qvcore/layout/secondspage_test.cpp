@@ -17,16 +17,13 @@
 #include "support/noteink.h"
 #include "support/picturefolder.h"
 #include "support/printedscore.h"
+#include "support/treblesteps.h"
 #include "support/writtensong.h"
 
 namespace qv::test {
 namespace {
 
 constexpr Tick kSecondsCrotchet = 240;
-constexpr int kSecondsG4 = 39;  // treble steps: middle C is 35
-constexpr int kSecondsA4 = 40;
-constexpr int kSecondsC5 = 42;
-constexpr int kSecondsD5 = 43;
 
 class SecondsPage : public ::testing::Test {
  protected:
@@ -80,16 +77,16 @@ TEST_F(SecondsPage, ASecondStandsApartWhoeverWroteIt) {
   std::shared_ptr<Note> g;
   std::shared_ptr<Note> a;
   // The note tool and the palette: one note of the chord after the other.
-  Act("Add Note", [&] { g = Add(0, kSecondsG4); });
-  Act("Add Note", [&] { a = Add(0, kSecondsA4); });
+  Act("Add Note", [&] { g = Add(0, treble::kG4); });
+  Act("Add Note", [&] { a = Add(0, treble::kA4); });
   ExpectOneHeadOver(g, a, "written a note at a time");
 
   // A paste: the chord comes in one action.
   std::shared_ptr<Note> c;
   std::shared_ptr<Note> d;
   Act("Paste", [&] {
-    c = Add(q, kSecondsC5);
-    d = Add(q, kSecondsD5);
+    c = Add(q, treble::kC5);
+    d = Add(q, treble::kD5);
   });
   ExpectOneHeadOver(c, d, "pasted");
 
@@ -97,13 +94,13 @@ TEST_F(SecondsPage, ASecondStandsApartWhoeverWroteIt) {
   std::shared_ptr<Note> low;
   std::shared_ptr<Note> high;
   Act("Add Chord", [&] {
-    low = Add(2 * q, kSecondsG4);
-    high = Add(2 * q, kSecondsC5);
+    low = Add(2 * q, treble::kG4);
+    high = Add(2 * q, treble::kC5);
   });
   EXPECT_FALSE(high->IsHeadFlipped());
-  Act("Edit Note", [&] { high->SetPitch(kSecondsA4); });
+  Act("Edit Note", [&] { high->SetPitch(treble::kA4); });
   ExpectOneHeadOver(low, high, "re-pitched");
-  Act("Edit Note", [&] { high->SetPitch(kSecondsC5); });
+  Act("Edit Note", [&] { high->SetPitch(treble::kC5); });
   EXPECT_FALSE(high->IsHeadFlipped()) << "a third again";
 
   // A note deleted from a second leaves the other head on its side.
@@ -117,10 +114,10 @@ TEST_F(SecondsPage, ASecondStandsApartWhoeverWroteIt) {
 TEST_F(SecondsPage, TheTiesOfATiedSecondCurveApart) {
   const Tick q = kSecondsCrotchet;
   Act("Write", [&] {
-    const auto c = Add(0, kSecondsC5);
-    const auto d = Add(0, kSecondsD5);
-    WrittenSong::Tie(c, Add(q, kSecondsC5));
-    WrittenSong::Tie(d, Add(q, kSecondsD5));
+    const auto c = Add(0, treble::kC5);
+    const auto d = Add(0, treble::kD5);
+    WrittenSong::Tie(c, Add(q, treble::kC5));
+    WrittenSong::Tie(d, Add(q, treble::kD5));
   });
   std::vector<NoteInk::Box> ties;
   for (const NoteInk::Part& part : PrintFirstPage("seconds_tied.png")) {
