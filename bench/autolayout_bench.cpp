@@ -7,42 +7,19 @@
 #include <memory>
 #include <vector>
 
-#include "qvcore/context/statefactory.h"
-#include "qvcore/foundation/config.h"
+#include "benchsong.h"
 #include "qvcore/layout/autolayout.h"
-#include "qvcore/model/iselectlist.h"
 #include "qvcore/model/iundo.h"
-#include "qvcore/model/song.h"
-#include "qvcore/model/stave.h"
-#include "qvcore/model/track.h"
-#include "qvcore/model/undomanager.h"
 #include "qvcore/notes/note.h"
 #include "qvcore/symbols/clef.h"
 #include "qvcore/symbols/ornament.h"
-#include "support/fakecontext.h"
-#include "support/fakedisplaylist.h"
-#include "support/recordingnotifier.h"
 
 namespace {
 
 constexpr qv::Tick kCrotchet = 240;
 
-struct RecordedSong {
-  explicit RecordedSong(std::int64_t count) {
-    context.notifier = &notifier;
-    context.undoManager = &undoManager;
-    context.displayList = &displayList;
-    context.stateFactory = &stateFactory;
-    context.config = std::make_shared<qv::Config>(&notifier);
-    context.lineGap = 10;
-    song = qv::MakeSong(&context, &notifier, &undoManager, config, kCrotchet);
-    context.song = song;
-    track = qv::MakeTrack(&context, song, &notifier, &undoManager, "Piano", 0, 0, "",
-                          qv::kOpaqueBlack, 0x90, 100, qv::ObjectAttributes{}, 0);
-    song->AddToList(track);
-    stave = std::make_shared<qv::Stave>(&context, song, &notifier, &undoManager, 0, 4, 4, "Upper",
-                                        false, false, 0, 0, true, true, false, false);
-    song->AddToList(stave);
+struct RecordedSong : BenchSong {
+  explicit RecordedSong(std::int64_t count) : BenchSong(kCrotchet) {
     song->AddToList(qv::MakeClef(&context, song, &notifier, &undoManager, stave, 0, 0, 100), 2);
     qv::SelectedObjects notes;
     for (std::int64_t i = 0; i < count; ++i) {
@@ -64,17 +41,6 @@ struct RecordedSong {
     song->GetSelectList().Swap(notes);
     notifier.ClearRecords();
   }
-  ~RecordedSong() { song->GetSelectList().Reset(); }
-
-  qv::test::RecordingNotifier notifier;
-  qv::test::FakeContext context;
-  qv::test::FakeDisplayList displayList;
-  qv::StateFactory stateFactory;
-  qv::Config config{nullptr};
-  qv::UndoManager undoManager{&context};
-  std::shared_ptr<qv::Song> song;
-  std::shared_ptr<qv::Track> track;
-  std::shared_ptr<qv::Stave> stave;
 };
 
 void BM_AutoLayout(benchmark::State& state) {

@@ -14,25 +14,17 @@
 #include <memory>
 #include <vector>
 
-#include "qvcore/context/statefactory.h"
+#include "benchsong.h"
 #include "qvcore/edits/regionedits.h"
 #include "qvcore/edits/selectionedits.h"
 #include "qvcore/edits/transposer.h"
-#include "qvcore/foundation/config.h"
 #include "qvcore/layout/autolayout.h"
 #include "qvcore/layout/compressor.h"
 #include "qvcore/model/iselectlist.h"
 #include "qvcore/model/iundo.h"
 #include "qvcore/model/keysigdetails.h"
-#include "qvcore/model/song.h"
-#include "qvcore/model/stave.h"
-#include "qvcore/model/track.h"
-#include "qvcore/model/undomanager.h"
 #include "qvcore/notes/note.h"
 #include "qvcore/symbols/ornament.h"
-#include "support/fakecontext.h"
-#include "support/fakedisplaylist.h"
-#include "support/recordingnotifier.h"
 
 namespace {
 
@@ -41,22 +33,8 @@ constexpr qv::Tick kMarkerTick = 960;
 
 // A song of quavers four to a beat on one track and stave; the edits of the selection get
 // every note selected.
-struct SongOfNotes {
-  SongOfNotes(std::int64_t count, bool selectAll) {
-    context.notifier = &notifier;
-    context.undoManager = &undoManager;
-    context.displayList = &displayList;
-    context.stateFactory = &stateFactory;
-    context.config = std::make_shared<qv::Config>(&notifier);
-    context.lineGap = 10;
-    song = qv::MakeSong(&context, &notifier, &undoManager, config, 240);
-    context.song = song;
-    track = qv::MakeTrack(&context, song, &notifier, &undoManager, "Piano", 0, 0, "",
-                          qv::kOpaqueBlack, 0x90, 100, qv::ObjectAttributes{}, 0);
-    song->AddToList(track);
-    stave = std::make_shared<qv::Stave>(&context, song, &notifier, &undoManager, 0, 4, 4, "Upper",
-                                        false, false, 0, 0, true, true, false, false);
-    song->AddToList(stave);
+struct SongOfNotes : BenchSong {
+  SongOfNotes(std::int64_t count, bool selectAll) : BenchSong(240) {
     qv::SelectedObjects notes;
     notes.reserve(static_cast<std::size_t>(count));
     for (std::int64_t i = 0; i < count; ++i) {
@@ -74,17 +52,6 @@ struct SongOfNotes {
     stateFactory.GetEditState().markerPosition.tick = kMarkerTick;
     notifier.ClearRecords();
   }
-  ~SongOfNotes() { song->GetSelectList().Reset(); }
-
-  qv::test::RecordingNotifier notifier;
-  qv::test::FakeContext context;
-  qv::test::FakeDisplayList displayList;
-  qv::StateFactory stateFactory;
-  qv::Config config{nullptr};
-  qv::UndoManager undoManager{&context};
-  std::shared_ptr<qv::Song> song;
-  std::shared_ptr<qv::Track> track;
-  std::shared_ptr<qv::Stave> stave;
 };
 
 // Ends a user action: what the bars it touched sound is kept, by a song that keeps it (a build
