@@ -1078,19 +1078,30 @@ class AutoLayoutRhythm : public AutoLayoutSound {
   void ExpectWritten(const std::vector<Case>& cases) {
     for (const auto& c : cases) {
       SCOPED_TRACE(c.name);
-      ClearMusic();
-      const auto meter = std::make_shared<TimeSig>(&context, song, &notifier, &undo, 0, c.numerator,
-                                                   c.denominator, false);
-      song->AddToList(meter);
-      int pitch = 0;
-      for (const auto& [tick, length] : c.played) Selected(tick, 35 + pitch++ % 2, length);
-      const auto heard = Sounds();
-      args = records::AutoLayoutArgs{};
-      Job(c.numerator, c.denominator)->Execute();
+      LayOutInMeter(c.numerator, c.denominator, [&] {
+        int pitch = 0;
+        for (const auto& [tick, length] : c.played) Selected(tick, 35 + pitch++ % 2, length);
+      });
       EXPECT_EQ(Written(), c.written);
-      EXPECT_EQ(Sounds(), heard);
-      song->DetachFromList(meter, 1);
     }
+  }
+
+  // The music cleared, the notes `write` selects in a song of the meter laid out with the
+  // dialog's defaults, and `check` run before the meter goes: the notes sound as they did.
+  void LayOutInMeter(
+      int numerator, int denominator, const std::function<void()>& write,
+      const std::function<void()>& check = [] {}) {
+    ClearMusic();
+    const auto meter = std::make_shared<TimeSig>(&context, song, &notifier, &undo, 0, numerator,
+                                                 denominator, false);
+    song->AddToList(meter);
+    write();
+    const auto heard = Sounds();
+    args = records::AutoLayoutArgs{};
+    Job(numerator, denominator)->Execute();
+    EXPECT_EQ(Sounds(), heard);
+    check();
+    song->DetachFromList(meter, 1);
   }
 };
 
@@ -1213,31 +1224,29 @@ TEST_F(AutoLayoutRhythm, NoNoteOfNoLengthAndNoRestOverASound) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    ClearMusic();
-    const auto meter = std::make_shared<TimeSig>(&context, song, &notifier, &undo, 0, c.numerator,
-                                                 c.denominator, false);
-    song->AddToList(meter);
-    for (const auto& [tick, pitch, length] : c.played) Selected(tick, pitch, length);
-    const auto heard = Sounds();
-    args = records::AutoLayoutArgs{};
-    Job(c.numerator, c.denominator)->Execute();
-    EXPECT_EQ(Sounds(), heard);
-    std::vector<std::pair<Tick, Tick>> sounding;
-    for (const auto& [key, object] : song->GetNoteList()) {
-      const auto note = std::dynamic_pointer_cast<Note>(object);
-      if (!note) continue;
-      EXPECT_GT(note->GetDuration(), 0) << "at " << note->GetTick();
-      EXPECT_GT(note->GetPlayDuration(), 0) << "at " << note->GetTick();
-      sounding.emplace_back(note->GetSoundingTick(),
-                            note->GetSoundingTick() + note->GetPlayDuration());
-    }
-    for (const auto& [tick, code] : Rests()) {
-      const Tick end = tick + AutoLayout::RestLength(code, C).value_or(0);
-      for (const auto& [from, to] : sounding) {
-        EXPECT_FALSE(tick < to && from < end) << "rest at " << tick << " over a note at " << from;
-      }
-    }
-    song->DetachFromList(meter, 1);
+    LayOutInMeter(
+        c.numerator, c.denominator,
+        [&] {
+          for (const auto& [tick, pitch, length] : c.played) Selected(tick, pitch, length);
+        },
+        [&] {
+          std::vector<std::pair<Tick, Tick>> sounding;
+          for (const auto& [key, object] : song->GetNoteList()) {
+            const auto note = std::dynamic_pointer_cast<Note>(object);
+            if (!note) continue;
+            EXPECT_GT(note->GetDuration(), 0) << "at " << note->GetTick();
+            EXPECT_GT(note->GetPlayDuration(), 0) << "at " << note->GetTick();
+            sounding.emplace_back(note->GetSoundingTick(),
+                                  note->GetSoundingTick() + note->GetPlayDuration());
+          }
+          for (const auto& [tick, code] : Rests()) {
+            const Tick end = tick + AutoLayout::RestLength(code, C).value_or(0);
+            for (const auto& [from, to] : sounding) {
+              EXPECT_FALSE(tick < to && from < end)
+                  << "rest at " << tick << " over a note at " << from;
+            }
+          }
+        });
   }
 }
 
