@@ -24,6 +24,7 @@
 #include "qvcore/layout/rulemark.h"
 #include "qvcore/layout/ruler.h"
 #include "qvcore/layout/stavepitch.h"
+#include "qvcore/model/ipagemeasure.h"
 #include "qvcore/records/outputdevicetype.h"
 
 namespace qv {
@@ -34,7 +35,7 @@ class IPageSize;
 class IQVContext;
 class Stave;
 
-class Layout {
+class Layout final : public IPageMeasure {
  public:
   // The size of a stave title in page units.
   using TitleMeasureFn = std::function<geom::Size<int>(const std::string& text)>;
@@ -64,9 +65,9 @@ class Layout {
   [[nodiscard]] const std::vector<std::shared_ptr<Ruler>>& GetRulers() const { return rulers_; }
   [[nodiscard]] std::shared_ptr<Ruler> GetCurrentRuler() const { return current_; }
   // The first ruler with start <= tick < end; empty when none.
-  [[nodiscard]] std::shared_ptr<Ruler> GetRulerFromTick(Tick tick) const;
+  [[nodiscard]] std::shared_ptr<Ruler> GetRulerFromTick(Tick tick) const override;
   // -1 when no ruler holds the tick.
-  [[nodiscard]] int GetRulerTopFromTick(Tick tick) const;
+  [[nodiscard]] int GetRulerTopFromTick(Tick tick) const override;
   // -1 without rulers (or without a current ruler).
   [[nodiscard]] int GetCurrentRulerTop() const;
   [[nodiscard]] Tick GetCurrentRulerEndTick() const;
@@ -95,7 +96,7 @@ class Layout {
 
   // --- Horizontal
   // "expected ruler, but got nullptr" when no ruler holds the tick.
-  [[nodiscard]] Expected<int> GetXOfTick(Tick tick, RuleMarkType type, Snap snap) const;
+  [[nodiscard]] Expected<int> GetXOfTick(Tick tick, RuleMarkType type, Snap snap) const override;
 
   // --- Staves of the current ruler
   // The song's staves numbered within the ruler's first to last stave (a missing end counts
@@ -121,7 +122,7 @@ class Layout {
                                                         Tick tick, int pitch,
                                                         const std::shared_ptr<const Stave>& stave,
                                                         RuleMarkType type,
-                                                        bool useClefAtTick) const;
+                                                        bool useClefAtTick) const override;
   // The stave (and its ruler) under y, preferring the hint and the current ruler.
   [[nodiscard]] StaveAndRuler FindStaveAndRulerAtY(graphics::OutputDeviceType device,
                                                    const std::shared_ptr<Stave>& hint, int y) const;
