@@ -15,10 +15,10 @@
 #include "qvcore/foundation/controlflags.h"
 #include "qvcore/model/isong.h"
 #include "qvcore/model/songdocument.h"
-#include "qvcore/notes/pitchmeasure.h"
 #include "qvcore/records/addstaveargs.h"
 #include "qvcore/records/iqvcontext.h"
 #include "qvcore/records/preferencesargs.h"
+#include "qvcore/symbols/pitchmeasure.h"
 #include "support/recordingnotifier.h"
 
 namespace qv::test {

@@ -27,13 +27,13 @@
 #include "qvcore/context/statefactory.h"
 #include "qvcore/display/font.h"
 #include "qvcore/model/pagedetails.h"
-#include "qvcore/notes/pitchmeasure.h"
 #include "qvcore/records/addstaveargs.h"
 #include "qvcore/records/displaysettings.h"
 #include "qvcore/records/iqvcontext.h"
 #include "qvcore/records/preferencesargs.h"
 #include "qvcore/records/recordpatch.h"
 #include "qvcore/records/screencolours.h"
+#include "qvcore/symbols/pitchmeasure.h"
 
 namespace qv {
 

@@ -1,4 +1,4 @@
-#include "qvcore/notes/pitchmeasure.h"
+#include "qvcore/symbols/pitchmeasure.h"
 
 #include "qvcore/model/isong.h"
 #include "qvcore/notes/keysigutils.h"
