@@ -4,6 +4,7 @@
 #include <memory>
 #include <vector>
 
+#include "qvcore/edits/beamsystemedits.h"
 #include "qvcore/layout/layout.h"
 #include "qvcore/model/isong.h"
 #include "qvcore/model/pagedetails.h"
@@ -14,14 +15,6 @@
 
 namespace qv::bl::BeamSystems {
 namespace {
-
-std::vector<std::shared_ptr<Note>> LiveNotesOf(const Beam& beam) {
-  std::vector<std::shared_ptr<Note>> notes;
-  for (const auto& entry : beam.GetNotes()) {
-    if (auto note = std::dynamic_pointer_cast<Note>(entry.lock())) notes.push_back(std::move(note));
-  }
-  return notes;
-}
 
 std::vector<std::shared_ptr<Beam>> BeamsOf(const ISong& song) {
   std::vector<std::shared_ptr<Beam>> beams;
@@ -39,23 +32,6 @@ int KeepEachOnOneSystem(const std::vector<std::shared_ptr<Beam>>& beams, const L
 }
 
 }  // namespace
-
-bool KeepOnOneSystem(Beam& beam, const Layout& layout) {
-  const auto notes = LiveNotesOf(beam);
-  const auto last =
-      std::ranges::max_element(notes, {}, [](const auto& note) { return note->GetTick(); });
-  if (last == notes.end()) return false;
-  const auto system = layout.GetRulerFromTick((*last)->GetTick());
-  if (!system) return false;
-  bool left = false;
-  for (const auto& note : notes) {
-    const auto own = layout.GetRulerFromTick(note->GetTick());
-    if (!own || own == system || note->GetBeam().get() != &beam) continue;
-    note->LeaveBeam();
-    left = true;
-  }
-  return left;
-}
 
 int KeepAllOnOneSystem(ISong& song, const Layout& layout) {
   return layout.HasRulers() ? KeepEachOnOneSystem(BeamsOf(song), layout) : 0;
