@@ -12,8 +12,8 @@
 #include "qvcore/layout/layout.h"
 #include "qvcore/layout/ruler.h"
 #include "qvcore/layout/stavegeometry.h"
+#include "qvcore/model/iplaymarkers.h"
 #include "qvcore/model/isong.h"
-#include "qvcore/model/playmarkerset.h"
 #include "qvcore/model/songlock.h"
 #include "qvcore/model/stave.h"
 #include "qvcore/records/iobjecteditors.h"
@@ -148,7 +148,7 @@ void PlayMarker::Finish(const CursorPos& position) {
     return;
   }
   const Tick tick = TickInRange(*ruler, position.pt.x, position.location.tick);
-  PlayMarkerSet& markers = song->GetPlayMarkers();
+  IPlayMarkers& markers = song->GetPlayMarkers();
   if (markers.GetMarkerTick(charCode) == tick) {
     pendingMove.Cancel();
     return;
@@ -170,7 +170,7 @@ void PlayMarker::Incorporate(geom::Point<int> point, Tick tick) {
   const auto ruler = GetContext()->GetLayout().GetRulerFromTick(tick);
   if (!ruler) return;
   tick = TickInRange(*ruler, point.x, tick);
-  PlayMarkerSet& markers = song->GetPlayMarkers();
+  IPlayMarkers& markers = song->GetPlayMarkers();
   if (markers.GetMarkerTick(charCode) == tick) return;
   song->StartNewOperation("Add Marker", kUndoableOperation);
   markers.SetMarkerTick(charCode, tick);
