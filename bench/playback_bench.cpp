@@ -28,6 +28,7 @@
 #include "qvcore/model/stave.h"
 #include "qvcore/model/track.h"
 #include "qvcore/model/undomanager.h"
+#include "qvcore/notes/connectorattacher.h"
 #include "qvcore/notes/keysigutils.h"
 #include "qvcore/notes/note.h"
 #include "qvcore/playback/playblock.h"
@@ -111,7 +112,7 @@ void FillSong(Setup& setup, std::int64_t notes) {
     const int pitch = 28 + static_cast<int>(voice) * 3 + static_cast<int>(i / 4 % 5);
     auto note = setup.AddNote(tracks[voice], staves[voice], tick, pitch, 120, i % 16 == 0 ? 3 : 1);
     if (i % 32 == 4 && previous[voice] && previous[voice]->GetPitch() == pitch) {
-      previous[voice]->AddTie(note, [](int) { return true; });
+      qv::ConnectorAttacher(*previous[voice]).AddTie(note, [](int) { return true; });
     }
     previous[voice] = note;
   }

@@ -4,19 +4,19 @@
 #include <stdexcept>
 #include <utility>
 
+#include "qvcore/model/iplaymarkers.h"
 #include "qvcore/model/iselectlist.h"
 #include "qvcore/model/iundo.h"
 #include "qvcore/model/iundomanager.h"
 #include "qvcore/model/listutils.h"
 #include "qvcore/model/musicobjectimpl.h"
-#include "qvcore/model/playmarkerset.h"
 
 namespace qv::test {
 
 std::shared_ptr<FakeSong> FakeSong::Make(IQVContext* context, INotifier* notifier,
                                          IUndoManager* undoManager) {
   auto song = std::make_shared<FakeSong>(context, notifier, undoManager);
-  song->playMarkers_ = std::make_unique<PlayMarkerSet>(context, song, notifier, undoManager);
+  song->playMarkers_ = MakePlayMarkers(context, song, notifier, undoManager);
   return song;
 }
 
@@ -72,7 +72,7 @@ const SongSettings& FakeSong::GetSettings() const {
   throw std::logic_error("fake song: no settings");
 }
 SongSettings& FakeSong::GetSettings() { throw std::logic_error("fake song: no settings"); }
-PlayMarkerSet& FakeSong::GetPlayMarkers() const { return *playMarkers_; }
+IPlayMarkers& FakeSong::GetPlayMarkers() const { return *playMarkers_; }
 
 Tick FakeSong::GetLastUsedTick() const {
   return std::max({Tick{0}, playMarkers_->GetRecordFromTick(), playMarkers_->GetRecordToTick(),

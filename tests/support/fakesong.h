@@ -105,7 +105,7 @@ class FakeSong final : public ISong, public std::enable_shared_from_this<FakeSon
   [[nodiscard]] const ISelectList& GetSelectList() const override { return *selection_; }
   [[nodiscard]] ISelectList& GetSelectList() override { return *selection_; }
   [[nodiscard]] Tick GetCrotchetDuration() const override { return 240; }
-  [[nodiscard]] PlayMarkerSet& GetPlayMarkers() const override;
+  [[nodiscard]] IPlayMarkers& GetPlayMarkers() const override;
   [[nodiscard]] IQVContext* GetContext() const override { return context_; }
 
  private:
@@ -124,7 +124,7 @@ class FakeSong final : public ISong, public std::enable_shared_from_this<FakeSon
   OrderedObjectList globals_;
   TextList texts_;
   std::unique_ptr<ISelectList> selection_;
-  std::unique_ptr<PlayMarkerSet> playMarkers_;
+  std::unique_ptr<IPlayMarkers> playMarkers_;
   SongDocument document_;
 };
 

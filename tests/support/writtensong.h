@@ -16,6 +16,7 @@
 #include "qvcore/model/isong.h"
 #include "qvcore/model/stave.h"
 #include "qvcore/model/track.h"
+#include "qvcore/notes/connectorattacher.h"
 #include "qvcore/notes/note.h"
 #include "qvcore/records/iqvcontext.h"
 #include "qvcore/symbols/clef.h"
@@ -103,7 +104,7 @@ class WrittenSong {
   }
 
   static void Tie(const std::shared_ptr<Note>& from, const std::shared_ptr<Note>& to) {
-    EXPECT_TRUE(from->AddTie(to, [](int) { return true; }));
+    EXPECT_TRUE(ConnectorAttacher(*from).AddTie(to, [](int) { return true; }));
   }
 
  private:

@@ -9,8 +9,8 @@
 #include "platform/ui/messagebox.h"
 #include "qvcore/foundation/iconfig.h"
 #include "qvcore/foundation/resourcestrings.h"
+#include "qvcore/model/iplaymarkers.h"
 #include "qvcore/model/isong.h"
-#include "qvcore/model/playmarkerset.h"
 #include "qvcore/palettes/playbarrange.h"
 #include "qvcore/palettes/transportbuttons.h"
 #include "qvcore/playback/playwindowmodel.h"
@@ -108,7 +108,7 @@ void PlayWindow::SetTransportStates(bool playing, bool paused, bool recording) {
 void PlayWindow::RefreshPositionControls() {
   if (context_ == nullptr || !context_->GetSong()) return;
   const ISong& song = *context_->GetSong();
-  const PlayMarkerSet& markers = song.GetPlayMarkers();
+  const IPlayMarkers& markers = song.GetPlayMarkers();
   const Tick extent = SongExtent(song);
   positionBar_->RefreshRange(extent, markers.GetPlayFromTick());
   recordWindow_->Refresh(extent, markers.GetRecordFromTick(), markers.GetRecordToTick());
@@ -137,7 +137,7 @@ void PlayWindow::SetRecordRange(Tick from, Tick to) {
   const auto song = context_ != nullptr ? context_->GetSong() : nullptr;
   if (!song) return;
   song->StartNewOperation(kSetRecordRange, kUndoableOperation);
-  PlayMarkerSet& markers = song->GetPlayMarkers();
+  IPlayMarkers& markers = song->GetPlayMarkers();
   markers.SetRecordFromTick(from);
   markers.SetRecordToTick(to);
 }

@@ -4,8 +4,8 @@
 #include "platform/ui/messagebox.h"
 #include "qvcore/foundation/constants.h"
 #include "qvcore/frame/acceleratortables.h"
+#include "qvcore/model/iplaymarkers.h"
 #include "qvcore/model/isong.h"
-#include "qvcore/model/playmarkerset.h"
 #include "qvcore/palettes/readoutposition.h"
 #include "qvcore/records/iqvcontext.h"
 

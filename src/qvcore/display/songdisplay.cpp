@@ -6,10 +6,10 @@
 
 #include "qvcore/display/pagedisplayobjects.h"
 #include "qvcore/layout/layout.h"
+#include "qvcore/model/iplaymarkers.h"
 #include "qvcore/model/musicobjectimpl.h"
 #include "qvcore/model/objectlistutils.h"
 #include "qvcore/model/pagedetails.h"
-#include "qvcore/model/playmarkerset.h"
 #include "qvcore/model/song.h"
 #include "qvcore/model/track.h"
 #include "qvcore/model/trackpositions.h"

@@ -10,6 +10,7 @@
 #include "qvcore/model/musicobjectimpl.h"
 #include "qvcore/model/objectlistutils.h"
 #include "qvcore/notes/beam.h"
+#include "qvcore/notes/connectorattacher.h"
 #include "qvcore/records/iqvcontext.h"
 
 namespace qv {
@@ -29,6 +30,20 @@ std::shared_ptr<MusicObjectImpl> AsBeamable(const std::shared_ptr<ISelectable>& 
   return musicObject && musicObject->CanBeam() ? musicObject : nullptr;
 }
 
+// Beams each beamable selected music object but the receiver itself to the receiver, in
+// selection order.
+void BeamEachSelected(const ISelectList& selection,
+                      const std::shared_ptr<MusicObjectImpl>& receiver, const LinkWarningFn& warn) {
+  ConnectorAttacher attacher(*receiver);
+  // The receiver is among the selected, and a note beamed to itself is refused with a warning.
+  for (const auto& object : selection.GetObjects()) {
+    auto musicObject = std::dynamic_pointer_cast<MusicObjectImpl>(object);
+    if (musicObject && musicObject != receiver && musicObject->CanBeam()) {
+      attacher.AddBeam(musicObject, true, warn);
+    }
+  }
+}
+
 }  // namespace
 
 void ConnectorEdits::TieSelectedNotes(ISong& song, int flipMode, const LinkWarningFn& warn) {
@@ -36,7 +51,7 @@ void ConnectorEdits::TieSelectedNotes(ISong& song, int flipMode, const LinkWarni
   std::shared_ptr<MusicObjectImpl> previous;
   for (auto& current : bl::ObjectListUtils::CollectSelectedAttachable(song.GetSelectList())) {
     if (previous) {
-      if (!previous->AddTie(current, warn)) continue;
+      if (!ConnectorAttacher(*previous).AddTie(current, warn)) continue;
       if (flipMode == kFlipNewLink) FlipOrientation(previous->GetTieRight());
     }
     previous = std::move(current);
@@ -48,7 +63,7 @@ void ConnectorEdits::SlurSelectedNotes(ISong& song, int flipMode, const LinkWarn
   const auto [latest, earliest] = song.GetSelectList().TickRange();
   if (!latest || !earliest) return;
   StartOperation(song, kSlurSelectedName);
-  if (earliest->AddSlur(latest, warn) && flipMode == kFlipNewLink) {
+  if (ConnectorAttacher(*earliest).AddSlur(latest, warn) && flipMode == kFlipNewLink) {
     FlipOrientation(earliest->GetSlurRight());
   }
   song.ClearSelection();
@@ -64,7 +79,7 @@ void ConnectorEdits::BeamSelectedNotes(ISong& song, int flipMode, const LinkWarn
       std::ranges::find_if(objects, [](const auto& o) { return AsBeamable(o) != nullptr; });
   const auto anchor = AsBeamable(*first);
   const auto selection = song.GetSelectList().Clone();
-  bl::ObjectListUtils::BeamEachSelected(*selection, anchor, warn);
+  BeamEachSelected(*selection, anchor, warn);
   TakeInNotesUnder(song, *anchor);
   if (auto beam = std::dynamic_pointer_cast<Beam>(anchor->GetBeam())) {
     bl::BeamSystems::KeepOnOneSystem(*beam, song.GetContext()->GetPageMeasure());
@@ -82,10 +97,11 @@ void ConnectorEdits::TakeInNotesUnder(const ISong& song, MusicObjectImpl& member
   bl::ObjectListUtils::CollectNotesWithin(song.GetNoteList(), member.GetTrack(), member.GetStave(),
                                           ends.first->GetTick(), ends.last->GetTick(), under);
   const LinkWarningFn passOver = [](int) { return false; };
+  ConnectorAttacher attacher(member);
   for (const auto& object : under) {
     const auto note = std::dynamic_pointer_cast<MusicObjectImpl>(object);
     if (!note || note->GetBeam() || !note->CanBeam()) continue;
-    (void)member.AddBeam(note, true, passOver);
+    (void)attacher.AddBeam(note, true, passOver);
   }
 }
 

@@ -7,6 +7,7 @@
 #include "qvcore/model/linkflip.h"
 #include "qvcore/model/musicobjectimpl.h"
 #include "qvcore/model/objectlistutils.h"
+#include "qvcore/notes/connectorattacher.h"
 #include "qvcore/notes/tupletcalculator.h"
 
 namespace qv {
@@ -67,7 +68,8 @@ bool TupletEdits::MakeTuplet(ISong& song, const ITuplet& prototype, ISelectList&
   // Notes moved under a beam of the group's ends join it.
   ConnectorEdits::TakeInNotesUnder(song, *earliest);
   ConnectorEdits::TakeInNotesUnder(song, *latest);
-  const bool added = earliest->AddTuplet(latest, count, prototype.IsVisible(), warn);
+  const bool added =
+      ConnectorAttacher(*earliest).AddTuplet(latest, count, prototype.IsVisible(), warn);
   if (added && flipMode == kFlipNewLink) FlipOrientation(earliest->GetTripletRight());
   return true;
 }

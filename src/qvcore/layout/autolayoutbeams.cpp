@@ -10,6 +10,7 @@
 #include "qvcore/model/itie.h"
 #include "qvcore/model/timesigutils.h"
 #include "qvcore/notes/beam.h"
+#include "qvcore/notes/connectorattacher.h"
 #include "qvcore/notes/note.h"
 
 namespace qv {
@@ -63,7 +64,7 @@ void AutoLayout::AutoBeams() {
     std::shared_ptr<Note> previous;
     for (const auto& note : group) {
       if (previous) {
-        previous->AddBeam(note, false, beamWarning_);
+        ConnectorAttacher(*previous).AddBeam(note, false, beamWarning_);
         const auto beam = BeamOf(*note);
         if (running && beam != running) finish(running);
         running = beam;

@@ -16,10 +16,10 @@
 
 namespace qv {
 
+class IPlayMarkers;
 class IQVContext;
 class ISelectList;
 class MusicObjectImpl;
-class PlayMarkerSet;
 class Stave;
 class Track;
 struct SongDocument;
@@ -145,7 +145,7 @@ class ISong : public IPersistable {
   [[nodiscard]] virtual const ISelectList& GetSelectList() const = 0;
   [[nodiscard]] virtual ISelectList& GetSelectList() = 0;
   [[nodiscard]] virtual Tick GetCrotchetDuration() const = 0;
-  [[nodiscard]] virtual PlayMarkerSet& GetPlayMarkers() const = 0;
+  [[nodiscard]] virtual IPlayMarkers& GetPlayMarkers() const = 0;
   [[nodiscard]] virtual IQVContext* GetContext() const = 0;
 };
 

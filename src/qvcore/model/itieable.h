@@ -21,7 +21,6 @@ class IBeam;
 class IDisplayable;
 class IQVContext;
 class ITie;
-class ITuplet;
 class Stave;
 class Track;
 
@@ -102,15 +101,6 @@ class ITieable {
   virtual void SetTripletRight(std::shared_ptr<ITie> tuplet) = 0;
   virtual void SetBeam(std::shared_ptr<IBeam> beam) = 0;
 
-  // Each returns false, after telling the callback why, when the link is refused; always
-  // false (and silent) while the player is playing.
-  virtual bool AddBeam(std::shared_ptr<ITieable> other, bool autoBeam, LinkWarningFn warn) = 0;
-  virtual bool AddTie(std::shared_ptr<ITieable> other, LinkWarningFn warn) = 0;
-  virtual bool AddSlur(std::shared_ptr<ITieable> other, LinkWarningFn warn) = 0;
-  virtual bool AddTuplet(std::shared_ptr<ITieable> other, std::shared_ptr<ITuplet> tuplet,
-                         LinkWarningFn warn) = 0;
-  virtual bool AddTuplet(std::shared_ptr<ITieable> other, int numberToShow, bool visible,
-                         LinkWarningFn warn) = 0;
   virtual void ClearBeam() = 0;
   virtual void JoinBeam(std::shared_ptr<IBeam> beam) = 0;
   virtual void AnnounceChanged() const = 0;

@@ -252,13 +252,6 @@ class MusicObjectImpl : public std::enable_shared_from_this<MusicObjectImpl>,
   void SetTripletLeft(std::shared_ptr<ITie> tuplet) override;
   void SetTripletRight(std::shared_ptr<ITie> tuplet) override;
   void SetBeam(std::shared_ptr<IBeam> beam) override;
-  bool AddBeam(std::shared_ptr<ITieable> other, bool autoBeam, LinkWarningFn warn) override;
-  bool AddTie(std::shared_ptr<ITieable> other, LinkWarningFn warn) override;
-  bool AddSlur(std::shared_ptr<ITieable> other, LinkWarningFn warn) override;
-  bool AddTuplet(std::shared_ptr<ITieable> other, std::shared_ptr<ITuplet> tuplet,
-                 LinkWarningFn warn) override;
-  bool AddTuplet(std::shared_ptr<ITieable> other, int numberToShow, bool visible,
-                 LinkWarningFn warn) override;
   void ClearBeam() override;
   void JoinBeam(std::shared_ptr<IBeam> beam) override;
   void AnnounceChanged() const override;
@@ -318,6 +311,8 @@ class MusicObjectImpl : public std::enable_shared_from_this<MusicObjectImpl>,
   // The written duration as played: with the play-duration offset when there is one, else
   // two thirds (truncated) inside a tuplet, else the duration.
   [[nodiscard]] Tick GetPlayDuration() const;
+  // Whether the player is playing: placing and attaching do nothing then.
+  [[nodiscard]] bool IsPlaying() const;
 
   // Bits of the FixStaveAndTrack report. Any of the last three means the connector is to go.
   static constexpr int kTookStave = 1;
@@ -386,17 +381,8 @@ class MusicObjectImpl : public std::enable_shared_from_this<MusicObjectImpl>,
   template <typename T>
   void Relink(std::weak_ptr<T> ObjectServices::*link, std::weak_ptr<T> value);
   void StoreTickOrPitch(const std::shared_ptr<ISong>& song, Tick* tick, int* pitch);
-  [[nodiscard]] bool AttachRefused(const std::shared_ptr<ITieable>& other, int kind,
-                                   const LinkWarningFn& warn) const;
-  [[nodiscard]] bool BeamRefused(const ISong& song, const std::shared_ptr<ITieable>& other,
-                                 const LinkWarningFn& warn) const;
-  [[nodiscard]] bool TieWarningsDeclined(const std::shared_ptr<ITieable>& other,
-                                         const LinkWarningFn& warn) const;
-  void JoinTwoBeams(ISong& song, MusicObjectImpl& other);
-  void MakeBeamWith(ISong& song, MusicObjectImpl& other, bool autoBeam);
   [[nodiscard]] std::shared_ptr<MusicObjectImpl> FarEndAlongTies(int direction) const;
   void AnnounceOppositeTie(int direction) const;
-  [[nodiscard]] bool IsPlaying() const;
 
   // Ordered by size, largest first, so that no gap is left between the fields and the
   // derived classes' first fields fill the end.

@@ -241,15 +241,4 @@ DisplayObjects CollectDisplayObjectsInRange(const OrderedObjectList& list,
   return displayObjects;
 }
 
-void BeamEachSelected(const ISelectList& selection,
-                      const std::shared_ptr<MusicObjectImpl>& receiver, const LinkWarningFn& warn) {
-  // The receiver is among the selected, and a note beamed to itself is refused with a warning.
-  for (const auto& object : selection.GetObjects()) {
-    auto musicObject = std::dynamic_pointer_cast<MusicObjectImpl>(object);
-    if (musicObject && musicObject != receiver && musicObject->CanBeam()) {
-      receiver->AddBeam(musicObject, true, warn);
-    }
-  }
-}
-
 }  // namespace qv::bl::ObjectListUtils

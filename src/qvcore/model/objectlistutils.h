@@ -12,7 +12,6 @@
 #include "qvcore/foundation/types.h"
 #include "qvcore/model/iselectlist.h"
 #include "qvcore/model/isong.h"
-#include "qvcore/model/itieable.h"
 #include "qvcore/model/orderedobjectlist.h"
 #include "qvcore/records/idisplaylist.h"
 
@@ -83,10 +82,6 @@ void CollectNotesStrictlyWithin(const OrderedObjectList& notelist,
 [[nodiscard]] DisplayObjects CollectDisplayObjectsInRange(const OrderedObjectList& list,
                                                           graphics::OutputDeviceType device,
                                                           const PageRangeFn& pageRange);
-// Hands each beamable selected music object but the receiver itself to the receiver's AddBeam,
-// in selection order.
-void BeamEachSelected(const ISelectList& selection,
-                      const std::shared_ptr<MusicObjectImpl>& receiver, const LinkWarningFn& warn);
 
 }  // namespace bl::ObjectListUtils
 }  // namespace qv

@@ -13,13 +13,13 @@
 #include "qvcore/foundation/objectcodes.h"
 #include "qvcore/foundation/prefetch.h"
 #include "qvcore/foundation/stringutils.h"
+#include "qvcore/model/iplaymarkers.h"
 #include "qvcore/model/iselectlist.h"
 #include "qvcore/model/iundo.h"
 #include "qvcore/model/iundomanager.h"
 #include "qvcore/model/listutils.h"
 #include "qvcore/model/musicobjectimpl.h"
 #include "qvcore/model/objectlistutils.h"
-#include "qvcore/model/playmarkerset.h"
 #include "qvcore/model/selectcriteria.h"
 #include "qvcore/model/songselector.h"
 #include "qvcore/model/songutils.h"
@@ -67,7 +67,7 @@ std::shared_ptr<Song> MakeSong(IQVContext* context, INotifier* notifier, IUndoMa
                                const IConfig& config, Tick crotchetDuration) {
   auto song = std::make_shared<Song>(context, notifier, undoManager, config, crotchetDuration);
   song->selection = MakeSelectList(false, context, notifier, undoManager);
-  song->playMarkers = std::make_unique<PlayMarkerSet>(context, song, notifier, undoManager);
+  song->playMarkers = MakePlayMarkers(context, song, notifier, undoManager);
   return song;
 }
 
@@ -615,7 +615,7 @@ TextList& Song::GetTextList() { return textlist; }
 const ISelectList& Song::GetSelectList() const { return *selection; }
 ISelectList& Song::GetSelectList() { return *selection; }
 Tick Song::GetCrotchetDuration() const { return crotchetDuration; }
-PlayMarkerSet& Song::GetPlayMarkers() const { return *playMarkers; }
+IPlayMarkers& Song::GetPlayMarkers() const { return *playMarkers; }
 IQVContext* Song::GetContext() const { return context; }
 
 // --- Selecting --------------------------------------------------------------------------------

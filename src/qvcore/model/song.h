@@ -112,7 +112,7 @@ class Song : public ISong, public std::enable_shared_from_this<Song> {
   [[nodiscard]] const ISelectList& GetSelectList() const override;
   [[nodiscard]] ISelectList& GetSelectList() override;
   [[nodiscard]] Tick GetCrotchetDuration() const override;
-  [[nodiscard]] PlayMarkerSet& GetPlayMarkers() const override;
+  [[nodiscard]] IPlayMarkers& GetPlayMarkers() const override;
   [[nodiscard]] IQVContext* GetContext() const override;
 
   // The song's current track, locked; empty when none is set or it is gone.
@@ -175,7 +175,7 @@ class Song : public ISong, public std::enable_shared_from_this<Song> {
   SongSettings settings;
   SongDocument document;
   Tick crotchetDuration;
-  std::unique_ptr<PlayMarkerSet> playMarkers;
+  std::unique_ptr<IPlayMarkers> playMarkers;
   // The objects of the MoveTogether running now; they never replace one another.
   std::unordered_set<const IPersistable*> movingTogether;
   // What the notes of the bars the open operation touches sounded when it started.

@@ -33,13 +33,13 @@ Tick PlayBarTickOfUnits(int position, int divisor, Tick extent) {
 
 }  // namespace qv
 
+#include "qvcore/model/iplaymarkers.h"
 #include "qvcore/model/isong.h"
-#include "qvcore/model/playmarkerset.h"
 
 namespace qv {
 
 Tick SongExtent(const ISong& song) {
-  const PlayMarkerSet& markers = song.GetPlayMarkers();
+  const IPlayMarkers& markers = song.GetPlayMarkers();
   return std::max({song.GetMusicEndTick(), markers.GetPlayFromTick(), markers.GetPlayToTick(),
                    markers.GetRecordFromTick(), markers.GetRecordToTick()});
 }

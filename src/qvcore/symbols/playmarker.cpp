@@ -10,8 +10,8 @@
 #include "qvcore/foundation/cursorpos.h"
 #include "qvcore/foundation/objectcodes.h"
 #include "qvcore/model/ipagemeasure.h"
+#include "qvcore/model/iplaymarkers.h"
 #include "qvcore/model/isong.h"
-#include "qvcore/model/playmarkerset.h"
 #include "qvcore/model/songlock.h"
 #include "qvcore/model/stave.h"
 #include "qvcore/model/stavegeometry.h"
@@ -149,7 +149,7 @@ void PlayMarker::Finish(const CursorPos& position) {
     return;
   }
   const Tick tick = TickInRange(page.MeasureOf(*ruler), position.pt.x, position.location.tick);
-  PlayMarkerSet& markers = song->GetPlayMarkers();
+  IPlayMarkers& markers = song->GetPlayMarkers();
   if (markers.GetMarkerTick(charCode) == tick) {
     pendingMove.Cancel();
     return;
@@ -174,7 +174,7 @@ void PlayMarker::Incorporate(geom::Point<int> point, Tick tick) {
   const auto ruler = page.GetRulerFromTick(tick);
   if (!ruler) return;
   tick = TickInRange(page.MeasureOf(*ruler), point.x, tick);
-  PlayMarkerSet& markers = song->GetPlayMarkers();
+  IPlayMarkers& markers = song->GetPlayMarkers();
   if (markers.GetMarkerTick(charCode) == tick) return;
   song->StartNewOperation("Add Marker", kUndoableOperation);
   markers.SetMarkerTick(charCode, tick);

@@ -1,4 +1,4 @@
-#include "qvcore/model/playmarkerset.h"
+#include "qvcore/symbols/playmarkerset.h"
 
 #include <algorithm>
 
@@ -17,7 +17,7 @@ constexpr std::array<std::int32_t, 4> kChainKinds{
 
 PlayMarkerSet::PlayMarkerSet(IQVContext* context, const std::shared_ptr<ISong>& song,
                              INotifier* notifier, IUndoManager* undoManager)
-    : context(context), notifier(notifier) {
+    : notifier(notifier) {
   for (std::size_t slot = 0; slot < kSlotCount; ++slot) {
     markers[slot] =
         std::make_shared<PlayMarker>(context, song, notifier, undoManager, kNoTick,
@@ -57,19 +57,15 @@ void PlayMarkerSet::SetMarkerTick(std::int32_t charCode, Tick tick) {
   if (slot < kSlotCount) SetSlotTick(static_cast<Slot>(slot), tick);
 }
 
-std::shared_ptr<PlayMarker> PlayMarkerSet::FindById(std::uint64_t id) const {
-  const auto found =
-      std::ranges::find_if(markers, [&](const auto& marker) { return marker->GetId() == id; });
-  return found == markers.end() ? nullptr : *found;
-}
-
 std::size_t PlayMarkerSet::SlotOfKind(std::int32_t charCode) {
   const auto found = std::ranges::find(kChainKinds, charCode);
   return static_cast<std::size_t>(found - kChainKinds.begin());
 }
 
 std::shared_ptr<IPersistable> PlayMarkerSet::FindObjectById(std::uint64_t id) const {
-  return FindById(id);
+  const auto found =
+      std::ranges::find_if(markers, [&](const auto& marker) { return marker->GetId() == id; });
+  return found == markers.end() ? nullptr : *found;
 }
 
 bool PlayMarkerSet::Shows(const IPersistable& object) const {
@@ -102,6 +98,12 @@ std::vector<std::shared_ptr<IDisplayable>> PlayMarkerSet::CreateDisplayObjects(
     objects.insert(objects.end(), own.begin(), own.end());
   }
   return objects;
+}
+
+std::unique_ptr<IPlayMarkers> MakePlayMarkers(IQVContext* context,
+                                              const std::shared_ptr<ISong>& song,
+                                              INotifier* notifier, IUndoManager* undoManager) {
+  return std::make_unique<PlayMarkerSet>(context, song, notifier, undoManager);
 }
 
 }  // namespace qv

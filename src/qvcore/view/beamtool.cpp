@@ -4,6 +4,7 @@
 #include "qvcore/model/ibeam.h"
 #include "qvcore/model/isong.h"
 #include "qvcore/model/musicobjectimpl.h"
+#include "qvcore/notes/connectorattacher.h"
 
 namespace qv {
 
@@ -11,7 +12,7 @@ bool BeamTool::CanStartFrom(const MusicObjectImpl& object) const { return object
 
 void BeamTool::Join(const std::shared_ptr<MusicObjectImpl>& start,
                     const std::shared_ptr<MusicObjectImpl>& end) {
-  if (!start->AddBeam(end, true, BeamWarnings())) return;
+  if (!ConnectorAttacher(*start).AddBeam(end, true, BeamWarnings())) return;
   if (const auto song = Song()) ConnectorEdits::TakeInNotesUnder(*song, *start);
   if (IsInverted() == 0) return;
   if (const auto beam = start->GetBeam()) beam->SetOrientation(Flipped(beam->GetOrientation()));

@@ -4,6 +4,7 @@
 #include "qvcore/model/isong.h"
 #include "qvcore/model/itie.h"
 #include "qvcore/model/musicobjectimpl.h"
+#include "qvcore/notes/connectorattacher.h"
 
 namespace qv {
 
@@ -13,7 +14,7 @@ bool SlurTool::CanStartFrom(const MusicObjectImpl& object) const {
 
 void SlurTool::Join(const std::shared_ptr<MusicObjectImpl>& start,
                     const std::shared_ptr<MusicObjectImpl>& end) {
-  if (!start->AddSlur(end, TieWarnings()) || IsInverted() == 0) return;
+  if (!ConnectorAttacher(*start).AddSlur(end, TieWarnings()) || IsInverted() == 0) return;
   if (const auto slur = start->GetSlurRight())
     slur->SetOrientation(Flipped(slur->GetOrientation()));
 }

@@ -4,6 +4,7 @@
 #include "qvcore/model/isong.h"
 #include "qvcore/model/itie.h"
 #include "qvcore/model/musicobjectimpl.h"
+#include "qvcore/notes/connectorattacher.h"
 
 namespace qv {
 
@@ -13,7 +14,7 @@ bool TieTool::CanStartFrom(const MusicObjectImpl& object) const {
 
 void TieTool::Join(const std::shared_ptr<MusicObjectImpl>& start,
                    const std::shared_ptr<MusicObjectImpl>& end) {
-  if (!start->AddTie(end, TieWarnings()) || IsInverted() == 0) return;
+  if (!ConnectorAttacher(*start).AddTie(end, TieWarnings()) || IsInverted() == 0) return;
   if (const auto tie = start->GetTieRight()) tie->SetOrientation(Flipped(tie->GetOrientation()));
 }
 

@@ -18,6 +18,7 @@
 #include "qvcore/model/selectcriteria.h"
 #include "qvcore/model/selectionreadout.h"
 #include "qvcore/notes/beam.h"
+#include "qvcore/notes/connectorattacher.h"
 #include "qvcore/notes/keysigutils.h"
 #include "qvcore/notes/note.h"
 #include "qvcore/notes/tie.h"
@@ -107,7 +108,7 @@ class NoteDisplayTest : public PageTest {
   std::shared_ptr<Beam> BeamOf(const Spec& first, const Spec& second) {
     const auto a = AddNote(first);
     const auto b = AddNote(second);
-    EXPECT_TRUE(a->AddBeam(b, true, {}));
+    EXPECT_TRUE(ConnectorAttacher(*a).AddBeam(b, true, {}));
     return std::dynamic_pointer_cast<Beam>(a->GetBeam());
   }
 
@@ -534,9 +535,9 @@ TEST_F(NoteEditTest, SelectingByCriteriaAndAttachedNotes) {
   const auto b = AddNote({.duration = 120, .tick = 1320});
   const auto c = AddNote({.duration = 120, .tick = 1440});
   const auto d = AddNote({.pitch = 43, .duration = 120, .tick = 1560});
-  ASSERT_TRUE(a->AddTie(b, {}));
-  ASSERT_TRUE(b->AddTie(c, {}));
-  ASSERT_TRUE(c->AddBeam(d, true, {}));
+  ASSERT_TRUE(ConnectorAttacher(*a).AddTie(b, {}));
+  ASSERT_TRUE(ConnectorAttacher(*b).AddTie(c, {}));
+  ASSERT_TRUE(ConnectorAttacher(*c).AddBeam(d, true, {}));
   b->SelectAttachedNotes();
   for (const auto& note : {a, b, c, d}) {
     EXPECT_TRUE(song->GetSelectList().Contains(std::static_pointer_cast<ISelectable>(note)));
@@ -573,7 +574,7 @@ class CurveGeometryTest : public NoteDisplayTest {
   std::shared_ptr<Tie> TieFrom(Tick tick, int orientation = 0) {
     const auto first = AddNote({.tick = tick});
     const auto second = AddNote({.tick = tick + 240});
-    EXPECT_TRUE(first->AddTie(second, {}));
+    EXPECT_TRUE(ConnectorAttacher(*first).AddTie(second, {}));
     auto tie = std::dynamic_pointer_cast<Tie>(first->GetTieRight());
     tie->SetOrientation(orientation);
     notifier.ClearRecords();

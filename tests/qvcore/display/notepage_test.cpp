@@ -21,11 +21,12 @@
 #include "qvcore/display/displayobjectfactory.h"
 #include "qvcore/display/font.h"
 #include "qvcore/foundation/controlflags.h"
+#include "qvcore/model/iplaymarkers.h"
 #include "qvcore/model/irulerconstructor.h"
 #include "qvcore/model/pagedetails.h"
 #include "qvcore/model/pagesize.h"
-#include "qvcore/model/playmarkerset.h"
 #include "qvcore/notes/beam.h"
+#include "qvcore/notes/connectorattacher.h"
 #include "qvcore/notes/keysigutils.h"
 #include "qvcore/notes/note.h"
 #include "qvcore/notes/tie.h"
@@ -88,7 +89,7 @@ class BeamPageTest : public NotePageTest {
 
   void Beam(const std::vector<std::shared_ptr<Note>>& group) {
     for (std::size_t i = 1; i < group.size(); ++i) {
-      ASSERT_TRUE(group[i - 1]->AddBeam(group[i], true, {}));
+      ASSERT_TRUE(ConnectorAttacher(*group[i - 1]).AddBeam(group[i], true, {}));
     }
     connectors.push_back(std::dynamic_pointer_cast<MusicObjectImpl>(group.front()->GetBeam()));
   }
@@ -269,30 +270,30 @@ class CurvePageTest : public BeamPageTest {
     // First system, treble: a tie, a slur over three notes, a beamed triplet.
     const auto tied = At(0, 39, 120);
     const auto tiedTo = At(2, 39, 120);
-    ASSERT_TRUE(tied->AddTie(tiedTo, {}));
+    ASSERT_TRUE(ConnectorAttacher(*tied).AddTie(tiedTo, {}));
     Keep(tied->GetTieRight(), Beside(ColumnX(0), ColumnX(2), y(39), y(39), true, kCurve));
     const auto phrase = At(4, 38, 120);
     At(6, 40, 120);
     const auto phraseEnd = At(8, 42, 120);
-    ASSERT_TRUE(phrase->AddSlur(phraseEnd, {}));
+    ASSERT_TRUE(ConnectorAttacher(*phrase).AddSlur(phraseEnd, {}));
     Keep(phrase->GetSlurRight(), Beside(ColumnX(4), ColumnX(8), y(42), y(38), true, kCurve));
     const auto a = At(10, 40, 120);
     const auto b = At(11, 41, 120);
     const auto c = At(12, 42, 120);
-    ASSERT_TRUE(a->AddBeam(b, true, {}));
-    ASSERT_TRUE(b->AddBeam(c, true, {}));
+    ASSERT_TRUE(ConnectorAttacher(*a).AddBeam(b, true, {}));
+    ASSERT_TRUE(ConnectorAttacher(*b).AddBeam(c, true, {}));
     connectors.push_back(std::dynamic_pointer_cast<MusicObjectImpl>(a->GetBeam()));
-    ASSERT_TRUE(a->AddTuplet(c, 3, true, {}));
+    ASSERT_TRUE(ConnectorAttacher(*a).AddTuplet(c, 3, true, {}));
     Keep(a->GetTripletRight(), Beside(ColumnX(10), ColumnX(12), y(42), y(40), false, kTuplet, 20));
     // Across the break: a tie on the treble stave, a slur on the bass stave.
     const auto last = At(16, 38, 60);
     const auto next = At(kColumns, 38, 120);
-    ASSERT_TRUE(last->AddTie(next, {}));
+    ASSERT_TRUE(ConnectorAttacher(*last).AddTie(next, {}));
     Keep(last->GetTieRight(), Across(Beside(ColumnX(16), kRight, y(38), y(38), true, kCurve),
                                      Beside(kLeft, x2(kColumns), y2(38), y2(38), true, kCurve)));
     const auto low = At(14, 28, 120, true);
     const auto lowEnd = At(kColumns + 2, 31, 120, true);
-    ASSERT_TRUE(low->AddSlur(lowEnd, {}));
+    ASSERT_TRUE(ConnectorAttacher(*low).AddSlur(lowEnd, {}));
     Keep(low->GetSlurRight(),
          Across(Beside(ColumnX(14), kRight, y(28, true), y(28, true), false, kCurve),
                 Beside(kLeft, x2(kColumns + 2), y2(31, true), y2(31, true), false, kCurve)));
@@ -300,7 +301,7 @@ class CurvePageTest : public BeamPageTest {
     const auto d = At(kColumns + 6, 30, 240, true);
     At(kColumns + 8, 29, 240, true);
     const auto f = At(kColumns + 10, 27, 240, true);
-    ASSERT_TRUE(d->AddTuplet(f, 3, true, {}));
+    ASSERT_TRUE(ConnectorAttacher(*d).AddTuplet(f, 3, true, {}));
     Keep(d->GetTripletRight(), Beside(x2(kColumns + 6), x2(kColumns + 10), y2(30, true),
                                       y2(27, true), true, kTuplet, 20));
   }
@@ -355,7 +356,7 @@ TEST_F(CurvePageTest, TiesSlursAndTupletsDrawInTheirPlaceOnOneAndAcrossTwoSystem
 TEST_F(CurvePageTest, ATieCarriedIntoTheNextSystemStartsAfterItsOpeningSignatures) {
   const auto last = At(16, 38, 60);
   const auto next = At(kColumns, 38, 120);
-  ASSERT_TRUE(last->AddTie(next, {}));
+  ASSERT_TRUE(ConnectorAttacher(*last).AddTie(next, {}));
   const auto tie = std::dynamic_pointer_cast<Tie>(last->GetTieRight());
   ASSERT_NE(tie, nullptr);
   const auto second = layout.GetRulerFromTick(kSystemTicks);
@@ -378,7 +379,7 @@ TEST_F(CurvePageTest, ATieIntoMusicNoSystemHoldsDrawsItsHalfHereAndLogsNoError) 
   // The last quaver of the second system, tied to a note just past the page.
   const auto last = At(2 * kColumns - 1, 38, 60);
   const auto beyond = At(2 * kColumns, 38, 120);
-  ASSERT_TRUE(last->AddTie(beyond, {}));
+  ASSERT_TRUE(ConnectorAttacher(*last).AddTie(beyond, {}));
   Keep(last->GetTieRight());
   LogCapture log;
   const auto page = Render(600, {1700, 1060});

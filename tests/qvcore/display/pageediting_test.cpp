@@ -23,6 +23,7 @@
 #include "qvcore/model/pagedetails.h"
 #include "qvcore/model/pagesize.h"
 #include "qvcore/model/track.h"
+#include "qvcore/notes/connectorattacher.h"
 #include "qvcore/notes/keysigutils.h"
 #include "qvcore/notes/note.h"
 #include "qvcore/records/displaysettings.h"
@@ -471,7 +472,7 @@ TEST_F(PageEditingTest, AClefMovedWithNotesMovesFirstSoEveryNoteKeepsItsLine) {
 TEST_F(PageEditingTest, TheDetachQuestionComesOnlyWhenTiedNotesChangeBar) {
   const auto first = AddNote(480, 38);
   const auto second = AddNote(720, 38);
-  ASSERT_TRUE(first->AddTie(second, {}));
+  ASSERT_TRUE(ConnectorAttacher(*first).AddTie(second, {}));
   shown.push_back(std::dynamic_pointer_cast<MusicObjectImpl>(first->GetLinks().tieRight));
   const std::vector<std::shared_ptr<MusicObjectImpl>> notes{first, second};
   const auto before = Places(notes);

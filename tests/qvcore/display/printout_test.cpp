@@ -15,7 +15,7 @@
 
 #include "platform/gdi/drawingfixture.h"
 #include "qvcore/events/event.h"
-#include "qvcore/model/playmarkerset.h"
+#include "qvcore/model/iplaymarkers.h"
 #include "qvcore/model/track.h"
 #include "qvcore/symbols/ipagetext.h"
 #include "support/pdfpages.h"

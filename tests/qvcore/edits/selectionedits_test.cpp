@@ -7,6 +7,7 @@
 #include "qvcore/edits/regionedits.h"
 #include "qvcore/edits/transposer.h"
 #include "qvcore/model/songeditsfixture.h"
+#include "qvcore/notes/connectorattacher.h"
 #include "qvcore/notes/soundingkeys.h"
 #include "qvcore/records/editselectedargs.h"
 #include "qvcore/symbols/tempo.h"
@@ -115,7 +116,7 @@ TEST_F(SelectionEditsTest, ANoteMovedAcrossABarLineLeavesWhatTheOthersSoundAlone
 TEST_F(SelectionEditsTest, StaveChangeOfAttachedNotesNeedsTheUsersYes) {
   const auto first = AddNote(0);
   const auto second = AddNote(240);
-  ASSERT_TRUE(first->AddTie(second, [](int) { return true; }));
+  ASSERT_TRUE(ConnectorAttacher(*first).AddTie(second, [](int) { return true; }));
   Select(first);
   records::EditSelectedArgs args;
   args.staveName = "Lower";
@@ -171,7 +172,7 @@ TEST_F(SelectionEditsTest, PitchTextsApplyWhenBothAreGivenOrEitherIsRelative) {
 TEST_F(SelectionEditsTest, AutoBeamDetachesConnectorsThatNoLongerFit) {
   const auto first = AddNote(0);
   const auto second = AddNote(240);
-  ASSERT_TRUE(first->AddSlur(second, [](int) { return true; }));
+  ASSERT_TRUE(ConnectorAttacher(*first).AddSlur(second, [](int) { return true; }));
   const auto slur = first->GetSlurRight();
   ASSERT_TRUE(slur);
   song->StartNewOperation("move", kUndoableOperation);

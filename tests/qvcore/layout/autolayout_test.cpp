@@ -16,6 +16,7 @@
 #include "qvcore/foundation/runningoperation.h"
 #include "qvcore/foundation/terminationcheckpoint.h"
 #include "qvcore/model/simpleselectlist.h"
+#include "qvcore/notes/connectorattacher.h"
 #include "qvcore/notes/triplet.h"
 #include "qvcore/symbols/clef.h"
 #include "qvcore/symbols/ornament.h"
@@ -887,8 +888,8 @@ TEST_F(AutoLayoutKeeps, WithoutBeamsSlursTurnToTheHeadsSideOfTheTurnedStems) {
   // Treble clef: stems turn up below the middle line (step 41) and down above it.
   const auto low = Selected(0, 37, C);
   const auto high = Selected(2 * C, 45, C);
-  ASSERT_TRUE(low->AddSlur(Selected(C, 37, C), Accept));
-  ASSERT_TRUE(high->AddSlur(Selected(3 * C, 45, C), Accept));
+  ASSERT_TRUE(ConnectorAttacher(*low).AddSlur(Selected(C, 37, C), Accept));
+  ASSERT_TRUE(ConnectorAttacher(*high).AddSlur(Selected(3 * C, 45, C), Accept));
   const auto under = low->GetSlurRight();
   const auto over = high->GetSlurRight();
   for (const auto& slur : {under, over}) {
@@ -907,8 +908,8 @@ TEST_F(AutoLayoutKeeps, MergedTiedNoteTakesTheSlursOfTheNoteItAbsorbs) {
   const auto second = Selected(2 * C, 35, C);
   const auto to = Selected(3 * C, 37, C);
   TieOf(first, second);
-  ASSERT_TRUE(from->AddSlur(second, Accept));
-  ASSERT_TRUE(second->AddSlur(to, Accept));
+  ASSERT_TRUE(ConnectorAttacher(*from).AddSlur(second, Accept));
+  ASSERT_TRUE(ConnectorAttacher(*second).AddSlur(to, Accept));
   const auto ending = from->GetSlurRight();
   const auto starting = second->GetSlurRight();
   args = Only(&records::AutoLayoutArgs::ConcatenateNotes);
@@ -926,7 +927,7 @@ TEST_F(AutoLayoutKeeps, TiedNotesThatASlurJoinsOrATupletHoldsStayApart) {
   const auto slurred = Selected(0, 35, C);
   const auto slurredOn = Selected(C, 35, C);
   TieOf(slurred, slurredOn);
-  ASSERT_TRUE(slurred->AddSlur(slurredOn, Accept));
+  ASSERT_TRUE(ConnectorAttacher(*slurred).AddSlur(slurredOn, Accept));
   const auto triplet = SelectedTriplet(4 * C);
   const auto tiedOn = Selected(4 * C + C / 2, 40, C);
   triplet.back()->SetPlayDurationTickOffset(-C / 6);

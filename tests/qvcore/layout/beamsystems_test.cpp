@@ -11,6 +11,7 @@
 #include "qvcore/edits/connectoredits.h"
 #include "qvcore/model/iselectlist.h"
 #include "qvcore/notes/beam.h"
+#include "qvcore/notes/connectorattacher.h"
 #include "qvcore/notes/note.h"
 #include "support/handmadepage.h"
 
@@ -40,7 +41,7 @@ class BeamSystemsTest : public PageTest {
   }
   std::shared_ptr<Beam> BeamOf(const std::vector<std::shared_ptr<Note>>& notes) {
     for (std::size_t i = 1; i < notes.size(); ++i) {
-      EXPECT_TRUE(notes[0]->AddBeam(notes[i], true, {}));
+      EXPECT_TRUE(ConnectorAttacher(*notes[0]).AddBeam(notes[i], true, {}));
     }
     return std::dynamic_pointer_cast<Beam>(notes[0]->GetBeam());
   }

@@ -16,6 +16,7 @@
 #include "qvcore/events/endofsong.h"
 #include "qvcore/layout/ruler.h"
 #include "qvcore/model/track.h"
+#include "qvcore/notes/connectorattacher.h"
 #include "qvcore/notes/note.h"
 #include "qvcore/symbols/clef.h"
 #include "qvcore/symbols/stavecreation.h"
@@ -70,7 +71,7 @@ class ChordSignsPage : public ::testing::Test {
       fields.showAccidental = written.accidental != accidental::kFromKey;
       auto note = tune.Add(std::move(fields));
       if (written.tiedOn && last) {
-        EXPECT_TRUE(last->AddTie(note, [](int) { return true; }));
+        EXPECT_TRUE(ConnectorAttacher(*last).AddTie(note, [](int) { return true; }));
       }
       last = note;
       notes.push_back(note);

@@ -22,6 +22,7 @@
 #include "qvcore/io/midifilewriter.h"
 #include "qvcore/model/iselectlist.h"
 #include "qvcore/model/track.h"
+#include "qvcore/notes/connectorattacher.h"
 #include "qvcore/notes/note.h"
 #include "qvcore/notes/triplet.h"
 #include "qvcore/symbols/lyric.h"
@@ -94,7 +95,7 @@ class HandWrittenMelody : public ::testing::Test {
     Write(kMelodyBar, 45, kMelodyCrotchet);
     WriteTriplet(kMelodyBar + kMelodyCrotchet, {46, 47, 46});
     const auto slurEnd = Write(kMelodyBar + 2 * kMelodyCrotchet, 44, 2 * kMelodyCrotchet);
-    ASSERT_TRUE(slurStart->AddSlur(slurEnd, Refuse));
+    ASSERT_TRUE(ConnectorAttacher(*slurStart).AddSlur(slurEnd, Refuse));
     // kMelodyBar 3: a dotted minim and a crotchet rest.
     Write(2 * kMelodyBar, 46, 3 * kMelodyCrotchet);
     song->AddToList(MakeOrnament(&score.Context(), song, Notifier(), Undo(), tune.GetTrack(),
@@ -112,7 +113,8 @@ class HandWrittenMelody : public ::testing::Test {
     Write(5 * kMelodyBar, 45, kMelodyCrotchet, kMelodySharp);
     Write(5 * kMelodyBar + kMelodyCrotchet, 46, kMelodyCrotchet);
     const auto tiedFrom = Write(5 * kMelodyBar + 2 * kMelodyCrotchet, 47, 2 * kMelodyCrotchet);
-    ASSERT_TRUE(tiedFrom->AddTie(Write(6 * kMelodyBar, 47, kMelodyCrotchet), Refuse));
+    ASSERT_TRUE(
+        ConnectorAttacher(*tiedFrom).AddTie(Write(6 * kMelodyBar, 47, kMelodyCrotchet), Refuse));
     Write(6 * kMelodyBar + kMelodyCrotchet, 48, kMelodyCrotchet);
     Write(6 * kMelodyBar + 2 * kMelodyCrotchet, 49, 2 * kMelodyCrotchet);
     // kMelodyBar 8: a semibreve.

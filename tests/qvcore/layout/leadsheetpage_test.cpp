@@ -24,6 +24,7 @@
 #include "qvcore/layout/ruler.h"
 #include "qvcore/model/iselectlist.h"
 #include "qvcore/model/track.h"
+#include "qvcore/notes/connectorattacher.h"
 #include "qvcore/notes/note.h"
 #include "qvcore/notes/triplet.h"
 #include "qvcore/symbols/lyric.h"
@@ -122,7 +123,7 @@ class LeadSheet : public ::testing::Test {
     }
     const auto slurred = WriteBar(2, {{c, 42, c, "day"}, {2 * c, 43, c, "long"}});
     const auto held = WriteBar(3, {{0, 39, 3 * c, "through"}});
-    ASSERT_TRUE(slurred.front()->AddSlur(held.front(), Refuse));
+    ASSERT_TRUE(ConnectorAttacher(*slurred.front()).AddSlur(held.front(), Refuse));
     song->AddToList(std::make_shared<RepeatEnd>(&context, song, Notifier(), Undo(), 4 * kSheetBar));
     WriteBar(4, {{0, 41, q, "and"},
                  {q, 40, q, "the"},

@@ -19,6 +19,7 @@
 #include "qvcore/events/endofsong.h"
 #include "qvcore/layout/layout.h"
 #include "qvcore/layout/ruler.h"
+#include "qvcore/notes/connectorattacher.h"
 #include "qvcore/notes/note.h"
 #include "support/noteink.h"
 #include "support/picturefolder.h"
@@ -65,7 +66,7 @@ class WideBarSystems : public ::testing::Test {
       if (i % kWrittenBeam == 0 || !beamStart) {
         beamStart = note;
       } else {
-        EXPECT_TRUE(beamStart->AddBeam(note, true, {}));
+        EXPECT_TRUE(ConnectorAttacher(*beamStart).AddBeam(note, true, {}));
       }
     }
     for (int i = 0; i < 4; ++i) {

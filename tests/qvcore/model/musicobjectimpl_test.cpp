@@ -7,6 +7,7 @@
 #include "qvcore/layout/layout.h"
 #include "qvcore/model/iselectlist.h"
 #include "qvcore/model/musicobjectfixture.h"
+#include "qvcore/notes/connectorattacher.h"
 #include "qvcore/symbols/clef.h"
 #include "qvcore/symbols/timesig.h"
 #include "support/fakedisplaylist.h"
@@ -283,6 +284,25 @@ TEST(StringToIntTest, ReadsLeniently) {
     SCOPED_TRACE(row.text);
     EXPECT_EQ(StringToInt(row.text), row.value);
   }
+}
+
+TEST_F(MusicObjectTest, TransposingAlongTiesMovesTheTiedNotesNotTheTies) {
+  auto a = AddNote(0, 35), b = AddNote(240, 35), c = AddNote(480, 35);
+  ASSERT_TRUE(ConnectorAttacher(*a).AddTie(b, {}));
+  ASSERT_TRUE(ConnectorAttacher(*b).AddTie(c, {}));
+  const auto firstTie = a->GetTieRight();
+  StartOperation();
+  a->TransposeAlongTies(2, MusicObjectImpl::kDirectionRight);
+  EXPECT_EQ(a->GetPitch(), 37);
+  EXPECT_EQ(b->GetPitch(), 37);
+  EXPECT_EQ(c->GetPitch(), 37);
+  EXPECT_EQ(firstTie->GetPitch(), -1);
+
+  c->ShiftAlongTies(10, 0);
+  EXPECT_EQ(a->GetTick(), 10);
+  EXPECT_EQ(b->GetTick(), 250);
+  EXPECT_EQ(c->GetTick(), 490);
+  EXPECT_GE(ChangedCount(firstTie.get()), 1);
 }
 
 }  // namespace

@@ -7,9 +7,9 @@
 #include <utility>
 
 #include "qvcore/foundation/objectcodes.h"
+#include "qvcore/model/iplaymarkers.h"
 #include "qvcore/model/iselectlist.h"
 #include "qvcore/model/keysigdetails.h"
-#include "qvcore/model/playmarkerset.h"
 #include "qvcore/model/undooff.h"
 #include "qvcore/symbols/clef.h"
 #include "qvcore/symbols/keysig.h"
@@ -116,7 +116,8 @@ TEST_F(SongListTest, GetObjectByIdSearchesTheListsInOrder) {
   song->AddToList(note);
   EXPECT_EQ(song->GetObjectById(stave->GetId()), note);
 
-  const auto marker = song->GetPlayMarkers().FindById(recordToId);
+  const auto marker =
+      std::dynamic_pointer_cast<PlayMarker>(song->GetPlayMarkers().FindObjectById(recordToId));
   ASSERT_NE(marker, nullptr);
   EXPECT_EQ(marker->GetCharCode(), playmarkerkind::kRecordTo);
   EXPECT_EQ(song->GetObjectById(recordToId), std::static_pointer_cast<IPersistable>(marker));

@@ -11,6 +11,7 @@
 #include "qvcore/foundation/config.h"
 #include "qvcore/model/iselectlist.h"
 #include "qvcore/notes/beam.h"
+#include "qvcore/notes/connectorattacher.h"
 #include "qvcore/notes/tie.h"
 
 namespace qv::test {
@@ -30,14 +31,14 @@ class LinkFixture : public NoteFixture {
   }
 
   std::shared_ptr<ITie> TieOf(const std::shared_ptr<Note>& from, const std::shared_ptr<Note>& to) {
-    EXPECT_TRUE(from->AddTie(to, [](int) { return true; }));
+    EXPECT_TRUE(ConnectorAttacher(*from).AddTie(to, [](int) { return true; }));
     return from->GetTieRight();
   }
 
   std::shared_ptr<Beam> BeamOf(const std::vector<std::shared_ptr<Note>>& notes, int orientation) {
     for (const auto& note : notes) note->SetOrientation(static_cast<Orientation>(orientation));
     for (std::size_t i = 1; i < notes.size(); ++i) {
-      EXPECT_TRUE(notes[0]->AddBeam(notes[i], true, [](int code) {
+      EXPECT_TRUE(ConnectorAttacher(*notes[0]).AddBeam(notes[i], true, [](int code) {
         ADD_FAILURE() << "beam refused: " << code;
         return false;
       }));

@@ -5,6 +5,7 @@
 
 #include "linkfixture.h"
 #include "qvcore/model/quantisesettings.h"
+#include "qvcore/notes/connectorattacher.h"
 #include "qvcore/notes/triplet.h"
 
 namespace qv::test {
@@ -28,9 +29,9 @@ TEST_F(NoteDisconnectTest, DeletingANoteTakesItsConnectorsAwayAndUndoBringsThemB
   const auto d = At(360);
   const auto tieIn = TieOf(a, b);
   const auto tieOut = TieOf(b, c);
-  ASSERT_TRUE(b->AddSlur(d, Accept));
+  ASSERT_TRUE(ConnectorAttacher(*b).AddSlur(d, Accept));
   const auto slur = b->GetSlurRight();
-  ASSERT_TRUE(a->AddTuplet(b, 3, true, Accept));
+  ASSERT_TRUE(ConnectorAttacher(*a).AddTuplet(b, 3, true, Accept));
   const auto tuplet = a->GetTripletRight();
   const auto beam = BeamOf({b, c}, Beam::kUp);
   const auto before = PropertiesOf(a, b, c, d, tieIn, tieOut, slur, tuplet, beam);
@@ -51,7 +52,7 @@ TEST_F(NoteDisconnectTest, DeletingANoteTakesItsConnectorsAwayAndUndoBringsThemB
   EXPECT_FALSE(tieIn->GetTieTo()) << "no tie is drawn to where the note was";
 
   StartEdit();
-  EXPECT_TRUE(a->AddTie(c, Accept)) << "the neighbours can be tied again";
+  EXPECT_TRUE(ConnectorAttacher(*a).AddTie(c, Accept)) << "the neighbours can be tied again";
   song->Undo();
   song->Undo();
   EXPECT_EQ(PropertiesOf(a, b, c, d, tieIn, tieOut, slur, tuplet, beam), before);

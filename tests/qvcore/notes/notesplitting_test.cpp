@@ -3,6 +3,7 @@
 #include "linkfixture.h"
 #include "qvcore/model/iundo.h"
 #include "qvcore/model/quantisesettings.h"
+#include "qvcore/notes/connectorattacher.h"
 
 namespace qv::test {
 namespace {
@@ -230,8 +231,8 @@ TEST_F(NoteSplittingLinks, QuantisedPiecesTakeOverTheTiesAndSlurs) {
   const auto slurTo = At(1440, 37, 240);
   const auto tieIn = TieOf(tiedFrom, note);
   const auto tieOut = TieOf(note, tiedTo);
-  ASSERT_TRUE(slurFrom->AddSlur(note, Accept));
-  ASSERT_TRUE(note->AddSlur(slurTo, Accept));
+  ASSERT_TRUE(ConnectorAttacher(*slurFrom).AddSlur(note, Accept));
+  ASSERT_TRUE(ConnectorAttacher(*note).AddSlur(slurTo, Accept));
   const auto slurIn = note->GetSlurLeft();
   const auto slurOut = note->GetSlurRight();
   const auto before = PropertiesOf(note, tieIn, tieOut, slurIn, slurOut);
@@ -266,7 +267,7 @@ TEST_F(NoteSplittingLinks, QuantisedPiecesTakeOverTheTiesAndSlurs) {
 TEST_F(NoteSplittingLinks, ATupletsNoteKeepsItsPlaceAndValue) {
   const auto first = At(0, 35, 120);
   const auto last = At(160, 35, 120);
-  ASSERT_TRUE(first->AddTuplet(last, 3, true, Accept));
+  ASSERT_TRUE(ConnectorAttacher(*first).AddTuplet(last, 3, true, Accept));
   const auto tuplet = first->GetTripletRight();
   std::vector<ObjectId> ids;
   for (const auto& note : {first, last}) note->VisualQuantise({true, 0, 0, 0}, 240, ids);

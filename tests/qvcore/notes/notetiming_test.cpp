@@ -3,6 +3,7 @@
 #include "linkfixture.h"
 #include "qvcore/model/iundo.h"
 #include "qvcore/model/quantisesettings.h"
+#include "qvcore/notes/connectorattacher.h"
 #include "qvcore/notes/notedurationnames.h"
 
 namespace qv::test {
@@ -58,8 +59,8 @@ TEST_F(NoteTimingTest, ANoteMovedBetweenTwoSlurredNeighboursChangesPlaceWithOne)
   const auto q = At(0);
   const auto p = At(240);
   const auto n = At(480);
-  ASSERT_TRUE(q->AddSlur(p, {}));
-  ASSERT_TRUE(p->AddSlur(n, {}));
+  ASSERT_TRUE(ConnectorAttacher(*q).AddSlur(p, {}));
+  ASSERT_TRUE(ConnectorAttacher(*p).AddSlur(n, {}));
   const auto a = q->GetSlurRight();
   const auto x = p->GetSlurRight();
   const auto before = PropertiesOf(q, p, n, a, x);

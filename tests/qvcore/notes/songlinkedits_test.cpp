@@ -6,6 +6,7 @@
 #include "qvcore/edits/connectoredits.h"
 #include "qvcore/edits/selectionedits.h"
 #include "qvcore/model/quantisesettings.h"
+#include "qvcore/notes/connectorattacher.h"
 #include "qvcore/notes/slur.h"
 
 namespace qv::test {
@@ -120,8 +121,8 @@ TEST_F(SongLinkEditsTest, NoCommandClosesALoopOfTies) {
   EXPECT_FALSE(b->GetTieRight()) << "b -> a would close a -> b -> a";
   EXPECT_FALSE(a->GetTieLeft());
   EXPECT_EQ(refusals, std::vector<int>{linkcode::kOtherAlreadyLinkedLeft});
-  EXPECT_TRUE(a->AddSlur(b, Accept));
-  EXPECT_FALSE(b->AddSlur(a, Accept)) << "slurs keep to the same rule";
+  EXPECT_TRUE(ConnectorAttacher(*a).AddSlur(b, Accept));
+  EXPECT_FALSE(ConnectorAttacher(*b).AddSlur(a, Accept)) << "slurs keep to the same rule";
   EXPECT_EQ(a->GetTieRight(), tie);
 }
 

@@ -5,6 +5,7 @@
 #include "linkfixture.h"
 #include "qvcore/model/iundo.h"
 #include "qvcore/model/selectcriteria.h"
+#include "qvcore/notes/connectorattacher.h"
 #include "qvcore/notes/slur.h"
 
 namespace qv::test {
@@ -102,7 +103,7 @@ TEST_F(TieTest, AttachMakesTiesAndSlursOppositeTheStemWithTheirDefaultShapes) {
   EXPECT_TRUE(song->Contains(tie));
 
   a->SetOrientation(Orientation::Down);
-  ASSERT_TRUE(a->AddSlur(b, {}));
+  ASSERT_TRUE(ConnectorAttacher(*a).AddSlur(b, {}));
   const auto slur = std::dynamic_pointer_cast<Slur>(a->GetSlurRight());
   ASSERT_TRUE(slur);
   EXPECT_EQ(slur->GetOrientation(), 1);
@@ -152,7 +153,7 @@ TEST_F(TieTest, DisconnectClearsOnlyTheLinksThatPointBack) {
   const auto b = At(120);
   const auto c = At(240);
   const auto first = TieOf(a, b);
-  ASSERT_TRUE(c->AddSlur(b, {}));
+  ASSERT_TRUE(ConnectorAttacher(*c).AddSlur(b, {}));
   const auto other = std::make_shared<Tie>(
       ConnectorOwner{&context, song, &notifier, &undo, track, stave}, c, b, CurveShape{});
   b->SetTieLeft(other);

@@ -6,6 +6,7 @@
 #include "qvcore/edits/selectionedits.h"
 #include "qvcore/edits/tupletedits.h"
 #include "qvcore/model/iundo.h"
+#include "qvcore/notes/connectorattacher.h"
 #include "qvcore/notes/tupletcalculator.h"
 
 namespace qv::test {
@@ -136,11 +137,11 @@ TEST_F(TripletTest, ANewTupletLiesCloseOnTheStemsSide) {
     first->SetOrientation(stems);
     last->SetOrientation(stems);
     if (beamed) {
-      ASSERT_TRUE(first->AddBeam(last, true, {}));
+      ASSERT_TRUE(ConnectorAttacher(*first).AddBeam(last, true, {}));
       first->GetBeam()->SetOrientation(static_cast<int>(beam));
     }
     ASSERT_EQ(first->GetDrawnOrientation(), static_cast<int>(beam));
-    ASSERT_TRUE(first->AddTuplet(last, 3, true, {}));
+    ASSERT_TRUE(ConnectorAttacher(*first).AddTuplet(last, 3, true, {}));
     const auto tuplet = std::dynamic_pointer_cast<Triplet>(first->GetTripletRight());
     ASSERT_TRUE(tuplet);
     EXPECT_EQ(tuplet->GetOrientation(), static_cast<int>(beam));
@@ -153,7 +154,7 @@ TEST_F(TripletTest, ANewTupletLiesCloseOnTheStemsSide) {
 TEST_F(TripletTest, UndoOfAnEditRestoresTheSpan) {
   const auto first = At(0);
   const auto last = At(240);
-  ASSERT_TRUE(first->AddTuplet(last, 3, true, {}));
+  ASSERT_TRUE(ConnectorAttacher(*first).AddTuplet(last, 3, true, {}));
   const auto tuplet = std::dynamic_pointer_cast<Triplet>(first->GetTripletRight());
   ASSERT_TRUE(tuplet);
   EXPECT_FALSE(tuplet->GetSpan());

@@ -21,6 +21,7 @@
 #include "qvcore/model/stave.h"
 #include "qvcore/model/track.h"
 #include "qvcore/model/undomanager.h"
+#include "qvcore/notes/connectorattacher.h"
 #include "qvcore/notes/keysigutils.h"
 #include "qvcore/notes/note.h"
 #include "qvcore/playback/imidieventplayer.h"
@@ -133,7 +134,7 @@ class PlaybackFixture : public ::testing::Test {
   }
 
   static void Tie(const std::shared_ptr<Note>& from, const std::shared_ptr<Note>& to) {
-    ASSERT_TRUE(from->AddTie(to, [](int) { return true; }));
+    ASSERT_TRUE(ConnectorAttacher(*from).AddTie(to, [](int) { return true; }));
   }
 
   std::shared_ptr<Event> AddController(const std::shared_ptr<Track>& track,

@@ -14,7 +14,7 @@
 #include "platform/midi/fakemidisystem.h"
 #include "playbackfixture.h"
 #include "qvcore/context/statefactory.h"
-#include "qvcore/model/playmarkerset.h"
+#include "qvcore/model/iplaymarkers.h"
 #include "qvcore/playback/mididevicemanager.h"
 #include "qvcore/playback/player.h"
 #include "support/queuedispatcher.h"

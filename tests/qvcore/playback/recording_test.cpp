@@ -15,7 +15,7 @@
 #include "playbackfixture.h"
 #include "qvcore/context/statefactory.h"
 #include "qvcore/events/eventimpl.h"
-#include "qvcore/model/playmarkerset.h"
+#include "qvcore/model/iplaymarkers.h"
 #include "qvcore/notes/soundingkeys.h"
 #include "qvcore/playback/mididevicemanager.h"
 #include "qvcore/playback/playwindowmodel.h"

@@ -8,7 +8,7 @@
 #include "platform/gdi/devicecontext.h"
 #include "platform/gdi/surface.h"
 #include "platform/gdi/xoroverlay.h"
-#include "qvcore/model/playmarkerset.h"
+#include "qvcore/model/iplaymarkers.h"
 #include "qvcore/records/idisplayable.h"
 #include "symbolfixture.h"
 
@@ -38,7 +38,7 @@ class PlayMarkerTest : public SymbolFixture {
   }
   ~PlayMarkerTest() override { endTicks.disconnect(); }
 
-  PlayMarkerSet& Markers() { return song->GetPlayMarkers(); }
+  IPlayMarkers& Markers() { return song->GetPlayMarkers(); }
   // The palette's prototype of the kind.
   std::shared_ptr<PlayMarker> Prototype(std::int32_t kind) {
     return std::make_shared<PlayMarker>(&context, song, &notifier, &undo, 0, kind,
@@ -47,7 +47,8 @@ class PlayMarkerTest : public SymbolFixture {
   // The song's marker of the kind.
   std::shared_ptr<PlayMarker> SongMarker(std::int32_t kind) {
     for (std::uint64_t id = 1; id < 10000; ++id) {
-      if (auto marker = Markers().FindById(id); marker && marker->GetCharCode() == kind) {
+      auto marker = std::dynamic_pointer_cast<PlayMarker>(Markers().FindObjectById(id));
+      if (marker && marker->GetCharCode() == kind) {
         return marker;
       }
     }

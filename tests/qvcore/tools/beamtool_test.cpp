@@ -10,6 +10,7 @@
 #include "qvcore/edits/connectoredits.h"
 #include "qvcore/model/ibeam.h"
 #include "qvcore/model/iselectlist.h"
+#include "qvcore/notes/connectorattacher.h"
 #include "qvcore/tools/toolfixture.h"
 
 namespace qv::test {
@@ -82,7 +83,7 @@ TEST_F(BeamUnderTest, ATripletBeamedFromItsEndsDrawsNoTailUnderTheBeam) {
     for (int i = 0; i < 3; ++i) group.push_back(AddNote(start + i * kQuaver, 41 + i, kQuaver));
     Rebuild();
     if (route == Route::BeamBeforeTuplet) {
-      ASSERT_TRUE(group.front()->AddBeam(group.back(), true, {}));
+      ASSERT_TRUE(ConnectorAttacher(*group.front()).AddBeam(group.back(), true, {}));
       Rebuild();
     }
     DragBetween(group.front(), group.back(), kTupletTool);
@@ -110,8 +111,8 @@ TEST_F(BeamUnderTest, NotesWithCurveHandlesBesideTheirHeadsAreBeamed) {
   const auto middle = AddNote(kQuaver, 42, kQuaver);
   const auto last = AddNote(2 * kQuaver, 41, kQuaver);
   for (const auto& note : {first, middle, last}) note->SetOrientation(Orientation::Up);
-  ASSERT_TRUE(first->AddSlur(middle, {}));
-  ASSERT_TRUE(middle->AddSlur(last, {}));
+  ASSERT_TRUE(ConnectorAttacher(*first).AddSlur(middle, {}));
+  ASSERT_TRUE(ConnectorAttacher(*middle).AddSlur(last, {}));
   Rebuild();
   DragBetween(first, last);
   Rebuild();

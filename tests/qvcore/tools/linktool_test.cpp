@@ -7,6 +7,7 @@
 #include "qvcore/model/ibeam.h"
 #include "qvcore/model/iselectlist.h"
 #include "qvcore/model/itie.h"
+#include "qvcore/notes/connectorattacher.h"
 #include "qvcore/tools/toolfixture.h"
 
 namespace qv::test {
@@ -62,8 +63,8 @@ TEST_F(LinkToolTest, AStartOnANoteTiedBothWaysIsRefusedWithoutTheMouseHeld) {
   const auto a = AddNote(0, 41);
   const auto b = AddNote(240, 41);
   const auto c = AddNote(480, 41);
-  ASSERT_TRUE(a->AddTie(b, [](int) { return true; }));
-  ASSERT_TRUE(b->AddTie(c, [](int) { return true; }));
+  ASSERT_TRUE(ConnectorAttacher(*a).AddTie(b, [](int) { return true; }));
+  ASSERT_TRUE(ConnectorAttacher(*b).AddTie(c, [](int) { return true; }));
   Ready();
   auto tool = Make(4);
   tool->LButtonDown(*dc, AnchorOf(b), kMkLeftButton);

@@ -8,6 +8,7 @@
 #include "qvcore/layout/ruler.h"
 #include "qvcore/model/itie.h"
 #include "qvcore/model/stavegeometry.h"
+#include "qvcore/notes/connectorattacher.h"
 #include "qvcore/tools/toolfixture.h"
 #include "qvcore/view/markerplacement.h"
 
@@ -153,8 +154,8 @@ TEST_F(NoteEntryTest, APlainClickOnATieSlurOrNoteLeavesNoUndoStep) {
   const auto a = AddNote(0, 41);
   const auto b = AddNote(240, 41);
   const auto c = AddNote(480, 43);
-  ASSERT_TRUE(a->AddTie(b, [](int) { return true; }));
-  ASSERT_TRUE(b->AddSlur(c, [](int) { return true; }));
+  ASSERT_TRUE(ConnectorAttacher(*a).AddTie(b, [](int) { return true; }));
+  ASSERT_TRUE(ConnectorAttacher(*b).AddSlur(c, [](int) { return true; }));
   Rebuild();
   // Something to undo before the clicks, and the song saved: neither may change.
   song->StartNewOperation("Add Note", 1);

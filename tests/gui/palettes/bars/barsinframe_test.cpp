@@ -15,10 +15,10 @@
 #include "gui/palettes/zeltbitbutton.h"
 #include "qvcore/context/qvcontext.h"
 #include "qvcore/foundation/commandids.h"
+#include "qvcore/model/iplaymarkers.h"
 #include "qvcore/model/isong.h"
 #include "qvcore/model/iundo.h"
 #include "qvcore/model/iundomanager.h"
-#include "qvcore/model/playmarkerset.h"
 #include "qvcore/palettes/playwindowcontroller.h"
 #include "qvcore/playback/iplaywindowmodel.h"
 #include "qvcore/view/pagewindowstate.h"
@@ -92,7 +92,7 @@ TEST_F(BarsInFrameTest, TheRecordStripSetsTheRangeAsOneUndoStep) {
   mouse(wxEVT_LEFT_DOWN, margin);
   mouse(wxEVT_MOTION, margin + 100);
   mouse(wxEVT_LEFT_UP, margin + 100);
-  const PlayMarkerSet& markers = context->GetSong()->GetPlayMarkers();
+  const IPlayMarkers& markers = context->GetSong()->GetPlayMarkers();
   ASSERT_GT(markers.GetRecordToTick(), 0);
   IUndo& undo = context->GetUndoManager()->GetUndo();
   EXPECT_EQ(undo.GetUndoName(), "Set Record Range");

@@ -16,6 +16,7 @@
 #include "qvcore/io/miditrackblock.h"
 #include "qvcore/model/stave.h"
 #include "qvcore/model/track.h"
+#include "qvcore/notes/connectorattacher.h"
 #include "qvcore/notes/note.h"
 #include "qvcore/symbols/clef.h"
 #include "qvcore/symbols/lyric.h"
@@ -190,7 +191,7 @@ TEST_F(MidiFileWriterTest, TiedNotesSoundAsOneUnlessTheGapIsTooWide) {
       if (auto note = std::dynamic_pointer_cast<Note>(object)) notes.push_back(note);
     }
     ASSERT_EQ(notes.size(), 2u);
-    ASSERT_TRUE(notes[0]->AddTie(notes[1], [](int) { return true; }));
+    ASSERT_TRUE(ConnectorAttacher(*notes[0]).AddTie(notes[1], [](int) { return true; }));
     ASSERT_TRUE(notes[1]->GetTieLeft());
     ASSERT_TRUE(writer.SaveFile(song, folder / "tied.mid", 0, 0, true, nullptr));
     EXPECT_EQ(SoundingNotes(ReadWrittenBytes(folder / "tied.mid")), row.sounding);

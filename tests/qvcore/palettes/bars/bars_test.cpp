@@ -12,7 +12,7 @@
 #include "qvcore/foundation/commandids.h"
 #include "qvcore/foundation/config.h"
 #include "qvcore/foundation/resourcestrings.h"
-#include "qvcore/model/playmarkerset.h"
+#include "qvcore/model/iplaymarkers.h"
 #include "qvcore/palettes/barbuttonpictures.h"
 #include "qvcore/palettes/iconbarcontroller.h"
 #include "qvcore/palettes/iconbuttons.h"

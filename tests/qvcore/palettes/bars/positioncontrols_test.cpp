@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "qvcore/model/playmarkerset.h"
+#include "qvcore/model/iplaymarkers.h"
 #include "qvcore/palettes/playbarrange.h"
 #include "qvcore/palettes/readoutposition.h"
 #include "qvcore/palettes/recordstrip.h"

@@ -1,21 +1,20 @@
-#include "qvcore/model/playmarkerset.h"
-
 #include <gtest/gtest.h>
 
 #include <array>
 #include <functional>
 
+#include "qvcore/model/iplaymarkers.h"
+#include "qvcore/model/songfixture.h"
 #include "qvcore/symbols/playmarker.h"
-#include "songfixture.h"
 
 namespace qv::test {
 namespace {
 
 using Ticks = std::array<Tick, 4>;  // play from, play to, record from, record to
 
-class PlayMarkerTest : public SongTest {
+class PlayMarkerSetTest : public SongTest {
  protected:
-  PlayMarkerSet& Markers() { return song->GetPlayMarkers(); }
+  IPlayMarkers& Markers() { return song->GetPlayMarkers(); }
 
   Ticks MarkerTicks() {
     return {Markers().GetPlayFromTick(), Markers().GetPlayToTick(), Markers().GetRecordFromTick(),
@@ -24,24 +23,24 @@ class PlayMarkerTest : public SongTest {
 
   std::shared_ptr<PlayMarker> MarkerOfKind(std::int32_t kind) {
     for (ObjectId id = 1; id <= CurrentObjectId(); ++id) {
-      auto marker = Markers().FindById(id);
+      auto marker = std::dynamic_pointer_cast<PlayMarker>(Markers().FindObjectById(id));
       if (marker && marker->GetCharCode() == kind) return marker;
     }
     return nullptr;
   }
 };
 
-TEST_F(PlayMarkerTest, ANewSongHasNoMarkersShown) {
+TEST_F(PlayMarkerSetTest, ANewSongHasNoMarkersShown) {
   EXPECT_EQ(MarkerTicks(), (Ticks{-1, -1, -1, -1}));
   EXPECT_EQ(Markers().GetCurrentTick(), 0);
   EXPECT_TRUE(Markers().CreateDisplayObjects(graphics::OutputDeviceType::Display).empty());
   EXPECT_FALSE(song->Contains(MarkerOfKind(playmarkerkind::kPlayFrom)));
 }
 
-TEST_F(PlayMarkerTest, PlacingAMarkerShowsItAndTheMarkersAfterItInTheChain) {
+TEST_F(PlayMarkerSetTest, PlacingAMarkerShowsItAndTheMarkersAfterItInTheChain) {
   struct Row {
     const char* name;
-    std::function<void(PlayMarkerSet&)> place;
+    std::function<void(IPlayMarkers&)> place;
     Ticks expected;
   };
   const std::vector<Row> rows{
@@ -70,14 +69,14 @@ TEST_F(PlayMarkerTest, PlacingAMarkerShowsItAndTheMarkersAfterItInTheChain) {
   }
 }
 
-TEST_F(PlayMarkerTest, SettingAShownMarkerToItsTickAnnouncesNothing) {
+TEST_F(PlayMarkerSetTest, SettingAShownMarkerToItsTickAnnouncesNothing) {
   Markers().SetPlayToTick(480);
   notifier.ClearRecords();
   Markers().SetPlayToTick(480);
   EXPECT_TRUE(notifier.objectEvents.empty());
 }
 
-TEST_F(PlayMarkerTest, RemovingAMarkerHidesItAndTheMarkersAfterIt) {
+TEST_F(PlayMarkerSetTest, RemovingAMarkerHidesItAndTheMarkersAfterIt) {
   Markers().SetPlayFromTick(0);
   Markers().SetPlayToTick(480);
   Markers().SetRecordFromTick(240);
@@ -90,15 +89,15 @@ TEST_F(PlayMarkerTest, RemovingAMarkerHidesItAndTheMarkersAfterIt) {
   EXPECT_EQ(MarkerTicks(), (Ticks{0, 480, 240, 360}));
 }
 
-TEST_F(PlayMarkerTest, FindByIdFindsHiddenMarkers) {
+TEST_F(PlayMarkerSetTest, FindObjectByIdFindsHiddenMarkers) {
   const auto recordTo = MarkerOfKind(playmarkerkind::kRecordTo);
   ASSERT_NE(recordTo, nullptr);
-  EXPECT_EQ(Markers().FindById(recordTo->GetId()), recordTo);
+  EXPECT_EQ(Markers().FindObjectById(recordTo->GetId()), recordTo);
   EXPECT_FALSE(Markers().Shows(*recordTo));
-  EXPECT_EQ(Markers().FindById(0), nullptr);
+  EXPECT_EQ(Markers().FindObjectById(0), nullptr);
 }
 
-TEST_F(PlayMarkerTest, MovingAMarkerIsUndoneThroughTheSong) {
+TEST_F(PlayMarkerSetTest, MovingAMarkerIsUndoneThroughTheSong) {
   Markers().SetPlayFromTick(0);
   song->StartNewOperation("Move Play Marker", kUndoableOperation);
   Markers().SetPlayFromTick(960);

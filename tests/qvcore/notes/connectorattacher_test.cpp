@@ -1,3 +1,5 @@
+#include "qvcore/notes/connectorattacher.h"
+
 #include <gtest/gtest.h>
 
 #include <optional>
@@ -7,6 +9,9 @@
 
 namespace qv::test {
 namespace {
+
+// Real music objects in a real song, with fake connectors that record what they are joined to.
+class ConnectorAttacherTest : public MusicObjectTest {};
 
 // Records the codes a link operation reports and answers with a fixed choice.
 struct Callback {
@@ -20,7 +25,7 @@ struct Callback {
   }
 };
 
-TEST_F(MusicObjectTest, AddTieRefusesWithItsCodesAndChangesNothing) {
+TEST_F(ConnectorAttacherTest, AddTieRefusesWithItsCodesAndChangesNothing) {
   struct Row {
     const char* name;
     std::function<std::pair<std::shared_ptr<TestNote>, std::shared_ptr<TestNote>>()> make;
@@ -30,14 +35,14 @@ TEST_F(MusicObjectTest, AddTieRefusesWithItsCodesAndChangesNothing) {
       {"other already tied on its left",
        [&] {
          auto a = AddNote(0, 35), b = AddNote(240, 35), c = AddNote(0, 35);
-         EXPECT_TRUE(c->AddTie(b, {}));
+         EXPECT_TRUE(ConnectorAttacher(*c).AddTie(b, {}));
          return std::pair{a, b};
        },
        linkcode::kOtherAlreadyLinkedLeft},
       {"this already tied on its right",
        [&] {
          auto a = AddNote(0, 35), b = AddNote(240, 35), c = AddNote(240, 35);
-         EXPECT_TRUE(a->AddTie(c, {}));
+         EXPECT_TRUE(ConnectorAttacher(*a).AddTie(c, {}));
          return std::pair{a, b};
        },
        linkcode::kAlreadyLinkedRight},
@@ -65,14 +70,14 @@ TEST_F(MusicObjectTest, AddTieRefusesWithItsCodesAndChangesNothing) {
     const auto tieRight = from->GetTieRight();
     Callback callback;
     callback.answer = true;
-    EXPECT_FALSE(from->AddTie(to, callback.Fn()));
+    EXPECT_FALSE(ConnectorAttacher(*from).AddTie(to, callback.Fn()));
     EXPECT_EQ(callback.codes, std::vector<int>{row.code});
     EXPECT_EQ(song->GetExtrasList().size(), extras);
     EXPECT_EQ(from->GetTieRight(), tieRight);
   }
 }
 
-TEST_F(MusicObjectTest, AddTieWarningsLetTheCallbackDecide) {
+TEST_F(ConnectorAttacherTest, AddTieWarningsLetTheCallbackDecide) {
   struct Row {
     const char* name;
     int pitch;
@@ -96,7 +101,7 @@ TEST_F(MusicObjectTest, AddTieWarningsLetTheCallbackDecide) {
       auto to = AddNote(row.otherTick, row.pitch, 240, 0, 0, row.accidental);
       Callback callback;
       callback.answer = answer;
-      const bool made = from->AddTie(to, callback.Fn());
+      const bool made = ConnectorAttacher(*from).AddTie(to, callback.Fn());
       EXPECT_EQ(callback.codes, row.codes);
       const bool expected = row.codes.empty() || answer;
       EXPECT_EQ(made, expected);
@@ -110,24 +115,24 @@ TEST_F(MusicObjectTest, AddTieWarningsLetTheCallbackDecide) {
   }
 }
 
-TEST_F(MusicObjectTest, AttachOperationsDoNothingWhilePlaying) {
+TEST_F(ConnectorAttacherTest, AttachOperationsDoNothingWhilePlaying) {
   auto a = AddNote(0, 35), b = AddNote(240, 35);
   context.playerStatus = 0;
   Callback callback;
   callback.answer = true;
-  EXPECT_FALSE(a->AddTie(b, callback.Fn()));
-  EXPECT_FALSE(a->AddSlur(b, callback.Fn()));
-  EXPECT_FALSE(a->AddBeam(b, true, callback.Fn()));
-  EXPECT_FALSE(a->AddTuplet(b, 3, true, callback.Fn()));
+  EXPECT_FALSE(ConnectorAttacher(*a).AddTie(b, callback.Fn()));
+  EXPECT_FALSE(ConnectorAttacher(*a).AddSlur(b, callback.Fn()));
+  EXPECT_FALSE(ConnectorAttacher(*a).AddBeam(b, true, callback.Fn()));
+  EXPECT_FALSE(ConnectorAttacher(*a).AddTuplet(b, 3, true, callback.Fn()));
   EXPECT_TRUE(callback.codes.empty());
   EXPECT_EQ(song->GetExtrasList().size(), 0U);
 }
 
-TEST_F(MusicObjectTest, AddSlurAndNewTupletLinkBothEnds) {
+TEST_F(ConnectorAttacherTest, AddSlurAndNewTupletLinkBothEnds) {
   auto a = AddNote(0, 35), b = AddNote(240, 37);
   Callback callback;
-  ASSERT_TRUE(a->AddSlur(b, callback.Fn()));
-  ASSERT_TRUE(a->AddTuplet(b, 5, false, callback.Fn()));
+  ASSERT_TRUE(ConnectorAttacher(*a).AddSlur(b, callback.Fn()));
+  ASSERT_TRUE(ConnectorAttacher(*a).AddTuplet(b, 5, false, callback.Fn()));
   EXPECT_TRUE(callback.codes.empty());
   EXPECT_EQ(a->GetSlurRight(), b->GetSlurLeft());
   auto tuplet = std::dynamic_pointer_cast<ITuplet>(a->GetTripletRight());
@@ -141,11 +146,11 @@ TEST_F(MusicObjectTest, AddSlurAndNewTupletLinkBothEnds) {
 
   Callback again;
   auto lone = AddNote(480, 35);
-  EXPECT_FALSE(lone->AddSlur(lone, again.Fn()));
+  EXPECT_FALSE(ConnectorAttacher(*lone).AddSlur(lone, again.Fn()));
   EXPECT_EQ(again.codes, std::vector<int>{linkcode::kLinkToItself});
 }
 
-TEST_F(MusicObjectTest, AddBeamRefusesWithItsCodes) {
+TEST_F(ConnectorAttacherTest, AddBeamRefusesWithItsCodes) {
   struct Row {
     const char* name;
     std::function<std::pair<std::shared_ptr<TestNote>, std::shared_ptr<TestNote>>()> make;
@@ -155,7 +160,7 @@ TEST_F(MusicObjectTest, AddBeamRefusesWithItsCodes) {
       {"already one beam",
        [&] {
          auto a = AddNote(0, 35, 120), b = AddNote(120, 35, 120);
-         EXPECT_TRUE(a->AddBeam(b, true, {}));
+         EXPECT_TRUE(ConnectorAttacher(*a).AddBeam(b, true, {}));
          return std::pair{a, b};
        },
        linkcode::kSameBeam},
@@ -193,28 +198,28 @@ TEST_F(MusicObjectTest, AddBeamRefusesWithItsCodes) {
     auto [from, to] = row.make();
     const auto extras = song->GetExtrasList().size();
     Callback callback;
-    EXPECT_FALSE(from->AddBeam(to, true, callback.Fn()));
+    EXPECT_FALSE(ConnectorAttacher(*from).AddBeam(to, true, callback.Fn()));
     EXPECT_EQ(callback.codes, std::vector<int>{row.code});
     EXPECT_EQ(song->GetExtrasList().size(), extras);
   }
 }
 
-TEST_F(MusicObjectTest, AddBeamMakesJoinsAndMergesBeams) {
+TEST_F(ConnectorAttacherTest, AddBeamMakesJoinsAndMergesBeams) {
   auto a = AddNote(0, 35, 120), b = AddNote(120, 36, 120), c = AddNote(240, 37, 120),
        d = AddNote(360, 38, 120);
-  ASSERT_TRUE(a->AddBeam(b, true, {}));
+  ASSERT_TRUE(ConnectorAttacher(*a).AddBeam(b, true, {}));
   auto first = a->GetBeam();
   ASSERT_TRUE(first);
   EXPECT_EQ(b->GetBeam(), first);
   EXPECT_TRUE(InList(song->GetExtrasList(), first));
 
-  ASSERT_TRUE(b->AddBeam(c, true, {}));
+  ASSERT_TRUE(ConnectorAttacher(*b).AddBeam(c, true, {}));
   EXPECT_EQ(c->GetBeam(), first);
 
   auto e = AddNote(480, 39, 120);
-  ASSERT_TRUE(d->AddBeam(e, false, {}));
+  ASSERT_TRUE(ConnectorAttacher(*d).AddBeam(e, false, {}));
   auto second = d->GetBeam();
-  ASSERT_TRUE(c->AddBeam(d, true, {}));
+  ASSERT_TRUE(ConnectorAttacher(*c).AddBeam(d, true, {}));
   EXPECT_EQ(d->GetBeam(), first);
   EXPECT_EQ(e->GetBeam(), first);
   EXPECT_FALSE(InList(song->GetExtrasList(), second));
@@ -222,26 +227,7 @@ TEST_F(MusicObjectTest, AddBeamMakesJoinsAndMergesBeams) {
   EXPECT_EQ(std::dynamic_pointer_cast<FakeBeam>(first)->notes.size(), 5U);
 
   auto chordLow = AddNote(960, 35), chordHigh = AddNote(960, 39);
-  EXPECT_TRUE(chordLow->AddBeam(chordHigh, true, {}));
-}
-
-TEST_F(MusicObjectTest, TransposingAlongTiesMovesTheTiedNotesNotTheTies) {
-  auto a = AddNote(0, 35), b = AddNote(240, 35), c = AddNote(480, 35);
-  ASSERT_TRUE(a->AddTie(b, {}));
-  ASSERT_TRUE(b->AddTie(c, {}));
-  const auto firstTie = a->GetTieRight();
-  StartOperation();
-  a->TransposeAlongTies(2, MusicObjectImpl::kDirectionRight);
-  EXPECT_EQ(a->GetPitch(), 37);
-  EXPECT_EQ(b->GetPitch(), 37);
-  EXPECT_EQ(c->GetPitch(), 37);
-  EXPECT_EQ(firstTie->GetPitch(), -1);
-
-  c->ShiftAlongTies(10, 0);
-  EXPECT_EQ(a->GetTick(), 10);
-  EXPECT_EQ(b->GetTick(), 250);
-  EXPECT_EQ(c->GetTick(), 490);
-  EXPECT_GE(ChangedCount(firstTie.get()), 1);
+  EXPECT_TRUE(ConnectorAttacher(*chordLow).AddBeam(chordHigh, true, {}));
 }
 
 }  // namespace
