@@ -23,7 +23,6 @@
 #include "qvcore/edits/selectionedits.h"
 #include "qvcore/edits/songmerge.h"
 #include "qvcore/edits/transposer.h"
-#include "qvcore/io/midifilereader.h"
 #include "qvcore/layout/autolayout.h"
 #include "qvcore/layout/compressor.h"
 #include "qvcore/model/iselectlist.h"
@@ -31,7 +30,6 @@
 #include "qvcore/model/keysigdetails.h"
 #include "qvcore/notes/note.h"
 #include "qvcore/symbols/ornament.h"
-#include "support/generatedmidi.h"
 
 namespace {
 
@@ -47,24 +45,13 @@ enum class Kind { Plain, Chromatic };
 struct SongOfNotes : BenchSong {
   SongOfNotes(std::int64_t count, bool selectAll, Kind kind = Kind::Plain) : BenchSong(240) {
     if (kind == Kind::Chromatic) {
-      song = ReadQuavers(count);
-      context.song = song;
+      UseQuavers(count);
     } else {
       AddPlainNotes(count);
     }
     if (selectAll) SelectAllNotes();
     stateFactory.GetEditState().markerPosition.tick = kMarkerTick;
     notifier.ClearRecords();
-  }
-
-  // A song read from a MIDI file of quavers on four tracks, on this song's context.
-  std::shared_ptr<qv::Song> ReadQuavers(std::int64_t count) {
-    qv::MidiFileReader reader(&context, "Quavermint Solo");
-    auto read = reader.LoadBytes(
-        qv::test::QuaverFile(static_cast<int>(count)), "quavers.mid",
-        [this] { return qv::MakeSong(&context, &notifier, &undoManager, config, 240); }, 0,
-        nullptr);
-    return std::dynamic_pointer_cast<qv::Song>(read.song);
   }
 
  private:
