@@ -148,17 +148,21 @@ void RunOneNoteRound(benchmark::State& state, Kind kind, Part part) {
     const std::chrono::duration<double> spent = std::chrono::steady_clock::now() - start;
     if (which == part) state.SetIterationTime(spent.count());
   };
-  for (auto _ : state) {
-    timed(Part::Edit, [&] {
+  const auto round = [&](auto&& time) {
+    time(Part::Edit, [&] {
       song.StartNewOperation("Edit Note", qv::kUndoableOperation);
       (void)note->SetPitch("4", step++ % 2 == 0 ? "D" : "C", qv::accidental::kFromKey);
       EndUserAction(song);
     });
-    timed(Part::Undo, [&] { song.Undo(); });
-    timed(Part::Redo, [&] { song.Redo(); });
+    time(Part::Undo, [&] { song.Undo(); });
+    time(Part::Redo, [&] { song.Redo(); });
     // The program's notifier records nothing: the records of a round go before the next.
     setup.notifier.ClearRecords();
-  }
+  };
+  // The first operation after the song is read does once what no later one does (a large song
+  // would run a single, slow iteration): not timed.
+  round([](Part, auto&& run) { run(); });
+  for (auto _ : state) round(timed);
   state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 
@@ -275,6 +279,13 @@ void WholeSongSizes(benchmark::internal::Benchmark* bench) {
   bench->Unit(benchmark::kMillisecond);
 }
 
+// Auto Layout of the chromatic song up to 10^5 notes: at 10^6 one run takes minutes.
+template <Kind kKind>
+void LayoutSizes(benchmark::internal::Benchmark* bench) {
+  Sizes<kKind>(bench, {1000, 10000, 100000}, {10000, 100000});
+  bench->Unit(benchmark::kMillisecond);
+}
+
 // Each benchmark on the plain song and on the chromatic one.
 #define SONG_EDIT(function, sizes)                                            \
   BENCHMARK_CAPTURE(function, plain, Kind::Plain)->Apply(sizes<Kind::Plain>); \
@@ -288,7 +299,7 @@ SONG_EDIT(BM_DeleteSelection, EditSizes);
 SONG_EDIT(BM_EditOneNote, OneNoteSizes);
 SONG_EDIT(BM_UndoOneNote, OneNoteSizes);
 SONG_EDIT(BM_RedoOneNote, OneNoteSizes);
-SONG_EDIT(BM_AutoLayoutWholeSong, WholeSongSizes);
+SONG_EDIT(BM_AutoLayoutWholeSong, LayoutSizes);
 SONG_EDIT(BM_CompressWholeSong, WholeSongSizes);
 SONG_EDIT(BM_QuantiseWholeSong, WholeSongSizes);
 SONG_EDIT(BM_TransposeWholeSong, WholeSongSizes);
