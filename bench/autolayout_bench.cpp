@@ -1,6 +1,7 @@
 // The whole auto-layout job over recorded passages of 10^3 and 10^4 notes: played off the grid,
-// with chords whose notes overlap the next onset, inside one undoable operation. Items are
-// notes, so items per second shows the cost per note.
+// with chords whose notes overlap the next onset, inside one undoable operation; and over the
+// chromatic song of four tracks imported from a MIDI file (QuaverFile) of 10^4 and 10^5 notes.
+// Items are notes, so items per second shows the cost per note.
 
 #include <benchmark/benchmark.h>
 
@@ -19,7 +20,12 @@ namespace {
 constexpr qv::Tick kCrotchet = 240;
 
 struct RecordedSong : BenchSong {
-  explicit RecordedSong(std::int64_t count) : BenchSong(kCrotchet) {
+  RecordedSong(std::int64_t count, bool chromatic) : BenchSong(kCrotchet) {
+    if (chromatic) {
+      UseQuavers(count);
+      SelectAllNotes();
+      return;
+    }
     song->AddToList(qv::MakeClef(&context, song, &notifier, &undoManager, stave, 0, 0, 100), 2);
     qv::SelectedObjects notes;
     for (std::int64_t i = 0; i < count; ++i) {
@@ -41,13 +47,25 @@ struct RecordedSong : BenchSong {
     song->GetSelectList().Swap(notes);
     notifier.ClearRecords();
   }
+
+ private:
+  void SelectAllNotes() {
+    qv::SelectedObjects notes;
+    for (const auto& [key, object] : song->GetNoteList()) {
+      if (auto note = std::dynamic_pointer_cast<qv::MusicObjectImpl>(object)) {
+        notes.push_back(std::move(note));
+      }
+    }
+    song->GetSelectList().Swap(notes);
+    notifier.ClearRecords();
+  }
 };
 
-void BM_AutoLayout(benchmark::State& state) {
+void BM_AutoLayout(benchmark::State& state, bool chromatic) {
   const qv::records::AutoLayoutArgs args;
   for (auto _ : state) {
     state.PauseTiming();
-    auto setup = std::make_unique<RecordedSong>(state.range(0));
+    auto setup = std::make_unique<RecordedSong>(state.range(0), chromatic);
     auto* s = setup.get();
     qv::AutoLayout job(
         s->song, kCrotchet, 4, 4, nullptr, &args, true,
@@ -69,7 +87,14 @@ void BM_AutoLayout(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 
-BENCHMARK(BM_AutoLayout)->RangeMultiplier(10)->Range(1000, 10000)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_AutoLayout, recorded, false)
+    ->RangeMultiplier(10)
+    ->Range(1000, 10000)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_AutoLayout, chromatic, true)
+    ->RangeMultiplier(10)
+    ->Range(10000, 100000)
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

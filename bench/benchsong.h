@@ -1,11 +1,14 @@
 #pragma once
 // A song of one track ("Piano") and one stave ("Upper") on the test fakes, wired as the benches
-// of the model need it: notifier, context, display list, state, configuration and undo.
+// of the model need it: notifier, context, display list, state, configuration and undo; or, in
+// its place, the chromatic song: a MIDI file of quavers on four tracks (QuaverFile) as imported.
 
+#include <cstdint>
 #include <memory>
 
 #include "qvcore/context/statefactory.h"
 #include "qvcore/foundation/config.h"
+#include "qvcore/io/midifilereader.h"
 #include "qvcore/model/iselectlist.h"
 #include "qvcore/model/song.h"
 #include "qvcore/model/stave.h"
@@ -13,6 +16,7 @@
 #include "qvcore/model/undomanager.h"
 #include "support/fakecontext.h"
 #include "support/fakedisplaylist.h"
+#include "support/generatedmidi.h"
 #include "support/recordingnotifier.h"
 
 struct BenchSong {
@@ -35,6 +39,25 @@ struct BenchSong {
   BenchSong(const BenchSong&) = delete;
   BenchSong& operator=(const BenchSong&) = delete;
   ~BenchSong() { song->GetSelectList().Reset(); }
+
+  // A song read from a MIDI file of `count` quavers on four tracks, on this context.
+  std::shared_ptr<qv::Song> ReadQuavers(std::int64_t count) {
+    qv::MidiFileReader reader(&context, "Quavermint Solo");
+    auto read = reader.LoadBytes(
+        qv::test::QuaverFile(static_cast<int>(count)), "quavers.mid",
+        [this] {
+          return qv::MakeSong(&context, &notifier, &undoManager, config,
+                              song->GetCrotchetDuration());
+        },
+        0, nullptr);
+    return std::dynamic_pointer_cast<qv::Song>(read.song);
+  }
+
+  // The chromatic song in place of the plain one.
+  void UseQuavers(std::int64_t count) {
+    song = ReadQuavers(count);
+    context.song = song;
+  }
 
   qv::test::RecordingNotifier notifier;
   qv::test::FakeContext context;

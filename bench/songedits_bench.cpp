@@ -6,6 +6,10 @@
 // opens, the note moves, and what the touched bars sound is kept when it closes; then Undo and
 // Redo of that edit, each timed apart. Auto Layout and Compress/Expand of the whole song as the
 // program runs them: one operation, kept when it closes.
+// Each of these runs on two songs: the plain one, quavers on one stave in C major, and the
+// chromatic one, a MIDI file of quavers running up and down two octaves on four tracks
+// (QuaverFile) as imported, whose notes show accidentals; Merge puts the chromatic file at the
+// end of the chromatic song.
 // Every benchmark reports the number of notes as items, so items per second shows the cost
 // per note.
 #include <benchmark/benchmark.h>
@@ -17,6 +21,7 @@
 #include "benchsong.h"
 #include "qvcore/edits/regionedits.h"
 #include "qvcore/edits/selectionedits.h"
+#include "qvcore/edits/songmerge.h"
 #include "qvcore/edits/transposer.h"
 #include "qvcore/layout/autolayout.h"
 #include "qvcore/layout/compressor.h"
@@ -31,12 +36,26 @@ namespace {
 // Where the insertion marker stands: a region edit starts there.
 constexpr qv::Tick kMarkerTick = 960;
 
-// A song of quavers four to a beat on one track and stave; the edits of the selection get
-// every note selected.
+// The song an edit runs on.
+enum class Kind { Plain, Chromatic };
+
+// The plain song: quavers four to a beat on one track and stave. The chromatic song: the
+// quavers of a MIDI file on four tracks (QuaverFile), as imported. The edits of the selection
+// get every note selected.
 struct SongOfNotes : BenchSong {
-  SongOfNotes(std::int64_t count, bool selectAll) : BenchSong(240) {
-    qv::SelectedObjects notes;
-    notes.reserve(static_cast<std::size_t>(count));
+  SongOfNotes(std::int64_t count, bool selectAll, Kind kind = Kind::Plain) : BenchSong(240) {
+    if (kind == Kind::Chromatic) {
+      UseQuavers(count);
+    } else {
+      AddPlainNotes(count);
+    }
+    if (selectAll) SelectAllNotes();
+    stateFactory.GetEditState().markerPosition.tick = kMarkerTick;
+    notifier.ClearRecords();
+  }
+
+ private:
+  void AddPlainNotes(std::int64_t count) {
     for (std::int64_t i = 0; i < count; ++i) {
       qv::NoteFields fields;
       fields.track = track;
@@ -44,13 +63,19 @@ struct SongOfNotes : BenchSong {
       fields.tick = static_cast<qv::Tick>(i / 4 * 120);
       fields.pitch = static_cast<int>(30 + i % 4 * 2);
       fields.duration = 120;
-      auto note = qv::MakeNote(&context, song, &notifier, &undoManager, std::move(fields));
-      song->AddToList(note);
-      notes.push_back(note);
+      song->AddToList(qv::MakeNote(&context, song, &notifier, &undoManager, std::move(fields)));
     }
-    if (selectAll) song->GetSelectList().Swap(notes);
-    stateFactory.GetEditState().markerPosition.tick = kMarkerTick;
-    notifier.ClearRecords();
+  }
+
+  void SelectAllNotes() {
+    qv::SelectedObjects notes;
+    notes.reserve(song->GetNoteList().size());
+    for (const auto& [key, object] : song->GetNoteList()) {
+      if (auto note = std::dynamic_pointer_cast<qv::MusicObjectImpl>(object)) {
+        notes.push_back(std::move(note));
+      }
+    }
+    song->GetSelectList().Swap(notes);
   }
 };
 
@@ -62,10 +87,10 @@ void EndUserAction(S& song) {
 }
 
 template <typename Edit>
-void RunEdit(benchmark::State& state, bool selectAll, Edit edit) {
+void RunEdit(benchmark::State& state, Kind kind, bool selectAll, Edit edit) {
   for (auto _ : state) {
     state.PauseTiming();
-    auto setup = std::make_unique<SongOfNotes>(state.range(0), selectAll);
+    auto setup = std::make_unique<SongOfNotes>(state.range(0), selectAll, kind);
     state.ResumeTiming();
     edit(*setup->song);
     state.PauseTiming();
@@ -75,26 +100,26 @@ void RunEdit(benchmark::State& state, bool selectAll, Edit edit) {
   state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 
-void BM_Quantise(benchmark::State& state) {
-  RunEdit(state, true, [](qv::Song& song) {
+void BM_Quantise(benchmark::State& state, Kind kind) {
+  RunEdit(state, kind, true, [](qv::Song& song) {
     qv::SelectionEdits::Quantise(song, qv::QuantiseSettings{120, true, 2}, 0);
   });
 }
 
-void BM_Transpose(benchmark::State& state) {
-  RunEdit(state, true, [](qv::Song& song) {
+void BM_Transpose(benchmark::State& state, Kind kind) {
+  RunEdit(state, kind, true, [](qv::Song& song) {
     qv::Transposer::Transpose(song, {2, 0, true}, false, 0);
   });
 }
 
-void BM_DeleteRegion(benchmark::State& state) {
-  RunEdit(state, false, [](qv::Song& song) {
+void BM_DeleteRegion(benchmark::State& state, Kind kind) {
+  RunEdit(state, kind, false, [](qv::Song& song) {
     qv::RegionEdits::DeleteRegion(song, kMarkerTick, {1, 0, 0}, nullptr);
   });
 }
 
-void BM_MarkStavesAndTracksOfSelected(benchmark::State& state) {
-  RunEdit(state, true, [](qv::Song& song) {
+void BM_MarkStavesAndTracksOfSelected(benchmark::State& state, Kind kind) {
+  RunEdit(state, kind, true, [](qv::Song& song) {
     song.MarkStavesOfSelected();
     song.MarkTracksOfSelected();
     song.UnmarkStavesOfUnselected();
@@ -102,8 +127,8 @@ void BM_MarkStavesAndTracksOfSelected(benchmark::State& state) {
   });
 }
 
-void BM_DeleteSelection(benchmark::State& state) {
-  RunEdit(state, true, [](qv::Song& song) { song.GetSelectList().ClearObjects(); });
+void BM_DeleteSelection(benchmark::State& state, Kind kind) {
+  RunEdit(state, kind, true, [](qv::Song& song) { song.GetSelectList().ClearObjects(); });
 }
 
 // The part of a one-note edit's round that is timed.
@@ -111,8 +136,8 @@ enum class Part { Edit, Undo, Redo };
 
 // Each round edits one note in an operation kept as a user action keeps it, undoes the edit and
 // redoes it; only the part asked for is timed.
-void RunOneNoteRound(benchmark::State& state, Part part) {
-  SongOfNotes setup(state.range(0), false);
+void RunOneNoteRound(benchmark::State& state, Kind kind, Part part) {
+  SongOfNotes setup(state.range(0), false, kind);
   setup.undoManager.Enable(true);
   qv::Song& song = *setup.song;
   const auto note = std::dynamic_pointer_cast<qv::Note>(song.GetNoteList().begin()->second);
@@ -123,31 +148,41 @@ void RunOneNoteRound(benchmark::State& state, Part part) {
     const std::chrono::duration<double> spent = std::chrono::steady_clock::now() - start;
     if (which == part) state.SetIterationTime(spent.count());
   };
-  for (auto _ : state) {
-    timed(Part::Edit, [&] {
+  const auto round = [&](auto&& time) {
+    time(Part::Edit, [&] {
       song.StartNewOperation("Edit Note", qv::kUndoableOperation);
       (void)note->SetPitch("4", step++ % 2 == 0 ? "D" : "C", qv::accidental::kFromKey);
       EndUserAction(song);
     });
-    timed(Part::Undo, [&] { song.Undo(); });
-    timed(Part::Redo, [&] { song.Redo(); });
+    time(Part::Undo, [&] { song.Undo(); });
+    time(Part::Redo, [&] { song.Redo(); });
     // The program's notifier records nothing: the records of a round go before the next.
     setup.notifier.ClearRecords();
-  }
+  };
+  // The first operation after the song is read does once what no later one does (a large song
+  // would run a single, slow iteration): not timed.
+  round([](Part, auto&& run) { run(); });
+  for (auto _ : state) round(timed);
   state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 
-void BM_EditOneNote(benchmark::State& state) { RunOneNoteRound(state, Part::Edit); }
-void BM_UndoOneNote(benchmark::State& state) { RunOneNoteRound(state, Part::Undo); }
-void BM_RedoOneNote(benchmark::State& state) { RunOneNoteRound(state, Part::Redo); }
+void BM_EditOneNote(benchmark::State& state, Kind kind) {
+  RunOneNoteRound(state, kind, Part::Edit);
+}
+void BM_UndoOneNote(benchmark::State& state, Kind kind) {
+  RunOneNoteRound(state, kind, Part::Undo);
+}
+void BM_RedoOneNote(benchmark::State& state, Kind kind) {
+  RunOneNoteRound(state, kind, Part::Redo);
+}
 
 // A whole-song command as the program runs it: every note selected, one operation, kept when
 // the user action ends.
 template <typename Command>
-void RunWholeSong(benchmark::State& state, const char* name, Command command) {
+void RunWholeSong(benchmark::State& state, Kind kind, const char* name, Command command) {
   for (auto _ : state) {
     state.PauseTiming();
-    auto setup = std::make_unique<SongOfNotes>(state.range(0), true);
+    auto setup = std::make_unique<SongOfNotes>(state.range(0), true, kind);
     setup->undoManager.Enable(true);
     state.ResumeTiming();
     setup->song->StartNewOperation(name, qv::kUndoableOperation);
@@ -160,9 +195,9 @@ void RunWholeSong(benchmark::State& state, const char* name, Command command) {
   state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 
-void BM_AutoLayoutWholeSong(benchmark::State& state) {
+void BM_AutoLayoutWholeSong(benchmark::State& state, Kind kind) {
   const qv::records::AutoLayoutArgs args;
-  RunWholeSong(state, "Auto Layout", [&args](SongOfNotes& s) {
+  RunWholeSong(state, kind, "Auto Layout", [&args](SongOfNotes& s) {
     qv::AutoLayout job(
         s.song, 240, 4, 4, nullptr, &args, true,
         [&s](const std::shared_ptr<qv::Track>& track, const std::shared_ptr<qv::Stave>& stave,
@@ -177,43 +212,100 @@ void BM_AutoLayoutWholeSong(benchmark::State& state) {
   });
 }
 
-void BM_CompressWholeSong(benchmark::State& state) {
+void BM_CompressWholeSong(benchmark::State& state, Kind kind) {
   qv::data::CompressArgs args;
   args.beatPercent = 200;
   args.pitchPercent = 150;
-  RunWholeSong(state, "Compress", [&args](SongOfNotes& s) {
+  RunWholeSong(state, kind, "Compress", [&args](SongOfNotes& s) {
     qv::MakeCompressor(s.song, &s.notifier, args, true, 0)->Execute();
   });
 }
 
-void OneNoteSizes(benchmark::internal::Benchmark* bench) {
-  for (const std::int64_t notes : {1000, 10000, 30000, 100000, 320000}) bench->Arg(notes);
-  bench->UseManualTime()->Unit(benchmark::kMicrosecond);
+// Quantise and Transpose of the selection as the program runs them.
+void BM_QuantiseWholeSong(benchmark::State& state, Kind kind) {
+  RunWholeSong(state, kind, "Quantise", [](SongOfNotes& s) {
+    qv::SelectionEdits::Quantise(*s.song, qv::QuantiseSettings{120, true, 2}, 0);
+  });
 }
 
-void WholeSongSizes(benchmark::internal::Benchmark* bench) {
-  for (const std::int64_t notes : {1000, 10000, 100000}) bench->Arg(notes);
+void BM_TransposeWholeSong(benchmark::State& state, Kind kind) {
+  RunWholeSong(state, kind, "Transpose", [](SongOfNotes& s) {
+    qv::Transposer::Transpose(*s.song, {2, 0, true}, false, 0);
+  });
+}
+
+// File > Merge of a song as large as the open one, read before it is timed, at its end.
+void BM_MergeWholeSong(benchmark::State& state, Kind kind) {
+  for (auto _ : state) {
+    state.PauseTiming();
+    auto setup = std::make_unique<SongOfNotes>(state.range(0), false, kind);
+    setup->undoManager.Enable(true);
+    const auto source = setup->ReadQuavers(state.range(0));
+    const qv::Tick end = setup->song->GetEndOfSongTick();
+    state.ResumeTiming();
+    setup->song->StartNewOperation("Merge Song", qv::kUndoableOperation);
+    qv::MergeSong(setup->song, source.get(), end, 1, nullptr, &setup->notifier,
+                  &setup->undoManager);
+    EndUserAction(*setup->song);
+    state.PauseTiming();
+    setup.reset();
+    state.ResumeTiming();
+  }
+  state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+
+// The plain song from 10^3 notes, the chromatic one from 10^4.
+template <Kind kKind>
+void Sizes(benchmark::internal::Benchmark* bench, std::initializer_list<std::int64_t> plain,
+           std::initializer_list<std::int64_t> chromatic) {
+  for (const std::int64_t notes : kKind == Kind::Chromatic ? chromatic : plain) bench->Arg(notes);
+}
+
+template <Kind kKind>
+void EditSizes(benchmark::internal::Benchmark* bench) {
+  Sizes<kKind>(bench, {1000, 10000, 100000}, {10000, 100000});
   bench->Unit(benchmark::kMillisecond);
 }
 
-BENCHMARK(BM_Quantise)->RangeMultiplier(10)->Range(1000, 100000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Transpose)->RangeMultiplier(10)->Range(1000, 100000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_DeleteRegion)->RangeMultiplier(10)->Range(1000, 100000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_MarkStavesAndTracksOfSelected)
-    ->RangeMultiplier(10)
-    ->Range(1000, 100000)
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_DeleteSelection)
-    ->RangeMultiplier(10)
-    ->Range(1000, 100000)
-    ->Unit(benchmark::kMillisecond);
+template <Kind kKind>
+void OneNoteSizes(benchmark::internal::Benchmark* bench) {
+  Sizes<kKind>(bench, {1000, 10000, 30000, 100000, 320000}, {10000, 100000, 320000});
+  bench->UseManualTime()->Unit(benchmark::kMicrosecond);
+}
+
+template <Kind kKind>
+void WholeSongSizes(benchmark::internal::Benchmark* bench) {
+  Sizes<kKind>(bench, {1000, 10000, 100000}, {10000, 100000, 1000000});
+  bench->Unit(benchmark::kMillisecond);
+}
+
+// Auto Layout of the chromatic song up to 10^5 notes: at 10^6 one run takes minutes.
+template <Kind kKind>
+void LayoutSizes(benchmark::internal::Benchmark* bench) {
+  Sizes<kKind>(bench, {1000, 10000, 100000}, {10000, 100000});
+  bench->Unit(benchmark::kMillisecond);
+}
+
+// Each benchmark on the plain song and on the chromatic one.
+#define SONG_EDIT(function, sizes)                                            \
+  BENCHMARK_CAPTURE(function, plain, Kind::Plain)->Apply(sizes<Kind::Plain>); \
+  BENCHMARK_CAPTURE(function, chromatic, Kind::Chromatic)->Apply(sizes<Kind::Chromatic>)
+
+SONG_EDIT(BM_Quantise, EditSizes);
+SONG_EDIT(BM_Transpose, EditSizes);
+SONG_EDIT(BM_DeleteRegion, EditSizes);
+SONG_EDIT(BM_MarkStavesAndTracksOfSelected, EditSizes);
+SONG_EDIT(BM_DeleteSelection, EditSizes);
+SONG_EDIT(BM_EditOneNote, OneNoteSizes);
+SONG_EDIT(BM_UndoOneNote, OneNoteSizes);
+SONG_EDIT(BM_RedoOneNote, OneNoteSizes);
+SONG_EDIT(BM_AutoLayoutWholeSong, LayoutSizes);
+SONG_EDIT(BM_CompressWholeSong, WholeSongSizes);
+SONG_EDIT(BM_QuantiseWholeSong, WholeSongSizes);
+SONG_EDIT(BM_TransposeWholeSong, WholeSongSizes);
+BENCHMARK_CAPTURE(BM_MergeWholeSong, chromatic, Kind::Chromatic)
+    ->Apply(WholeSongSizes<Kind::Chromatic>);
 
 }  // namespace
-
-BENCHMARK(BM_EditOneNote)->Apply(OneNoteSizes);
-BENCHMARK(BM_UndoOneNote)->Apply(OneNoteSizes);
-BENCHMARK(BM_RedoOneNote)->Apply(OneNoteSizes);
-BENCHMARK(BM_AutoLayoutWholeSong)->Apply(WholeSongSizes);
-BENCHMARK(BM_CompressWholeSong)->Apply(WholeSongSizes);
 
 BENCHMARK_MAIN();

@@ -4,12 +4,14 @@ MIDI to PDF against a peer notation program, the median MIDI-to-PDF time over a 
 per page of the densest file, bytes and time per imported note, the print of one-track songs of
 many notes, and (under Xvfb) page turn and Play to the first note in the real program, paging
 through the densest file, and Space with the Note tool in songs of 10^4 to 3.2x10^5 notes.
+The song edits and Auto Layout are timed on the plain one-stave song and on the chromatic song
+of four tracks imported from a MIDI file, with each process's peak memory beside its time.
 
     bench/speed_figures.py [--before OLD_BUILD] --after NEW_BUILD [--cores 2,3]
                            [--only WHAT ...] [--skip WHAT ...] [--peer PROGRAM]
 
 A build is a CMake build folder holding bench/ and src/app/. WHAT is one of peer, sweep, layout,
-drawing, import, longsong, songedits, clipboard, manytracks, program, entry. Without --before only
+drawing, import, longsong, songedits, autolayout, clipboard, manytracks, program, entry. Without --before only
 the one build is measured.
 
 peer: every MIDI file of the folder converted to PDF by whole processes, score_to_pdf of each
@@ -261,9 +263,16 @@ def long_songs(builds, cores):
 
 
 def song_edits(builds, cores, rounds):
-    """One-note edit, Undo and Redo, Auto Layout and Compress/Expand of the whole song."""
+    """One-note edit, Undo and Redo, and Auto Layout, Compress/Expand, Quantise, Transpose and
+    Merge of the whole song, on the plain song and on the chromatic one."""
     bench_rows(builds, cores, rounds, "songedits_bench",
-               "BM_(Edit|Undo|Redo)OneNote|BM_(AutoLayout|Compress)WholeSong")
+               "BM_(Edit|Undo|Redo)OneNote|BM_(AutoLayout|Compress|Quantise|Transpose|Merge)"
+               "WholeSong", peak=True)
+
+
+def auto_layout(builds, cores, rounds):
+    """The auto-layout job over recorded passages and over the chromatic song."""
+    bench_rows(builds, cores, rounds, "autolayout_bench", "BM_AutoLayout/", peak=True)
 
 
 def clipboard(builds, cores, rounds):
@@ -271,20 +280,26 @@ def clipboard(builds, cores, rounds):
     bench_rows(builds, cores, rounds, "clipboard_bench", "BM_(Cut|Paste)/")
 
 
-def bench_rows(builds, cores, rounds, bench, filter_):
-    """Each benchmark of the bench run by every build in turn, the median of the rounds."""
+def bench_rows(builds, cores, rounds, bench, filter_, peak=False):
+    """Each benchmark of the bench run by every build in turn, the median of the rounds; with
+    `peak`, the peak memory of each build's process (song, edit and undo records) beside."""
     listed = run([str(builds[-1][1] / "bench" / bench), "--benchmark_list_tests=true",
                   f"--benchmark_filter={filter_}"])
     header = "".join(f"{label:>14}" for label, _ in builds)
-    print(f"  {'benchmark':<56}{header}{'after/before':>14}" if len(builds) > 1 else
-          f"  {'benchmark':<56}{header}")
+    ratio_header = f"{'after/before':>14}" if len(builds) > 1 else ""
+    peak_header = "".join(f"{label + ' MB':>12}" for label, _ in builds) if peak else ""
+    print(f"  {'benchmark':<56}{header}{ratio_header}{peak_header}")
     for name in listed.stdout.split():
         medians = []
+        peaks = []
         for label, build in builds:
-            result = run(pinned(cores, [str(build / "bench" / bench),
+            measured = ["/usr/bin/time", "-v"] if peak else []
+            result = run(pinned(cores, [*measured, str(build / "bench" / bench),
                                         f"--benchmark_filter=^{re.escape(name)}$",
                                         f"--benchmark_repetitions={rounds}",
                                         "--benchmark_report_aggregates_only=true"]))
+            found = PEAK.search(result.stderr)
+            peaks.append(f"{int(found.group(1)) / 1024:>12.0f}" if found else f"{'?':>12}")
             # The median of the rounds; one round gives no aggregates.
             lines = [line for line in result.stdout.splitlines() if line.startswith(name)]
             line = next((line for line in lines if "_median" in line), lines[0] if lines else "")
@@ -294,7 +309,9 @@ def bench_rows(builds, cores, rounds, bench, filter_):
         ratio = ""
         if len(medians) > 1 and all(medians) and medians[0][1] == medians[-1][1]:
             ratio = f"{medians[-1][0] / medians[0][0]:>14.2f}"
-        print(f"  {name:<56}{shown}{ratio}", flush=True)
+        elif len(medians) > 1:
+            ratio = f"{'':>14}"
+        print(f"  {name:<56}{shown}{ratio}{''.join(peaks) if peak else ''}", flush=True)
 
 
 def program(builds, cores, runs, page):
@@ -348,8 +365,8 @@ def main():
                         help="the peer program for MIDI to PDF (mscore3 on PATH)")
     parser.add_argument("--leave-out", nargs="*", default=[], metavar="PATTERN",
                         help="files of the folder the peer step leaves out (glob, relative)")
-    kinds = ["peer", "sweep", "layout", "drawing", "import", "longsong", "songedits", "clipboard",
-             "manytracks", "program", "entry"]
+    kinds = ["peer", "sweep", "layout", "drawing", "import", "longsong", "songedits", "autolayout",
+             "clipboard", "manytracks", "program", "entry"]
     parser.add_argument("--only", nargs="*", default=kinds, choices=kinds)
     parser.add_argument("--skip", nargs="*", default=[], choices=kinds)
     args = parser.parse_args()
@@ -367,8 +384,10 @@ def main():
          lambda: drawing(builds, args.cores, args.rounds)),
         ("import", "import memory and time per note", lambda: import_figures(builds, args.cores)),
         ("longsong", "print of one-track songs", lambda: long_songs(builds, args.cores)),
-        ("songedits", "song edits: one note, its Undo and Redo, whole-song commands",
-         lambda: song_edits(builds, args.cores, args.rounds)),
+        ("songedits", "song edits: one note, its Undo and Redo, whole-song commands, plain and "
+         "chromatic songs", lambda: song_edits(builds, args.cores, args.rounds)),
+        ("autolayout", "Auto Layout of recorded passages and of the chromatic song",
+         lambda: auto_layout(builds, args.cores, args.rounds)),
         ("clipboard", "Cut and Paste of a whole song, 4 and 16 tracks",
          lambda: clipboard(builds, args.cores, args.rounds)),
         ("manytracks", "print of one-note tracks", lambda: many_tracks(builds, args.cores)),

@@ -1,8 +1,12 @@
 #include "qvcore/notes/headkeeper.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <iterator>
+#include <utility>
 
 #include "qvcore/foundation/objectcodes.h"
+#include "qvcore/foundation/workcounts.h"
 #include "qvcore/model/isong.h"
 #include "qvcore/model/itie.h"
 #include "qvcore/model/listutils.h"
@@ -23,40 +27,62 @@ void HeadKeeper::Touch(UndoKind /*kind*/, const IUndoable& object) {
     note = tie != nullptr ? dynamic_cast<const Note*>(tie->GetTieFrom().get()) : nullptr;
   }
   if (note == nullptr) return;
-  chords_.insert(ChordOf(*note));
+  chords_.push_back(ChordOf(*note));
   notes_.push_back(std::static_pointer_cast<const Note>(note->shared_from_this()));
 }
 
 void HeadKeeper::Keep(ISong& song) {
   for (const auto& touched : notes_) {
-    if (const auto note = touched.lock()) chords_.insert(ChordOf(*note));
+    if (const auto note = touched.lock()) chords_.push_back(ChordOf(*note));
   }
   notes_.clear();
+  std::ranges::sort(chords_);
+  const auto repeated = std::ranges::unique(chords_);
+  chords_.erase(repeated.begin(), repeated.end());
   keeping_ = true;
-  for (const Chord& chord : chords_) SetHeads(song, chord);
+  for (auto first = chords_.begin(); first != chords_.end();) {
+    const Tick tick = std::get<0>(*first);
+    SetHeads(song, tick);
+    first = std::find_if(first, chords_.end(),
+                         [tick](const Chord& chord) { return std::get<0>(chord) != tick; });
+  }
   keeping_ = false;
-  chords_.clear();
+  // The room of a large operation is given back.
+  chords_ = {};
 }
 
 HeadKeeper::Chord HeadKeeper::ChordOf(const Note& note) {
   return {note.GetTick(), note.GetStave().get(), note.GetTrack().get()};
 }
 
-void HeadKeeper::SetHeads(const ISong& song, const Chord& chord) {
-  const auto& [tick, stave, track] = chord;
+// The notes of the tick are walked once for all its chords touched, however many staves and
+// tracks play there.
+void HeadKeeper::SetHeads(const ISong& song, Tick tick) const {
   const OrderedObjectList& list = song.GetNoteList();
-  std::vector<Note*> notes;
+  std::vector<std::pair<Chord, Note*>> notes;
+  std::uint64_t walked = 0;
   const auto end = list.lower_bound(FirstOrderKeyAt(tick + 1));
-  for (auto it = list.lower_bound(FirstOrderKeyAt(tick)); it != end; ++it) {
+  for (auto it = list.lower_bound(FirstOrderKeyAt(tick)); it != end; ++it, ++walked) {
     auto* note = dynamic_cast<Note*>(it->second.get());
-    if (note != nullptr && note->GetTick() == tick && note->GetStave().get() == stave &&
-        note->GetTrack().get() == track && !note->IsGraceNote()) {
-      notes.push_back(note);
-    }
+    if (note == nullptr || note->GetTick() != tick || note->IsGraceNote()) continue;
+    Chord chord = ChordOf(*note);
+    if (std::ranges::binary_search(chords_, chord)) notes.emplace_back(std::move(chord), note);
   }
-  if (notes.size() < 2 || HasTwoOnOneStep(notes)) return;
-  ChordSeconds::FlipHeads(notes);
-  TurnTiesOfSecondsApart(notes);
+  CountWork(Work::ChordNotesWalked, walked);
+  // Each chord's notes in list order.
+  std::ranges::stable_sort(notes, {}, &std::pair<Chord, Note*>::first);
+  std::vector<Note*> chord;
+  for (auto first = notes.begin(); first != notes.end();) {
+    const auto last = std::find_if(first, notes.end(),
+                                   [&](const auto& entry) { return entry.first != first->first; });
+    chord.clear();
+    std::transform(first, last, std::back_inserter(chord),
+                   [](const auto& entry) { return entry.second; });
+    first = last;
+    if (chord.size() < 2 || HasTwoOnOneStep(chord)) continue;
+    ChordSeconds::FlipHeads(chord);
+    TurnTiesOfSecondsApart(chord);
+  }
 }
 
 // Two notes on one step (a sign beside a plain note of its line) are set apart by whoever wrote

@@ -9,7 +9,6 @@
 //   keeper.Keep(song);         // when the user action ends
 
 #include <memory>
-#include <set>
 #include <tuple>
 #include <vector>
 
@@ -31,11 +30,13 @@ class HeadKeeper final : public IHeadKeeper {
   using Chord = std::tuple<Tick, const Stave*, const Track*>;
 
   [[nodiscard]] static Chord ChordOf(const Note& note);
-  static void SetHeads(const ISong& song, const Chord& chord);
+  // The heads of the chords touched at the tick.
+  void SetHeads(const ISong& song, Tick tick) const;
   static void TurnTiesOfSecondsApart(std::vector<Note*>& chord);
   [[nodiscard]] static bool HasTwoOnOneStep(const std::vector<Note*>& chord);
 
-  std::set<Chord> chords_;
+  // Where touched notes stood and stand: sorted, each once, when kept.
+  std::vector<Chord> chords_;
   std::vector<std::weak_ptr<const Note>> notes_;
   bool keeping_ = false;
 };
