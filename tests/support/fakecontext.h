@@ -16,8 +16,8 @@
 #include "qvcore/model/isong.h"
 #include "qvcore/model/songdocument.h"
 #include "qvcore/records/addstaveargs.h"
-#include "qvcore/records/iqvcontext.h"
 #include "qvcore/records/preferencesargs.h"
+#include "qvcore/services/iqvcontext.h"
 #include "support/recordingnotifier.h"
 
 namespace qv::test {

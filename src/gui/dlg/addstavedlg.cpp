@@ -3,8 +3,8 @@
 #include "qvcore/dlg/addstaveform.h"
 #include "qvcore/model/stave.h"
 #include "qvcore/model/stavelistutils.h"
-#include "qvcore/records/iobjecteditors.h"
-#include "qvcore/records/iqvcontext.h"
+#include "qvcore/services/iobjecteditors.h"
+#include "qvcore/services/iqvcontext.h"
 
 namespace qv::dlg {
 namespace {

@@ -15,7 +15,7 @@
 #include "qvcore/model/isong.h"
 #include "qvcore/model/stavelistutils.h"
 #include "qvcore/model/tracklistutils.h"
-#include "qvcore/records/iqvcontext.h"
+#include "qvcore/services/iqvcontext.h"
 
 namespace qv::gui {
 namespace {

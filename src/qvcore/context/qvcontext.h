@@ -29,10 +29,10 @@
 #include "qvcore/model/pagedetails.h"
 #include "qvcore/records/addstaveargs.h"
 #include "qvcore/records/displaysettings.h"
-#include "qvcore/records/iqvcontext.h"
 #include "qvcore/records/preferencesargs.h"
 #include "qvcore/records/recordpatch.h"
 #include "qvcore/records/screencolours.h"
+#include "qvcore/services/iqvcontext.h"
 
 namespace qv {
 

@@ -6,8 +6,8 @@
 #include "drawing/windowscanvas.h"
 #include "qvcore/events/eventimpl.h"
 #include "qvcore/model/songlock.h"
-#include "qvcore/records/iqvcontext.h"
-#include "qvcore/records/irenderer.h"
+#include "qvcore/services/iqvcontext.h"
+#include "qvcore/services/irenderer.h"
 #include "qvcore/symbols/symboldrawing.h"
 
 namespace qv {

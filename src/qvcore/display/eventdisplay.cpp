@@ -6,7 +6,7 @@
 #include "qvcore/foundation/cursorpos.h"
 #include "qvcore/layout/layout.h"
 #include "qvcore/records/displaysettings.h"
-#include "qvcore/records/iqvcontext.h"
+#include "qvcore/services/iqvcontext.h"
 #include "qvcore/symbols/symboldrawing.h"
 
 namespace qv {

@@ -12,7 +12,7 @@
 #include "qvcore/model/stave.h"
 #include "qvcore/notes/keysigutils.h"
 #include "qvcore/notes/pitchutils.h"
-#include "qvcore/records/iqvcontext.h"
+#include "qvcore/services/iqvcontext.h"
 #include "qvcore/symbols/clef.h"
 #include "qvcore/symbols/keysig.h"
 

@@ -6,9 +6,9 @@
 #include "qvcore/model/isong.h"
 #include "qvcore/model/objectlistutils.h"
 #include "qvcore/model/selectedlyricseditdata.h"
-#include "qvcore/records/idisplaylist.h"
-#include "qvcore/records/ipagewindow.h"
-#include "qvcore/records/iqvcontext.h"
+#include "qvcore/services/idisplaylist.h"
+#include "qvcore/services/ipagewindow.h"
+#include "qvcore/services/iqvcontext.h"
 
 namespace qv {
 

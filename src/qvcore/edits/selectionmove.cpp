@@ -19,9 +19,9 @@
 #include "qvcore/notes/keysigutils.h"
 #include "qvcore/notes/pitchutils.h"
 #include "qvcore/notes/scorepitchlimits.h"
-#include "qvcore/records/idisplayable.h"
-#include "qvcore/records/ipagewindow.h"
-#include "qvcore/records/iqvcontext.h"
+#include "qvcore/services/idisplayable.h"
+#include "qvcore/services/ipagewindow.h"
+#include "qvcore/services/iqvcontext.h"
 #include "qvcore/symbols/clef.h"
 
 namespace qv {

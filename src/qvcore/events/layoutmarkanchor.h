@@ -9,8 +9,8 @@
 #include "qvcore/layout/layout.h"
 #include "qvcore/layout/ruler.h"
 #include "qvcore/records/displaysettings.h"
-#include "qvcore/records/iqvcontext.h"
-#include "qvcore/records/outputdevicetype.h"
+#include "qvcore/services/iqvcontext.h"
+#include "qvcore/services/outputdevicetype.h"
 
 namespace qv {
 

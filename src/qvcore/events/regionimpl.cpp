@@ -19,10 +19,10 @@
 #include "qvcore/model/track.h"
 #include "qvcore/notes/pitchutils.h"
 #include "qvcore/records/displaysettings.h"
-#include "qvcore/records/idisplayable.h"
-#include "qvcore/records/idisplaylist.h"
-#include "qvcore/records/iqvcontext.h"
-#include "qvcore/records/irenderer.h"
+#include "qvcore/services/idisplayable.h"
+#include "qvcore/services/idisplaylist.h"
+#include "qvcore/services/iqvcontext.h"
+#include "qvcore/services/irenderer.h"
 #include "qvcore/symbols/symboldrawing.h"
 
 namespace qv {

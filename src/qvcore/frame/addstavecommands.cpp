@@ -19,7 +19,7 @@
 #include "qvcore/model/stave.h"
 #include "qvcore/model/stavelistutils.h"
 #include "qvcore/records/addstaveargs.h"
-#include "qvcore/records/iqvcontext.h"
+#include "qvcore/services/iqvcontext.h"
 #include "qvcore/symbols/clef.h"
 #include "qvcore/symbols/stavecreation.h"
 

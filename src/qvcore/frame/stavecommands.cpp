@@ -13,8 +13,8 @@
 #include "qvcore/model/stave.h"
 #include "qvcore/model/stavelistutils.h"
 #include "qvcore/records/addstaveargs.h"
-#include "qvcore/records/idisplaylist.h"
-#include "qvcore/records/iqvcontext.h"
+#include "qvcore/services/idisplaylist.h"
+#include "qvcore/services/iqvcontext.h"
 #include "qvcore/symbols/clef.h"
 
 namespace qv {

@@ -28,10 +28,10 @@
 #include "qvcore/notes/scorepitchlimits.h"
 #include "qvcore/records/compressargs.h"
 #include "qvcore/records/displaysettings.h"
-#include "qvcore/records/iqvcontext.h"
 #include "qvcore/records/quantiseargs.h"
 #include "qvcore/records/shiftargs.h"
 #include "qvcore/records/transposeargs.h"
+#include "qvcore/services/iqvcontext.h"
 #include "qvcore/symbols/keysig.h"
 
 namespace qv {

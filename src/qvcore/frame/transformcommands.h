@@ -10,8 +10,8 @@
 #include "qvcore/frame/editcommandservices.h"
 #include "qvcore/frame/regioncommands.h"
 #include "qvcore/records/compressargs.h"
-#include "qvcore/records/iqvbasewindow.h"
 #include "qvcore/records/transposeargs.h"
+#include "qvcore/services/iqvbasewindow.h"
 
 namespace qv::records {
 struct QuantiseArgs;

@@ -16,9 +16,9 @@
 #include "qvcore/frame/ipreferencesdialogs.h"
 #include "qvcore/model/iundo.h"
 #include "qvcore/model/iundomanager.h"
-#include "qvcore/records/idisplaylist.h"
-#include "qvcore/records/ipagewindow.h"
-#include "qvcore/records/iqvcontext.h"
+#include "qvcore/services/idisplaylist.h"
+#include "qvcore/services/ipagewindow.h"
+#include "qvcore/services/iqvcontext.h"
 
 namespace qv {
 namespace {

@@ -42,7 +42,7 @@
 #include "qvcore/notes/notebuilder.h"
 #include "qvcore/notes/pitchutils.h"
 #include "qvcore/records/addstaveargs.h"
-#include "qvcore/records/iqvcontext.h"
+#include "qvcore/services/iqvcontext.h"
 #include "qvcore/symbols/clef.h"
 #include "qvcore/symbols/keysig.h"
 #include "qvcore/symbols/lyric.h"

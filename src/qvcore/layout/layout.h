@@ -24,7 +24,7 @@
 #include "qvcore/layout/rulemark.h"
 #include "qvcore/layout/ruler.h"
 #include "qvcore/layout/stavepitch.h"
-#include "qvcore/records/outputdevicetype.h"
+#include "qvcore/services/outputdevicetype.h"
 
 namespace qv {
 

@@ -15,7 +15,7 @@
 #include "qvcore/foundation/error.h"
 #include "qvcore/foundation/types.h"
 #include "qvcore/layout/rulemark.h"
-#include "qvcore/records/outputdevicetype.h"
+#include "qvcore/services/outputdevicetype.h"
 
 namespace qv {
 

@@ -2,8 +2,8 @@
 
 #include "qvcore/foundation/cursorpos.h"
 #include "qvcore/model/musicobjectimpl.h"
-#include "qvcore/records/ipagewindow.h"
-#include "qvcore/records/iqvcontext.h"
+#include "qvcore/services/ipagewindow.h"
+#include "qvcore/services/iqvcontext.h"
 
 namespace qv {
 

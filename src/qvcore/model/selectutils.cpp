@@ -10,9 +10,9 @@
 #include "qvcore/model/musicobjectimpl.h"
 #include "qvcore/model/selectionreadout.h"
 #include "qvcore/model/stave.h"
-#include "qvcore/records/idisplaylist.h"
-#include "qvcore/records/ipagewindow.h"
-#include "qvcore/records/iqvcontext.h"
+#include "qvcore/services/idisplaylist.h"
+#include "qvcore/services/ipagewindow.h"
+#include "qvcore/services/iqvcontext.h"
 
 namespace qv::bl::SelectUtils {
 namespace {

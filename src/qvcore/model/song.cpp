@@ -28,9 +28,9 @@
 #include "qvcore/model/track.h"
 #include "qvcore/model/tracklistutils.h"
 #include "qvcore/model/undoreplay.h"
-#include "qvcore/records/idisplaylist.h"
-#include "qvcore/records/ipagewindow.h"
-#include "qvcore/records/iqvcontext.h"
+#include "qvcore/services/idisplaylist.h"
+#include "qvcore/services/ipagewindow.h"
+#include "qvcore/services/iqvcontext.h"
 
 namespace qv {
 

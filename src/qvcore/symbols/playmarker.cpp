@@ -16,8 +16,8 @@
 #include "qvcore/model/playmarkerset.h"
 #include "qvcore/model/songlock.h"
 #include "qvcore/model/stave.h"
-#include "qvcore/records/iobjecteditors.h"
-#include "qvcore/records/iqvcontext.h"
+#include "qvcore/services/iobjecteditors.h"
+#include "qvcore/services/iqvcontext.h"
 #include "qvcore/symbols/symboldrawing.h"
 #include "qvcore/symbols/symbolnames.h"
 

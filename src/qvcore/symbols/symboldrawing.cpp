@@ -17,8 +17,8 @@
 #include "qvcore/layout/stavegeometry.h"
 #include "qvcore/model/track.h"
 #include "qvcore/records/displaysettings.h"
-#include "qvcore/records/ipagewindow.h"
-#include "qvcore/records/iqvcontext.h"
+#include "qvcore/services/ipagewindow.h"
+#include "qvcore/services/iqvcontext.h"
 
 namespace qv::symboldrawing {
 
