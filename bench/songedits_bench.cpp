@@ -178,7 +178,7 @@ void BM_AutoLayoutWholeSong(benchmark::State& state) {
 }
 
 void BM_CompressWholeSong(benchmark::State& state) {
-  qv::data::CompressArgs args;
+  qv::records::CompressArgs args;
   args.beatPercent = 200;
   args.pitchPercent = 150;
   RunWholeSong(state, "Compress", [&args](SongOfNotes& s) {

@@ -83,7 +83,7 @@ class FakeContext : public IQVContext {
   int titlePosition = 0;
   bool repeatStaveTitles = false;
   bool playNoteWhenDragging = false;
-  data::AddStaveArgs* staveDefaults = nullptr;
+  records::AddStaveArgs* staveDefaults = nullptr;
   bool bulkMoving = false;
   RecordBufferSettings* recordBufferSettings = nullptr;
   int recordMode = 0;
@@ -127,7 +127,7 @@ class FakeContext : public IQVContext {
   bool redrawing = false;
   bool useSavedLocation = false;
   std::size_t numFilesToDisplay = 0;
-  data::PreferencesArgs preferences;
+  records::PreferencesArgs preferences;
   SelectFilterSettings selectFilterSettings;
   EditSelectedSettings editSelectedSettings;
 
@@ -214,7 +214,7 @@ class FakeContext : public IQVContext {
   void SetDivisionFactor(double factor) override { divisionFactor = factor; }
   [[nodiscard]] DisplaySettings& GetDisplaySettings() override;
   [[nodiscard]] const ResourceStrings& GetResourceStrings() const override;
-  [[nodiscard]] data::AddStaveArgs* GetStaveDefaults() override { return staveDefaults; }
+  [[nodiscard]] records::AddStaveArgs* GetStaveDefaults() override { return staveDefaults; }
   [[nodiscard]] bool GetDragOnlySelectedNotes() const override { return dragOnlySelectedNotes; }
   [[nodiscard]] bool IsBulkMoving() const override { return bulkMoving; }
   void SetBulkMoving(bool moving) override { bulkMoving = moving; }
@@ -287,7 +287,7 @@ class FakeContext : public IQVContext {
   void SetTitlePosition(int position) override { titlePosition = position; }
   void SetRepeatStaveTitles(bool repeat) override { repeatStaveTitles = repeat; }
   void SetShortStaveTitleLength(int length) override;
-  void SetStaveDefaults(const data::AddStaveArgs& defaults) override;
+  void SetStaveDefaults(const records::AddStaveArgs& defaults) override;
   void SetDisableWarning(bool disable) override { disableWarning = disable; }
   [[nodiscard]] int GetNotePlayDevice() const override { return notePlayDevice; }
   [[nodiscard]] Tick GetCrotchetDuration() const override { return crotchetDuration; }
@@ -326,8 +326,10 @@ class FakeContext : public IQVContext {
   void SetUseSavedLocation(bool use) override { useSavedLocation = use; }
   [[nodiscard]] std::size_t GetNumFilesToDisplay() const override { return numFilesToDisplay; }
   void SetNumFilesToDisplay(std::size_t count) override { numFilesToDisplay = count; }
-  [[nodiscard]] const data::PreferencesArgs& GetPreferences() const override { return preferences; }
-  [[nodiscard]] data::PreferencesArgs& GetPreferences() override { return preferences; }
+  [[nodiscard]] const records::PreferencesArgs& GetPreferences() const override {
+    return preferences;
+  }
+  [[nodiscard]] records::PreferencesArgs& GetPreferences() override { return preferences; }
   [[nodiscard]] SelectFilterSettings GetSelectFilterSettings() const override {
     return selectFilterSettings;
   }
@@ -346,7 +348,7 @@ class FakeContext : public IQVContext {
   [[nodiscard]] io::FolderManager& GetFolderManager() override;
 
  private:
-  std::unique_ptr<data::AddStaveArgs> ownedStaveDefaults_;
+  std::unique_ptr<records::AddStaveArgs> ownedStaveDefaults_;
   // Edits that keep beams on one system ask every context for its systems; without a layout
   // given they find none.
   RecordingNotifier emptyLayoutNotifier_;

@@ -28,7 +28,7 @@ std::function<bool(const std::string&)> OtherStaveHas(std::shared_ptr<Stave> sta
   };
 }
 
-AddStaveDlg::AddStaveDlg(wxWindow* parent, data::AddStaveArgs& args,
+AddStaveDlg::AddStaveDlg(wxWindow* parent, records::AddStaveArgs& args,
                          gsl::not_null<IQVContext*> context, std::shared_ptr<Stave> stave,
                          StaveFinder finder)
     : FormDialog(

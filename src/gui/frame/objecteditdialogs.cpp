@@ -42,7 +42,7 @@ bool ObjectEditDialogs::RunClef(records::ClefArgs& args) {
   dlg::ClefDlg dialog(frame_, args);
   return Ok(dialog);
 }
-bool ObjectEditDialogs::RunEditStave(data::AddStaveArgs& args,
+bool ObjectEditDialogs::RunEditStave(records::AddStaveArgs& args,
                                      const std::shared_ptr<Stave>& stave) {
   dlg::AddStaveDlg dialog(frame_, args, context_, stave, StavesOf(context_));
   return Ok(dialog);

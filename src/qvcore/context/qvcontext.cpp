@@ -323,8 +323,8 @@ void QVContext::SetShortStaveTitleLength(int length) {
   Config().SetInt32("Layout.LengthShortStaveTitles", length);
 }
 
-void QVContext::SetStaveDefaults(const data::AddStaveArgs& defaults) {
-  addStave_ = std::make_unique<data::AddStaveArgs>(defaults);
+void QVContext::SetStaveDefaults(const records::AddStaveArgs& defaults) {
+  addStave_ = std::make_unique<records::AddStaveArgs>(defaults);
 }
 
 int QVContext::GetNotePlayDevice() const {
@@ -350,7 +350,7 @@ void QVContext::InsertNewStave(IPageWindow* window, int clefType,
   if (GetPlayerStatus() == static_cast<int>(PlayerStatus::Playing)) return;
   if (!song_) throw std::logic_error("context: no song to add a stave to");
   IUndoManager* undoManager = &Require(undoManager_, "undo manager");
-  const data::AddStaveArgs& defaults = Require(addStave_, "stave defaults");
+  const records::AddStaveArgs& defaults = Require(addStave_, "stave defaults");
   song_->StartNewOperation(operationName, kUndoableOperation);
   if (!GetLayout().HasRulers()) GetPageDetails().GotoPage(graphics::OutputDeviceType::Display, 1);
   auto [stave, clef, keySig] =
@@ -564,7 +564,7 @@ void QVContext::InitConfiguration(gsl::not_null<INotifier*> notifier, io::Folder
 void QVContext::MakeOwnedObjects() {
   stateFactory_ = MakeStateFactory();
   page_ = PageSize::Create();
-  addStave_ = data::MakeStaveDefaults();
+  addStave_ = records::MakeStaveDefaults();
   addStave_->spaceAbove = 4;
   addStave_->spaceBelow = 4;
   undoManager_ = std::make_unique<UndoManager>(this);

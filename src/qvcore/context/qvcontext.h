@@ -142,7 +142,7 @@ class QVContext final : public IQVContext {
   void SetDivisionFactor(double factor) override;
   [[nodiscard]] DisplaySettings& GetDisplaySettings() override;
   [[nodiscard]] const ResourceStrings& GetResourceStrings() const override;
-  [[nodiscard]] data::AddStaveArgs* GetStaveDefaults() override { return addStave_.get(); }
+  [[nodiscard]] records::AddStaveArgs* GetStaveDefaults() override { return addStave_.get(); }
   [[nodiscard]] bool GetDragOnlySelectedNotes() const override { return dragOnlySelectedNotes_; }
   [[nodiscard]] bool IsBulkMoving() const override { return isBulkMoving_; }
   void SetBulkMoving(bool moving) override { isBulkMoving_ = moving; }
@@ -217,7 +217,7 @@ class QVContext final : public IQVContext {
   void SetTitlePosition(int position) override;
   void SetRepeatStaveTitles(bool repeat) override;
   void SetShortStaveTitleLength(int length) override;
-  void SetStaveDefaults(const data::AddStaveArgs& defaults) override;
+  void SetStaveDefaults(const records::AddStaveArgs& defaults) override;
   void SetDisableWarning(bool disable) override { disableWarning_ = disable; }
   [[nodiscard]] int GetNotePlayDevice() const override;
   [[nodiscard]] Tick GetCrotchetDuration() const override { return crotchetDuration_; }
@@ -255,10 +255,10 @@ class QVContext final : public IQVContext {
   void SetUseSavedLocation(bool use) override { useSavedLocaction_ = use; }
   [[nodiscard]] std::size_t GetNumFilesToDisplay() const override { return numFilesToDisplay_; }
   void SetNumFilesToDisplay(std::size_t count) override { numFilesToDisplay_ = count; }
-  [[nodiscard]] const data::PreferencesArgs& GetPreferences() const override {
+  [[nodiscard]] const records::PreferencesArgs& GetPreferences() const override {
     return preferences_;
   }
-  [[nodiscard]] data::PreferencesArgs& GetPreferences() override { return preferences_; }
+  [[nodiscard]] records::PreferencesArgs& GetPreferences() override { return preferences_; }
   [[nodiscard]] SelectFilterSettings GetSelectFilterSettings() const override {
     return selectFilter_;
   }
@@ -392,7 +392,7 @@ class QVContext final : public IQVContext {
   mutable ControlFlags defaultFlags_;                    // until the configuration is loaded
   std::unique_ptr<DisplaySettings> displayIni_;
   std::unique_ptr<ResourceStrings> resourceStrings_;
-  std::unique_ptr<data::AddStaveArgs> addStave_;
+  std::unique_ptr<records::AddStaveArgs> addStave_;
   std::unique_ptr<IUndoManager> undoManager_;
   INotifier* notifier_ = nullptr;
   IQVBaseWindow* frameWindow_ = nullptr;
@@ -444,7 +444,7 @@ class QVContext final : public IQVContext {
   FilterList filters_;
   std::unique_ptr<RecordBufferSettings> recordBuffer_;
   int recordMode_ = 0;
-  data::PreferencesArgs preferences_;
+  records::PreferencesArgs preferences_;
   SelectFilterSettings selectFilter_;
   EditSelectedSettings editSelected_;
   io::FolderManager* folderManager_ = nullptr;

@@ -71,7 +71,7 @@ void AddStaveCommands::AddStaveWithClef(int clefKind) {
   if (!context.GetLayout().HasRulers()) {
     context.GetPageDetails().GotoPage(graphics::OutputDeviceType::Display, 1);
   }
-  const data::AddStaveArgs* defaults = context.GetStaveDefaults();
+  const records::AddStaveArgs* defaults = context.GetStaveDefaults();
   auto [stave, clef, keySig] = MakeStave(
       &context, song, notifier, undoManager, clefKind, defaults ? defaults->spaceAbove : 0,
       defaults ? defaults->spaceBelow : 0, bl::StaveListUtils::MakeDefaultName(song->GetStaves()),

@@ -90,7 +90,7 @@ void StaveCommands::ApplyClef(int clefType, const std::shared_ptr<Stave>& stave)
   if (clef && clef->GetClefType() != clefType) clef->SetClefType(clefType);
 }
 
-bool StaveCommands::ApplyStaveSettings(const data::AddStaveArgs& args,
+bool StaveCommands::ApplyStaveSettings(const records::AddStaveArgs& args,
                                        const std::shared_ptr<Stave>& stave) {
   ApplyClef(ClefTypeOfIndex(args.clefTypeIndex), stave);
   if (args.braceTypeIndex >= 0 && args.braceTypeIndex < kStaveBraceStyles) {

@@ -30,7 +30,7 @@ class TransformCommands {
     virtual bool RunQuantise(records::QuantiseArgs& args) = 0;
     virtual bool RunShift(records::ShiftArgs& args) = 0;
     // OK is refused while the check says why.
-    virtual bool RunCompress(data::CompressArgs& args, const data::CompressCheck& check) = 0;
+    virtual bool RunCompress(records::CompressArgs& args, const records::CompressCheck& check) = 0;
     // keyIndex 1..15 (8 is C major) is the key in force where the selection starts; OK is
     // refused while the check says why.
     virtual bool RunTranspose(records::TransposeArgs& args, int keyIndex,
