@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "qvcore/display/scoredisplay.h"
 #include "qvcore/foundation/controlflags.h"
 #include "qvcore/model/isong.h"
 #include "qvcore/model/songdocument.h"
@@ -141,6 +142,8 @@ class FakeContext : public IQVContext {
     if (song) TakeSongDocument(*this, *song);
   }
   [[nodiscard]] IDisplayList& GetDisplayList() override;
+  // Over the display list and page window above.
+  [[nodiscard]] IScoreDisplay& GetScoreDisplay() override { return scoreDisplay_; }
   void LoadConfiguration() override {}
   [[nodiscard]] double GetZoomScale() const override { return zoomScale; }
   void SetZoomScale(std::optional<double> scale, int divisor) override;
@@ -353,6 +356,7 @@ class FakeContext : public IQVContext {
   // given they find none.
   RecordingNotifier emptyLayoutNotifier_;
   std::unique_ptr<Layout> emptyLayout_;
+  ScoreDisplay scoreDisplay_{*this};
 };
 
 }  // namespace qv::test

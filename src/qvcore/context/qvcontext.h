@@ -26,6 +26,7 @@
 #include "qvcore/context/recordbuffersettings.h"
 #include "qvcore/context/statefactory.h"
 #include "qvcore/display/font.h"
+#include "qvcore/display/scoredisplay.h"
 #include "qvcore/model/pagedetails.h"
 #include "qvcore/records/addstaveargs.h"
 #include "qvcore/records/displaysettings.h"
@@ -69,6 +70,7 @@ class QVContext final : public IQVContext {
   // Takes over what the song's reader read about the document (texts, pages, fonts).
   void SetSong(std::shared_ptr<ISong> song) override;
   [[nodiscard]] IDisplayList& GetDisplayList() override;
+  [[nodiscard]] IScoreDisplay& GetScoreDisplay() override { return scoreDisplay_; }
   void LoadConfiguration() override;
   [[nodiscard]] double GetZoomScale() const override { return zoomScale_; }
   void SetZoomScale(std::optional<double> scale, int divisor) override;
@@ -369,6 +371,7 @@ class QVContext final : public IQVContext {
   std::shared_ptr<ISong> song_;
   std::unique_ptr<StateFactory> stateFactory_;
   IPageWindow* pageWindow_ = nullptr;
+  ScoreDisplay scoreDisplay_{*this};
   int currentPage_ = 1;
   Tick crotchetDuration_ = 120;
   Tick dragNotePlayDuration_ = 0;

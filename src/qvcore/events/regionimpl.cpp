@@ -13,6 +13,7 @@
 #include "qvcore/layout/layout.h"
 #include "qvcore/layout/ruler.h"
 #include "qvcore/model/ipagesize.h"
+#include "qvcore/model/iscoredisplay.h"
 #include "qvcore/model/isong.h"
 #include "qvcore/model/restoreundoscopeexit.h"
 #include "qvcore/model/songlock.h"
@@ -20,7 +21,6 @@
 #include "qvcore/notes/pitchutils.h"
 #include "qvcore/records/displaysettings.h"
 #include "qvcore/services/idisplayable.h"
-#include "qvcore/services/idisplaylist.h"
 #include "qvcore/services/iqvcontext.h"
 #include "qvcore/services/irenderer.h"
 #include "qvcore/symbols/symboldrawing.h"
@@ -209,7 +209,7 @@ std::vector<std::shared_ptr<IDisplayable>> RegionImpl::CreateDisplayObjects(
 }
 
 void RegionImpl::ReDisplay() {
-  GetContext()->GetDisplayList().ShowObjectOnDisplay(
+  GetContext()->GetScoreDisplay().RepaintObject(
       std::static_pointer_cast<MusicObjectImpl>(shared_from_this()));
 }
 

@@ -46,6 +46,7 @@ class IObjectEditors;
 class IPageSize;
 class IPageWindow;
 class IQVBaseWindow;
+class IScoreDisplay;
 class ISong;
 class IUndoManager;
 class Layout;
@@ -83,6 +84,8 @@ class IQVContext {
   // The previous song is released; nobody is notified.
   virtual void SetSong(std::shared_ptr<ISong> song) = 0;
   [[nodiscard]] virtual IDisplayList& GetDisplayList() = 0;
+  // The shown score as the model sees it: over the display list and the page window.
+  [[nodiscard]] virtual IScoreDisplay& GetScoreDisplay() = 0;
   // Migrates and loads the configuration file and makes fresh control flags.
   virtual void LoadConfiguration() = 0;
   [[nodiscard]] virtual double GetZoomScale() const = 0;

@@ -15,9 +15,9 @@
 #include "qvcore/layout/layout.h"
 #include "qvcore/layout/ruler.h"
 #include "qvcore/layout/stavegeometry.h"
+#include "qvcore/model/iscoredisplay.h"
 #include "qvcore/model/track.h"
 #include "qvcore/records/displaysettings.h"
-#include "qvcore/services/ipagewindow.h"
 #include "qvcore/services/iqvcontext.h"
 
 namespace qv::symboldrawing {
@@ -74,12 +74,12 @@ void DrawSymbols(graphics::IRenderer& renderer, const PlacedSymbols& symbols,
 }
 
 void DrawSymbols(gdi::DeviceContext& dc, IQVContext& context, const PlacedSymbols& symbols) {
-  IPageWindow* window = context.GetPageWindow();
-  if (!window) {
+  IScoreDisplay& display = context.GetScoreDisplay();
+  if (!display.CanDrawSymbols()) {
     QV_LOG_ERROR("no page window to draw {} symbols on", symbols.size());
     return;
   }
-  for (const auto& placed : symbols) window->DrawSymbol(dc, placed.symbol, placed.at);
+  for (const auto& placed : symbols) display.DrawSymbol(dc, placed.symbol, placed.at);
 }
 
 void DrawDragOutline(gdi::DeviceContext& dc, const IQVContext& context, geom::Rect<int> rect) {
@@ -131,10 +131,7 @@ std::optional<geom::Point<int>> DragPoint(const IQVContext& context, const Curso
                                              PitchRise(location.pitch, gap)};
 }
 
-void RebuildPage(IQVContext& context) {
-  context.GetDisplayList().SetNeedsRebuild(true);
-  if (IPageWindow* window = context.GetPageWindow()) window->Invalidate(false);
-}
+void RebuildPage(IQVContext& context) { context.GetScoreDisplay().RebuildAndRepaint(); }
 
 bool IsPlaying(const IQVContext& context) { return context.GetPlayerStatus() == 0; }
 
