@@ -16,11 +16,8 @@
 #include "qvcore/notes/aftertouch.h"
 
 namespace qv::records {
-struct AddStaveArgs;
-}  // namespace qv::records
-
-namespace qv::records {
 struct AccidentArgs;
+struct AddStaveArgs;
 struct ClefArgs;
 struct EditNoteArgs;
 struct EditTrackArgs;
