@@ -19,7 +19,7 @@
 #include "qvcore/model/undomanager.h"
 #include "qvcore/notes/note.h"
 #include "qvcore/records/displaysettings.h"
-#include "qvcore/records/outputdevicetype.h"
+#include "qvcore/services/outputdevicetype.h"
 #include "qvcore/symbols/clef.h"
 #include "qvcore/symbols/timesig.h"
 #include "support/fakecontext.h"

@@ -42,7 +42,7 @@
 #include "qvcore/model/song.h"
 #include "qvcore/model/undomanager.h"
 #include "qvcore/records/compressargs.h"
-#include "qvcore/records/iqvcontext.h"
+#include "qvcore/services/iqvcontext.h"
 #include "support/fakecontext.h"
 #include "support/fakedisplaylist.h"
 #include "support/generatedmidi.h"

@@ -213,7 +213,7 @@ void BM_AutoLayoutWholeSong(benchmark::State& state, Kind kind) {
 }
 
 void BM_CompressWholeSong(benchmark::State& state, Kind kind) {
-  qv::data::CompressArgs args;
+  qv::records::CompressArgs args;
   args.beatPercent = 200;
   args.pitchPercent = 150;
   RunWholeSong(state, kind, "Compress", [&args](SongOfNotes& s) {

@@ -51,7 +51,7 @@ struct Services {
   qv::test::FakeDisplayList displayList;
   std::shared_ptr<qv::Config> config;
   std::shared_ptr<qv::PageSize> pageSize;
-  qv::data::AddStaveArgs staveDefaults;
+  qv::records::AddStaveArgs staveDefaults;
   qv::UndoManager undo;
 };
 

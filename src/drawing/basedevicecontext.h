@@ -7,7 +7,7 @@
 
 #include "platform/gdi/devicecontext.h"
 #include "platform/gdi/gdihandle.h"
-#include "qvcore/records/outputdevicetype.h"
+#include "qvcore/services/outputdevicetype.h"
 
 namespace qv::graphics::win {
 

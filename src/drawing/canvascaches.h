@@ -8,8 +8,8 @@
 
 #include "platform/gdi/gdihandle.h"
 #include "platform/gdi/lrucache.h"
-#include "qvcore/records/pen.h"
-#include "qvcore/records/rendererfont.h"
+#include "qvcore/services/pen.h"
+#include "qvcore/services/rendererfont.h"
 
 namespace qv::graphics::win {
 

@@ -13,7 +13,7 @@
 #include "platform/gdi/iclientwindow.h"
 #include "qvcore/foundation/fontutils.h"
 #include "qvcore/foundation/geometry.h"
-#include "qvcore/records/outputdevicetype.h"
+#include "qvcore/services/outputdevicetype.h"
 
 namespace qv::graphics::win {
 

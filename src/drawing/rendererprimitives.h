@@ -4,7 +4,7 @@
 
 #include <string_view>
 
-#include "qvcore/records/irenderer.h"
+#include "qvcore/services/irenderer.h"
 
 namespace qv::graphics {
 

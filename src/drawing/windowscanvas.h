@@ -7,7 +7,7 @@
 #include <any>
 
 #include "platform/gdi/devicecontext.h"
-#include "qvcore/records/irenderer.h"
+#include "qvcore/services/irenderer.h"
 
 namespace qv::graphics::win {
 

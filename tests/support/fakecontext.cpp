@@ -38,8 +38,8 @@ void FakeContext::SetShortStaveTitleLength(int length) {
   shortStaveTitleLength = length == 0 ? std::nullopt : std::optional<int>(length);
 }
 
-void FakeContext::SetStaveDefaults(const data::AddStaveArgs& defaults) {
-  ownedStaveDefaults_ = std::make_unique<data::AddStaveArgs>(defaults);
+void FakeContext::SetStaveDefaults(const records::AddStaveArgs& defaults) {
+  ownedStaveDefaults_ = std::make_unique<records::AddStaveArgs>(defaults);
   staveDefaults = ownedStaveDefaults_.get();
 }
 

@@ -12,12 +12,13 @@
 #include <utility>
 #include <vector>
 
+#include "qvcore/display/scoredisplay.h"
 #include "qvcore/foundation/controlflags.h"
 #include "qvcore/model/isong.h"
 #include "qvcore/model/songdocument.h"
 #include "qvcore/records/addstaveargs.h"
-#include "qvcore/records/iqvcontext.h"
 #include "qvcore/records/preferencesargs.h"
+#include "qvcore/services/iqvcontext.h"
 #include "qvcore/symbols/pitchmeasure.h"
 #include "support/recordingnotifier.h"
 
@@ -84,7 +85,7 @@ class FakeContext : public IQVContext {
   int titlePosition = 0;
   bool repeatStaveTitles = false;
   bool playNoteWhenDragging = false;
-  data::AddStaveArgs* staveDefaults = nullptr;
+  records::AddStaveArgs* staveDefaults = nullptr;
   bool bulkMoving = false;
   RecordBufferSettings* recordBufferSettings = nullptr;
   int recordMode = 0;
@@ -128,7 +129,7 @@ class FakeContext : public IQVContext {
   bool redrawing = false;
   bool useSavedLocation = false;
   std::size_t numFilesToDisplay = 0;
-  data::PreferencesArgs preferences;
+  records::PreferencesArgs preferences;
   SelectFilterSettings selectFilterSettings;
   EditSelectedSettings editSelectedSettings;
 
@@ -142,6 +143,8 @@ class FakeContext : public IQVContext {
     if (song) TakeSongDocument(*this, *song);
   }
   [[nodiscard]] IDisplayList& GetDisplayList() override;
+  // Over the display list and page window above.
+  [[nodiscard]] IScoreDisplay& GetScoreDisplay() override { return scoreDisplay_; }
   void LoadConfiguration() override {}
   [[nodiscard]] double GetZoomScale() const override { return zoomScale; }
   void SetZoomScale(std::optional<double> scale, int divisor) override;
@@ -217,7 +220,7 @@ class FakeContext : public IQVContext {
   void SetDivisionFactor(double factor) override { divisionFactor = factor; }
   [[nodiscard]] DisplaySettings& GetDisplaySettings() override;
   [[nodiscard]] const ResourceStrings& GetResourceStrings() const override;
-  [[nodiscard]] data::AddStaveArgs* GetStaveDefaults() override { return staveDefaults; }
+  [[nodiscard]] records::AddStaveArgs* GetStaveDefaults() override { return staveDefaults; }
   [[nodiscard]] bool GetDragOnlySelectedNotes() const override { return dragOnlySelectedNotes; }
   [[nodiscard]] bool IsBulkMoving() const override { return bulkMoving; }
   void SetBulkMoving(bool moving) override { bulkMoving = moving; }
@@ -290,7 +293,7 @@ class FakeContext : public IQVContext {
   void SetTitlePosition(int position) override { titlePosition = position; }
   void SetRepeatStaveTitles(bool repeat) override { repeatStaveTitles = repeat; }
   void SetShortStaveTitleLength(int length) override;
-  void SetStaveDefaults(const data::AddStaveArgs& defaults) override;
+  void SetStaveDefaults(const records::AddStaveArgs& defaults) override;
   void SetDisableWarning(bool disable) override { disableWarning = disable; }
   [[nodiscard]] int GetNotePlayDevice() const override { return notePlayDevice; }
   [[nodiscard]] Tick GetCrotchetDuration() const override { return crotchetDuration; }
@@ -329,8 +332,10 @@ class FakeContext : public IQVContext {
   void SetUseSavedLocation(bool use) override { useSavedLocation = use; }
   [[nodiscard]] std::size_t GetNumFilesToDisplay() const override { return numFilesToDisplay; }
   void SetNumFilesToDisplay(std::size_t count) override { numFilesToDisplay = count; }
-  [[nodiscard]] const data::PreferencesArgs& GetPreferences() const override { return preferences; }
-  [[nodiscard]] data::PreferencesArgs& GetPreferences() override { return preferences; }
+  [[nodiscard]] const records::PreferencesArgs& GetPreferences() const override {
+    return preferences;
+  }
+  [[nodiscard]] records::PreferencesArgs& GetPreferences() override { return preferences; }
   [[nodiscard]] SelectFilterSettings GetSelectFilterSettings() const override {
     return selectFilterSettings;
   }
@@ -349,12 +354,13 @@ class FakeContext : public IQVContext {
   [[nodiscard]] io::FolderManager& GetFolderManager() override;
 
  private:
-  std::unique_ptr<data::AddStaveArgs> ownedStaveDefaults_;
+  std::unique_ptr<records::AddStaveArgs> ownedStaveDefaults_;
   // Edits that keep beams on one system ask every context for its systems; without a layout
   // given they find none.
   RecordingNotifier emptyLayoutNotifier_;
   std::unique_ptr<Layout> emptyLayout_;
   PitchMeasure pitchMeasure_;
+  ScoreDisplay scoreDisplay_{*this};
 };
 
 }  // namespace qv::test

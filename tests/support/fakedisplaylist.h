@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "qvcore/records/idisplaylist.h"
+#include "qvcore/services/idisplaylist.h"
 
 namespace qv::test {
 

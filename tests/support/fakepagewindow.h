@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "qvcore/records/ipagewindow.h"
+#include "qvcore/services/ipagewindow.h"
 
 namespace qv::test {
 

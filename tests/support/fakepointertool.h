@@ -10,7 +10,7 @@
 #include "qvcore/display/displaylist.h"
 #include "qvcore/edits/selectionmove.h"
 #include "qvcore/foundation/cursorpos.h"
-#include "qvcore/records/idisplayable.h"
+#include "qvcore/services/idisplayable.h"
 
 namespace qv::test {
 

@@ -13,8 +13,8 @@
 #include "qvcore/model/ipagesize.h"
 #include "qvcore/model/irulerconstructor.h"
 #include "qvcore/model/pagedetails.h"
-#include "qvcore/records/ipagewindow.h"
-#include "qvcore/records/iqvcontext.h"
+#include "qvcore/services/ipagewindow.h"
+#include "qvcore/services/iqvcontext.h"
 
 namespace qv::test {
 

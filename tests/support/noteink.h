@@ -36,7 +36,7 @@
 #include "qvcore/notes/tie.h"
 #include "qvcore/notes/triplet.h"
 #include "qvcore/records/displaysettings.h"
-#include "qvcore/records/iqvcontext.h"
+#include "qvcore/services/iqvcontext.h"
 #include "qvcore/symbols/lyric.h"
 #include "qvcore/symbols/ornament.h"
 #include "qvcore/symbols/symboldrawing.h"

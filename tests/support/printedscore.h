@@ -57,7 +57,7 @@
 #include "qvcore/model/timesigutils.h"
 #include "qvcore/model/tracklistutils.h"
 #include "qvcore/records/autolayoutargs.h"
-#include "qvcore/records/idisplayable.h"
+#include "qvcore/services/idisplayable.h"
 #include "qvcore/symbols/ornament.h"
 #include "support/headlesspagewindow.h"
 #include "support/pictureink.h"

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "qvcore/records/irenderer.h"
+#include "qvcore/services/irenderer.h"
 
 namespace qv::test {
 

@@ -15,7 +15,7 @@
 #include "qvcore/model/isong.h"
 #include "qvcore/playback/eventproxyfactory.h"
 #include "qvcore/playback/tracklisteventgrabber.h"
-#include "qvcore/records/iqvcontext.h"
+#include "qvcore/services/iqvcontext.h"
 #include "qvcore/symbols/timebeatconverter.h"
 
 namespace qv::test {

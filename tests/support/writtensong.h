@@ -18,7 +18,7 @@
 #include "qvcore/model/track.h"
 #include "qvcore/notes/connectorattacher.h"
 #include "qvcore/notes/note.h"
-#include "qvcore/records/iqvcontext.h"
+#include "qvcore/services/iqvcontext.h"
 #include "qvcore/symbols/clef.h"
 #include "qvcore/symbols/keysig.h"
 #include "qvcore/symbols/stavecreation.h"

@@ -3,8 +3,8 @@
 #include "qvcore/dlg/addstaveform.h"
 #include "qvcore/model/stave.h"
 #include "qvcore/model/stavelistutils.h"
-#include "qvcore/records/iobjecteditors.h"
-#include "qvcore/records/iqvcontext.h"
+#include "qvcore/services/iobjecteditors.h"
+#include "qvcore/services/iqvcontext.h"
 
 namespace qv::dlg {
 namespace {
@@ -28,7 +28,7 @@ std::function<bool(const std::string&)> OtherStaveHas(std::shared_ptr<Stave> sta
   };
 }
 
-AddStaveDlg::AddStaveDlg(wxWindow* parent, data::AddStaveArgs& args,
+AddStaveDlg::AddStaveDlg(wxWindow* parent, records::AddStaveArgs& args,
                          gsl::not_null<IQVContext*> context, std::shared_ptr<Stave> stave,
                          StaveFinder finder)
     : FormDialog(

@@ -23,7 +23,7 @@ using StaveFinder = std::function<std::shared_ptr<Stave>(const std::string& titl
 
 class AddStaveDlg final : public gui::FormDialog {
  public:
-  AddStaveDlg(wxWindow* parent, data::AddStaveArgs& args, gsl::not_null<IQVContext*> context,
+  AddStaveDlg(wxWindow* parent, records::AddStaveArgs& args, gsl::not_null<IQVContext*> context,
               std::shared_ptr<Stave> stave, StaveFinder finder);
 };
 

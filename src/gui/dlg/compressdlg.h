@@ -7,6 +7,6 @@
 
 namespace qv::dlg {
 
-using CompressDlg = gui::TransferDialog<CompressForm, data::CompressArgs>;
+using CompressDlg = gui::TransferDialog<CompressForm, records::CompressArgs>;
 
 }  // namespace qv::dlg

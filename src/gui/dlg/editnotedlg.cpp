@@ -4,7 +4,7 @@
 
 #include "qvcore/dlg/editnoteform.h"
 #include "qvcore/notes/scorepitchlimits.h"
-#include "qvcore/records/iqvcontext.h"
+#include "qvcore/services/iqvcontext.h"
 
 namespace qv::dlg {
 

@@ -3,7 +3,7 @@
 #include <memory>
 
 #include "qvcore/dlg/editselectedform.h"
-#include "qvcore/records/iqvcontext.h"
+#include "qvcore/services/iqvcontext.h"
 
 namespace qv::dlg {
 

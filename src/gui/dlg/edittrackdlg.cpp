@@ -5,7 +5,7 @@
 #include "gui/dlg/tcolourcontrol.h"
 #include "qvcore/dlg/edittrackform.h"
 #include "qvcore/foundation/controlflags.h"
-#include "qvcore/records/iqvcontext.h"
+#include "qvcore/services/iqvcontext.h"
 
 namespace qv::dlg {
 namespace {

@@ -2,7 +2,7 @@
 
 #include "gui/dlg/fontchooser.h"
 #include "qvcore/dlg/lyricform.h"
-#include "qvcore/records/iqvcontext.h"
+#include "qvcore/services/iqvcontext.h"
 
 namespace qv::dlg {
 namespace {

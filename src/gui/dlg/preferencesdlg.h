@@ -7,6 +7,6 @@
 
 namespace qv::dlg {
 
-using PreferencesDlg = gui::TransferDialog<PreferencesForm, data::PreferencesArgs>;
+using PreferencesDlg = gui::TransferDialog<PreferencesForm, records::PreferencesArgs>;
 
 }  // namespace qv::dlg

@@ -4,7 +4,7 @@
 
 #include "gui/dlg/fontchooser.h"
 #include "qvcore/dlg/selectedlyricsform.h"
-#include "qvcore/records/iqvcontext.h"
+#include "qvcore/services/iqvcontext.h"
 
 namespace qv::dlg {
 

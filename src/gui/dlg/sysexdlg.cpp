@@ -13,7 +13,7 @@
 #include "qvcore/dlg/sysexmessage.h"
 #include "qvcore/foundation/iconfig.h"
 #include "qvcore/io/foldermanager.h"
-#include "qvcore/records/iqvcontext.h"
+#include "qvcore/services/iqvcontext.h"
 
 namespace qv::dlg {
 namespace {

@@ -6,7 +6,7 @@
 #include <stdexcept>
 
 #include "qvcore/frame/framecommands.h"
-#include "qvcore/records/iqvcontext.h"
+#include "qvcore/services/iqvcontext.h"
 
 namespace qv::gui {
 namespace {

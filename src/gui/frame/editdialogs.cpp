@@ -43,7 +43,7 @@ bool EditDialogs::RunQuantise(records::QuantiseArgs& args) {
 bool EditDialogs::RunShift(records::ShiftArgs& args) {
   return RunDialog<dlg::ShiftDlg>(parent_, args);
 }
-bool EditDialogs::RunCompress(data::CompressArgs& args, const data::CompressCheck& check) {
+bool EditDialogs::RunCompress(records::CompressArgs& args, const records::CompressCheck& check) {
   FormDialog dialog(parent_, std::make_unique<dlg::CompressForm>(args, check));
   return dialog.Run() == gui::kDialogOk;
 }

@@ -25,7 +25,7 @@ class EditDialogs final : public IEditDialogs {
   bool RunChooseTrack(records::ChooseTrackArgs& args) override;
   bool RunQuantise(records::QuantiseArgs& args) override;
   bool RunShift(records::ShiftArgs& args) override;
-  bool RunCompress(data::CompressArgs& args, const data::CompressCheck& check) override;
+  bool RunCompress(records::CompressArgs& args, const records::CompressCheck& check) override;
   bool RunTranspose(records::TransposeArgs& args, int keyIndex,
                     const records::TransposeCheck& check) override;
   bool RunInsertRegion(records::InsertArgs& args) override;

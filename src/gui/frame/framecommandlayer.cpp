@@ -7,7 +7,7 @@
 #include "qvcore/foundation/iconfig.h"
 #include "qvcore/frame/menubar.h"
 #include "qvcore/io/foldermanager.h"
-#include "qvcore/records/iqvcontext.h"
+#include "qvcore/services/iqvcontext.h"
 #include "qvcore/view/imusictool.h"
 
 namespace qv::gui {

@@ -10,7 +10,7 @@
 #include "gui/dlg/warningdlg.h"
 #include "platform/ui/wxtext.h"
 #include "qvcore/foundation/iconfig.h"
-#include "qvcore/records/iqvcontext.h"
+#include "qvcore/services/iqvcontext.h"
 
 namespace qv::gui {
 namespace {

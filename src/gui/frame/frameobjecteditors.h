@@ -9,7 +9,7 @@
 
 #include "gui/frame/editordialogs.h"
 #include "gui/frame/objecteditdialogs.h"
-#include "qvcore/records/iobjecteditors.h"
+#include "qvcore/services/iobjecteditors.h"
 
 namespace qv {
 class INotifier;

@@ -15,7 +15,7 @@
 #include "qvcore/model/isong.h"
 #include "qvcore/model/stavelistutils.h"
 #include "qvcore/model/tracklistutils.h"
-#include "qvcore/records/iqvcontext.h"
+#include "qvcore/services/iqvcontext.h"
 
 namespace qv::gui {
 namespace {
@@ -42,7 +42,7 @@ bool ObjectEditDialogs::RunClef(records::ClefArgs& args) {
   dlg::ClefDlg dialog(frame_, args);
   return Ok(dialog);
 }
-bool ObjectEditDialogs::RunEditStave(data::AddStaveArgs& args,
+bool ObjectEditDialogs::RunEditStave(records::AddStaveArgs& args,
                                      const std::shared_ptr<Stave>& stave) {
   dlg::AddStaveDlg dialog(frame_, args, context_, stave, StavesOf(context_));
   return Ok(dialog);

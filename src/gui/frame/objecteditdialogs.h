@@ -22,7 +22,7 @@ class ObjectEditDialogs final : public ObjectEditCommands::IDialogs {
       : frame_(frame), context_(context) {}
 
   bool RunClef(records::ClefArgs& args) override;
-  bool RunEditStave(data::AddStaveArgs& args, const std::shared_ptr<Stave>& stave) override;
+  bool RunEditStave(records::AddStaveArgs& args, const std::shared_ptr<Stave>& stave) override;
   bool RunEditNote(records::EditNoteArgs& args, int keyType, bool linked, bool beamed) override;
   bool RunAccidental(records::AccidentArgs& args) override;
   bool RunKeySig(records::KeySigArgs& args) override;

@@ -86,7 +86,7 @@ bool OutputDialogs::RunPrint(Printout& printout, const std::string& title) {
 
 bool OutputDialogs::ChooseFont(LogFont& font) { return gui::ChooseFont(frame_, font); }
 
-std::unique_ptr<records::IProcessDlg> OutputDialogs::OpenProgressBox() {
+std::unique_ptr<IProcessDlg> OutputDialogs::OpenProgressBox() {
   return std::make_unique<ProgressBox>(frame_);
 }
 

@@ -33,7 +33,7 @@ class OutputDialogs final : public ClipboardCommands::IDialogs,
   bool RunPrint(Printout& printout, const std::string& title) override;
   bool ChooseFont(LogFont& font) override;
   bool RunAutoLayout(records::AutoLayoutArgs& args) override;
-  std::unique_ptr<records::IProcessDlg> OpenProgressBox() override;
+  std::unique_ptr<IProcessDlg> OpenProgressBox() override;
 
   // Prints every page to this PDF file without the print dialog (tests, benchmarks); an
   // empty value brings the dialog back.

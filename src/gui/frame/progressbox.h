@@ -3,7 +3,7 @@
 // between its steps, and the window messages pumped meanwhile (only the box takes input then).
 // Shown when made, destroyed with the object. Window thread only.
 
-#include "qvcore/records/iprocessdlg.h"
+#include "qvcore/services/iprocessdlg.h"
 
 class wxWindow;
 
@@ -13,7 +13,7 @@ class ProcessDlg;
 
 namespace qv::gui {
 
-class ProgressBox final : public records::IProcessDlg {
+class ProgressBox final : public IProcessDlg {
  public:
   explicit ProgressBox(wxWindow* parent);
   ~ProgressBox() override;

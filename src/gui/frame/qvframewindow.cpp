@@ -38,8 +38,8 @@
 #include "qvcore/palettes/prototypebuttons.h"
 #include "qvcore/playback/mididevicelists.h"
 #include "qvcore/playback/mididevicemanager.h"
-#include "qvcore/records/idisplaylist.h"
-#include "qvcore/records/iqvcontext.h"
+#include "qvcore/services/idisplaylist.h"
+#include "qvcore/services/iqvcontext.h"
 #include "qvcore/symbols/ornament.h"
 #include "qvcore/view/viewsignals.h"
 

@@ -23,7 +23,7 @@
 #include "gui/palettes/workwindow.h"
 #include "gui/view/pagewindow.h"
 #include "qvcore/palettes/visibilitypaletteframe.h"
-#include "qvcore/records/iqvbasewindow.h"
+#include "qvcore/services/iqvbasewindow.h"
 
 class wxDropFilesEvent;
 

@@ -3,7 +3,7 @@
 #include <stdexcept>
 #include <utility>
 
-#include "qvcore/records/iqvcontext.h"
+#include "qvcore/services/iqvcontext.h"
 
 namespace qv::gui {
 namespace {

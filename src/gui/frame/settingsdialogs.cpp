@@ -83,7 +83,7 @@ void SettingsDialogs::ShowStatistics(const records::ListBoxArgs& args) {
   RunDialog<dlg::StatisticsDlg>(parent_, args);
 }
 
-bool SettingsDialogs::RunPreferences(data::PreferencesArgs& args) {
+bool SettingsDialogs::RunPreferences(records::PreferencesArgs& args) {
   return RunDialog<dlg::PreferencesDlg>(parent_, args);
 }
 

@@ -31,7 +31,7 @@ class SettingsDialogs final : public INavigationDialogs,
   bool RunInformation(records::InformationArgs& args) override;
   void ShowConfiguration(const records::ListBoxArgs& args) override;
   void ShowStatistics(const records::ListBoxArgs& args) override;
-  bool RunPreferences(data::PreferencesArgs& args) override;
+  bool RunPreferences(records::PreferencesArgs& args) override;
 
  private:
   wxWindow* parent_;

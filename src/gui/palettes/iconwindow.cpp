@@ -4,8 +4,8 @@
 #include "qvcore/foundation/resourcestrings.h"
 #include "qvcore/palettes/iconbarcontroller.h"
 #include "qvcore/palettes/iconbuttons.h"
-#include "qvcore/records/iqvbasewindow.h"
-#include "qvcore/records/iqvcontext.h"
+#include "qvcore/services/iqvbasewindow.h"
+#include "qvcore/services/iqvcontext.h"
 
 namespace qv::gui {
 

@@ -16,10 +16,10 @@
 #include "qvcore/model/track.h"
 #include "qvcore/palettes/palettebutton.h"
 #include "qvcore/palettes/stavepalettebuttons.h"
-#include "qvcore/records/iobjecteditors.h"
-#include "qvcore/records/iqvbasewindow.h"
-#include "qvcore/records/iqvcontext.h"
-#include "qvcore/records/outputdevicetype.h"
+#include "qvcore/services/iobjecteditors.h"
+#include "qvcore/services/iqvbasewindow.h"
+#include "qvcore/services/iqvcontext.h"
+#include "qvcore/services/outputdevicetype.h"
 #include "qvcore/view/viewsignals.h"
 
 namespace qv {

@@ -14,7 +14,7 @@
 #include "qvcore/palettes/playbarrange.h"
 #include "qvcore/palettes/transportbuttons.h"
 #include "qvcore/playback/playwindowmodel.h"
-#include "qvcore/records/iqvcontext.h"
+#include "qvcore/services/iqvcontext.h"
 
 namespace qv::gui {
 

@@ -7,7 +7,7 @@
 #include "qvcore/model/iplaymarkers.h"
 #include "qvcore/model/isong.h"
 #include "qvcore/palettes/readoutposition.h"
-#include "qvcore/records/iqvcontext.h"
+#include "qvcore/services/iqvcontext.h"
 
 namespace qv::gui {
 

@@ -14,7 +14,7 @@
 #include "qvcore/model/timesigutils.h"
 #include "qvcore/palettes/iconbarcontroller.h"
 #include "qvcore/palettes/rulerlabels.h"
-#include "qvcore/records/iqvcontext.h"
+#include "qvcore/services/iqvcontext.h"
 #include "qvcore/view/viewsignals.h"
 
 namespace qv::gui {

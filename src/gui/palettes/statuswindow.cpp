@@ -18,8 +18,8 @@
 #include "qvcore/palettes/statusbuttons.h"
 #include "qvcore/palettes/statusedit.h"
 #include "qvcore/palettes/statusreadouts.h"
-#include "qvcore/records/iqvbasewindow.h"
-#include "qvcore/records/iqvcontext.h"
+#include "qvcore/services/iqvbasewindow.h"
+#include "qvcore/services/iqvcontext.h"
 #include "qvcore/view/viewsignals.h"
 
 namespace qv::gui {

@@ -7,7 +7,7 @@
 #include "qvcore/palettes/prototypepalettecontroller.h"
 #include "qvcore/palettes/restpalettecontroller.h"
 #include "qvcore/palettes/timesigpalettecontroller.h"
-#include "qvcore/records/iqvcontext.h"
+#include "qvcore/services/iqvcontext.h"
 #include "qvcore/view/viewsignals.h"
 
 namespace qv {

@@ -32,7 +32,7 @@
 #include "platform/gdi/xoroverlay.h"
 #include "qvcore/foundation/objectcodes.h"
 #include "qvcore/frame/useractionguard.h"
-#include "qvcore/records/ipagewindow.h"
+#include "qvcore/services/ipagewindow.h"
 #include "qvcore/view/imusictool.h"
 #include "qvcore/view/inputrouting.h"
 #include "qvcore/view/itoolwindow.h"

@@ -15,7 +15,7 @@
 #include "platform/gdi/gdihandle.h"
 #include "platform/gdi/pendingpaint.h"
 #include "qvcore/foundation/geometry.h"
-#include "qvcore/records/outputdevicetype.h"
+#include "qvcore/services/outputdevicetype.h"
 
 namespace qv::gdi {
 

@@ -14,7 +14,7 @@
 #include "platform/gdi/pendingpaint.h"
 #include "qvcore/foundation/error.h"
 #include "qvcore/foundation/geometry.h"
-#include "qvcore/records/outputdevicetype.h"
+#include "qvcore/services/outputdevicetype.h"
 
 namespace qv::gdi {
 

@@ -19,7 +19,7 @@
 #include "platform/shell/shellfolders.h"
 #include "qvcore/foundation/fileutils.h"
 #include "qvcore/io/foldermanager.h"
-#include "qvcore/records/iqvcontext.h"
+#include "qvcore/services/iqvcontext.h"
 
 namespace qv {
 

@@ -141,7 +141,7 @@ void AddDocumentFields(Entries& out, const QVContext& c) {
   out.Unsigned("rulerMarkerColour", c.GetRulerMarkerColour());
 }
 
-void AddPreferences(Entries& out, const data::PreferencesArgs& p) {
+void AddPreferences(Entries& out, const records::PreferencesArgs& p) {
   out.Int("preferences_unitTypeIndex", p.unitTypeIndex);
   out.Int("preferences_patchTypeIndex", p.patchTypeIndex);
   out.Int("preferences_languageIndex", p.languageIndex);
@@ -319,7 +319,7 @@ void AddDisplaySettings(Entries& out, const DisplaySettings& d) {
   out.OptionalBool("displayIni_showTabBodies", d.showTabBodies);
 }
 
-void AddStaveDefaults(Entries& out, const data::AddStaveArgs& a) {
+void AddStaveDefaults(Entries& out, const records::AddStaveArgs& a) {
   out.Text("addStave_staveTitle", a.staveTitle);
   out.Int("addStave_clefTypeIndex", a.clefTypeIndex);
   out.Bool("addStave_visible", a.visible);

@@ -1,7 +1,7 @@
 #pragma once
 // The note-head width follows the line gap: 1.3 gaps, cut to whole pixels.
 
-#include "qvcore/records/iqvcontext.h"
+#include "qvcore/services/iqvcontext.h"
 
 namespace qv {
 

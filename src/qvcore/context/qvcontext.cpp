@@ -39,9 +39,9 @@
 #include "qvcore/model/undomanager.h"
 #include "qvcore/notes/keysigutils.h"
 #include "qvcore/notes/notedurationnames.h"
-#include "qvcore/records/idisplaylist.h"
-#include "qvcore/records/ipagewindow.h"
 #include "qvcore/records/layoutargs.h"
+#include "qvcore/services/idisplaylist.h"
+#include "qvcore/services/ipagewindow.h"
 #include "qvcore/symbols/clef.h"
 #include "qvcore/symbols/stavecreation.h"
 #include "qvcore/symbols/tempo.h"
@@ -325,8 +325,8 @@ void QVContext::SetShortStaveTitleLength(int length) {
   Config().SetInt32("Layout.LengthShortStaveTitles", length);
 }
 
-void QVContext::SetStaveDefaults(const data::AddStaveArgs& defaults) {
-  addStave_ = std::make_unique<data::AddStaveArgs>(defaults);
+void QVContext::SetStaveDefaults(const records::AddStaveArgs& defaults) {
+  addStave_ = std::make_unique<records::AddStaveArgs>(defaults);
 }
 
 int QVContext::GetNotePlayDevice() const {
@@ -352,7 +352,7 @@ void QVContext::InsertNewStave(IPageWindow* window, int clefType,
   if (GetPlayerStatus() == static_cast<int>(PlayerStatus::Playing)) return;
   if (!song_) throw std::logic_error("context: no song to add a stave to");
   IUndoManager* undoManager = &Require(undoManager_, "undo manager");
-  const data::AddStaveArgs& defaults = Require(addStave_, "stave defaults");
+  const records::AddStaveArgs& defaults = Require(addStave_, "stave defaults");
   song_->StartNewOperation(operationName, kUndoableOperation);
   if (!GetLayout().HasRulers()) GetPageDetails().GotoPage(graphics::OutputDeviceType::Display, 1);
   auto [stave, clef, keySig] =
@@ -566,7 +566,7 @@ void QVContext::InitConfiguration(gsl::not_null<INotifier*> notifier, io::Folder
 void QVContext::MakeOwnedObjects() {
   stateFactory_ = MakeStateFactory();
   page_ = PageSize::Create();
-  addStave_ = data::MakeStaveDefaults();
+  addStave_ = records::MakeStaveDefaults();
   addStave_->spaceAbove = 4;
   addStave_->spaceBelow = 4;
   undoManager_ = std::make_unique<UndoManager>(this);

@@ -26,13 +26,14 @@
 #include "qvcore/context/recordbuffersettings.h"
 #include "qvcore/context/statefactory.h"
 #include "qvcore/display/font.h"
+#include "qvcore/display/scoredisplay.h"
 #include "qvcore/model/pagedetails.h"
 #include "qvcore/records/addstaveargs.h"
 #include "qvcore/records/displaysettings.h"
-#include "qvcore/records/iqvcontext.h"
 #include "qvcore/records/preferencesargs.h"
 #include "qvcore/records/recordpatch.h"
 #include "qvcore/records/screencolours.h"
+#include "qvcore/services/iqvcontext.h"
 #include "qvcore/symbols/pitchmeasure.h"
 
 namespace qv {
@@ -70,6 +71,7 @@ class QVContext final : public IQVContext {
   // Takes over what the song's reader read about the document (texts, pages, fonts).
   void SetSong(std::shared_ptr<ISong> song) override;
   [[nodiscard]] IDisplayList& GetDisplayList() override;
+  [[nodiscard]] IScoreDisplay& GetScoreDisplay() override { return scoreDisplay_; }
   void LoadConfiguration() override;
   [[nodiscard]] double GetZoomScale() const override { return zoomScale_; }
   void SetZoomScale(std::optional<double> scale, int divisor) override;
@@ -145,7 +147,7 @@ class QVContext final : public IQVContext {
   void SetDivisionFactor(double factor) override;
   [[nodiscard]] DisplaySettings& GetDisplaySettings() override;
   [[nodiscard]] const ResourceStrings& GetResourceStrings() const override;
-  [[nodiscard]] data::AddStaveArgs* GetStaveDefaults() override { return addStave_.get(); }
+  [[nodiscard]] records::AddStaveArgs* GetStaveDefaults() override { return addStave_.get(); }
   [[nodiscard]] bool GetDragOnlySelectedNotes() const override { return dragOnlySelectedNotes_; }
   [[nodiscard]] bool IsBulkMoving() const override { return isBulkMoving_; }
   void SetBulkMoving(bool moving) override { isBulkMoving_ = moving; }
@@ -220,7 +222,7 @@ class QVContext final : public IQVContext {
   void SetTitlePosition(int position) override;
   void SetRepeatStaveTitles(bool repeat) override;
   void SetShortStaveTitleLength(int length) override;
-  void SetStaveDefaults(const data::AddStaveArgs& defaults) override;
+  void SetStaveDefaults(const records::AddStaveArgs& defaults) override;
   void SetDisableWarning(bool disable) override { disableWarning_ = disable; }
   [[nodiscard]] int GetNotePlayDevice() const override;
   [[nodiscard]] Tick GetCrotchetDuration() const override { return crotchetDuration_; }
@@ -258,10 +260,10 @@ class QVContext final : public IQVContext {
   void SetUseSavedLocation(bool use) override { useSavedLocaction_ = use; }
   [[nodiscard]] std::size_t GetNumFilesToDisplay() const override { return numFilesToDisplay_; }
   void SetNumFilesToDisplay(std::size_t count) override { numFilesToDisplay_ = count; }
-  [[nodiscard]] const data::PreferencesArgs& GetPreferences() const override {
+  [[nodiscard]] const records::PreferencesArgs& GetPreferences() const override {
     return preferences_;
   }
-  [[nodiscard]] data::PreferencesArgs& GetPreferences() override { return preferences_; }
+  [[nodiscard]] records::PreferencesArgs& GetPreferences() override { return preferences_; }
   [[nodiscard]] SelectFilterSettings GetSelectFilterSettings() const override {
     return selectFilter_;
   }
@@ -372,6 +374,7 @@ class QVContext final : public IQVContext {
   std::shared_ptr<ISong> song_;
   std::unique_ptr<StateFactory> stateFactory_;
   IPageWindow* pageWindow_ = nullptr;
+  ScoreDisplay scoreDisplay_{*this};
   int currentPage_ = 1;
   Tick crotchetDuration_ = 120;
   Tick dragNotePlayDuration_ = 0;
@@ -396,7 +399,7 @@ class QVContext final : public IQVContext {
   mutable ControlFlags defaultFlags_;                    // until the configuration is loaded
   std::unique_ptr<DisplaySettings> displayIni_;
   std::unique_ptr<ResourceStrings> resourceStrings_;
-  std::unique_ptr<data::AddStaveArgs> addStave_;
+  std::unique_ptr<records::AddStaveArgs> addStave_;
   std::unique_ptr<IUndoManager> undoManager_;
   INotifier* notifier_ = nullptr;
   IQVBaseWindow* frameWindow_ = nullptr;
@@ -448,7 +451,7 @@ class QVContext final : public IQVContext {
   FilterList filters_;
   std::unique_ptr<RecordBufferSettings> recordBuffer_;
   int recordMode_ = 0;
-  data::PreferencesArgs preferences_;
+  records::PreferencesArgs preferences_;
   SelectFilterSettings selectFilter_;
   EditSelectedSettings editSelected_;
   io::FolderManager* folderManager_ = nullptr;

@@ -7,8 +7,8 @@
 #include "qvcore/model/ipagesize.h"
 #include "qvcore/model/isong.h"
 #include "qvcore/model/stavelistutils.h"
-#include "qvcore/records/iqvcontext.h"
 #include "qvcore/records/layoutargs.h"
+#include "qvcore/services/iqvcontext.h"
 
 namespace qv {
 

@@ -3,7 +3,7 @@
 #include "drawing/windowscanvas.h"
 #include "qvcore/events/jumpimpl.h"
 #include "qvcore/foundation/controlflags.h"
-#include "qvcore/records/iqvcontext.h"
+#include "qvcore/services/iqvcontext.h"
 
 namespace qv {
 

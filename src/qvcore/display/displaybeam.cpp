@@ -21,11 +21,11 @@
 #include "qvcore/model/track.h"
 #include "qvcore/notes/beam.h"
 #include "qvcore/notes/note.h"
-#include "qvcore/records/colour.h"
 #include "qvcore/records/displaysettings.h"
-#include "qvcore/records/iqvcontext.h"
-#include "qvcore/records/irenderer.h"
-#include "qvcore/records/pen.h"
+#include "qvcore/services/colour.h"
+#include "qvcore/services/iqvcontext.h"
+#include "qvcore/services/irenderer.h"
+#include "qvcore/services/pen.h"
 #include "qvcore/symbols/symboldrawing.h"
 
 namespace qv {

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "qvcore/display/displayobject.h"
-#include "qvcore/records/outputdevicetype.h"
+#include "qvcore/services/outputdevicetype.h"
 
 namespace qv {
 

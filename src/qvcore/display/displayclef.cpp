@@ -5,8 +5,8 @@
 #include "drawing/pagedrawing.h"
 #include "qvcore/foundation/controlflags.h"
 #include "qvcore/foundation/cursorpos.h"
-#include "qvcore/records/iqvcontext.h"
-#include "qvcore/records/irenderer.h"
+#include "qvcore/services/iqvcontext.h"
+#include "qvcore/services/irenderer.h"
 #include "qvcore/symbols/clef.h"
 #include "qvcore/symbols/symboldrawing.h"
 

@@ -7,8 +7,8 @@
 #include "qvcore/events/eventimpl.h"
 #include "qvcore/foundation/cursorpos.h"
 #include "qvcore/model/songlock.h"
-#include "qvcore/records/iqvcontext.h"
-#include "qvcore/records/irenderer.h"
+#include "qvcore/services/iqvcontext.h"
+#include "qvcore/services/irenderer.h"
 #include "qvcore/symbols/symboldrawing.h"
 
 namespace qv {

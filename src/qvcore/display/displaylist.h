@@ -18,7 +18,7 @@
 #include "qvcore/edits/selectionmove.h"
 #include "qvcore/foundation/geometry.h"
 #include "qvcore/foundation/types.h"
-#include "qvcore/records/idisplaylist.h"
+#include "qvcore/services/idisplaylist.h"
 
 namespace qv::gdi {
 class DeviceContext;

@@ -18,11 +18,11 @@
 #include "qvcore/model/isong.h"
 #include "qvcore/model/musicobjectimpl.h"
 #include "qvcore/notes/pitchutils.h"
-#include "qvcore/records/idisplayable.h"
-#include "qvcore/records/iobjecteditors.h"
-#include "qvcore/records/ipagewindow.h"
-#include "qvcore/records/iqvbasewindow.h"
-#include "qvcore/records/iqvcontext.h"
+#include "qvcore/services/idisplayable.h"
+#include "qvcore/services/iobjecteditors.h"
+#include "qvcore/services/ipagewindow.h"
+#include "qvcore/services/iqvbasewindow.h"
+#include "qvcore/services/iqvcontext.h"
 
 namespace qv {
 namespace {

@@ -20,8 +20,8 @@
 #include "qvcore/model/track.h"
 #include "qvcore/notes/note.h"
 #include "qvcore/records/displaysettings.h"
-#include "qvcore/records/iqvcontext.h"
-#include "qvcore/records/irenderer.h"
+#include "qvcore/services/iqvcontext.h"
+#include "qvcore/services/irenderer.h"
 
 namespace qv {
 namespace {

@@ -9,7 +9,7 @@
 #include <memory>
 
 #include "qvcore/display/displayobjectfactory.h"
-#include "qvcore/records/idisplayable.h"
+#include "qvcore/services/idisplayable.h"
 
 namespace qv {
 

@@ -7,7 +7,7 @@
 
 #include "qvcore/foundation/geometry.h"
 #include "qvcore/foundation/types.h"
-#include "qvcore/records/displayobjecttype.h"
+#include "qvcore/services/displayobjecttype.h"
 
 namespace qv {
 

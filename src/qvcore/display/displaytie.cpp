@@ -16,10 +16,10 @@
 #include "qvcore/model/ipagesize.h"
 #include "qvcore/model/songlock.h"
 #include "qvcore/model/track.h"
-#include "qvcore/records/colour.h"
 #include "qvcore/records/displaysettings.h"
-#include "qvcore/records/iqvcontext.h"
-#include "qvcore/records/irenderer.h"
+#include "qvcore/services/colour.h"
+#include "qvcore/services/iqvcontext.h"
+#include "qvcore/services/irenderer.h"
 #include "qvcore/symbols/symboldrawing.h"
 
 namespace qv {

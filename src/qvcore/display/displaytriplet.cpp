@@ -11,10 +11,10 @@
 #include "qvcore/foundation/controlflags.h"
 #include "qvcore/model/track.h"
 #include "qvcore/notes/triplet.h"
-#include "qvcore/records/colour.h"
 #include "qvcore/records/displaysettings.h"
-#include "qvcore/records/iqvcontext.h"
-#include "qvcore/records/irenderer.h"
+#include "qvcore/services/colour.h"
+#include "qvcore/services/iqvcontext.h"
+#include "qvcore/services/irenderer.h"
 #include "qvcore/symbols/symboldrawing.h"
 
 namespace qv {

@@ -1,7 +1,7 @@
 #pragma once
 // The line gap and note-head width that notes and beams draw with: half size for grace notes.
 
-#include "qvcore/records/iqvcontext.h"
+#include "qvcore/services/iqvcontext.h"
 
 namespace qv {
 

@@ -6,8 +6,8 @@
 #include "qvcore/display/songdisplay.h"
 #include "qvcore/layout/layout.h"
 #include "qvcore/model/song.h"
-#include "qvcore/records/idisplaylist.h"
-#include "qvcore/records/iqvcontext.h"
+#include "qvcore/services/idisplaylist.h"
+#include "qvcore/services/iqvcontext.h"
 
 namespace qv {
 

@@ -5,7 +5,7 @@
 
 #include "qvcore/foundation/types.h"
 #include "qvcore/model/irulerconstructor.h"
-#include "qvcore/records/outputdevicetype.h"
+#include "qvcore/services/outputdevicetype.h"
 
 namespace qv {
 

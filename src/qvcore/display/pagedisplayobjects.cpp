@@ -11,7 +11,7 @@
 #include "qvcore/model/pagewalkindex.h"
 #include "qvcore/model/stave.h"
 #include "qvcore/model/track.h"
-#include "qvcore/records/outputdevicetype.h"
+#include "qvcore/services/outputdevicetype.h"
 
 namespace qv::bl::ObjectListUtils {
 namespace {

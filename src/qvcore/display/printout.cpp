@@ -11,10 +11,10 @@
 #include "qvcore/model/isong.h"
 #include "qvcore/model/musicobjectimpl.h"
 #include "qvcore/model/pagedetails.h"
-#include "qvcore/records/idisplaylist.h"
-#include "qvcore/records/ipagewindow.h"
-#include "qvcore/records/iqvcontext.h"
-#include "qvcore/records/outputdevicetype.h"
+#include "qvcore/services/idisplaylist.h"
+#include "qvcore/services/ipagewindow.h"
+#include "qvcore/services/iqvcontext.h"
+#include "qvcore/services/outputdevicetype.h"
 #include "qvcore/symbols/ipagetext.h"
 
 namespace qv {

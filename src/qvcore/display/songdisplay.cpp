@@ -13,9 +13,9 @@
 #include "qvcore/model/song.h"
 #include "qvcore/model/track.h"
 #include "qvcore/model/trackpositions.h"
-#include "qvcore/records/idisplayable.h"
-#include "qvcore/records/idisplaylist.h"
-#include "qvcore/records/iqvcontext.h"
+#include "qvcore/services/idisplayable.h"
+#include "qvcore/services/idisplaylist.h"
+#include "qvcore/services/iqvcontext.h"
 
 namespace qv {
 

@@ -1,7 +1,7 @@
 #pragma once
 // The song's part of a page build.
 
-#include "qvcore/records/outputdevicetype.h"
+#include "qvcore/services/outputdevicetype.h"
 
 namespace qv {
 

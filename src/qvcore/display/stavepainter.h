@@ -11,9 +11,9 @@
 #include <utility>
 
 #include "qvcore/foundation/types.h"
-#include "qvcore/records/idisplayable.h"
-#include "qvcore/records/irenderer.h"
-#include "qvcore/records/rendererfont.h"
+#include "qvcore/services/idisplayable.h"
+#include "qvcore/services/irenderer.h"
+#include "qvcore/services/rendererfont.h"
 
 namespace qv {
 

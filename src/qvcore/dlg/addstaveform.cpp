@@ -46,7 +46,7 @@ constexpr DialogTable kAddStaveFormTable{4001, "Edit Stave", kAddStaveFormRows};
 
 }  // namespace
 
-AddStaveForm::AddStaveForm(data::AddStaveArgs& args, TitleTaken taken, EditTitles editTitles,
+AddStaveForm::AddStaveForm(records::AddStaveArgs& args, TitleTaken taken, EditTitles editTitles,
                            int mostBufferSpace)
     : Form(kAddStaveFormTable),
       args_(args),

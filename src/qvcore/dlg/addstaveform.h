@@ -19,7 +19,7 @@ class AddStaveForm final : public Form {
   using EditTitles = std::function<std::string()>;
 
   // mostBufferSpace: the most space above and below together that the page holds.
-  AddStaveForm(data::AddStaveArgs& args, TitleTaken taken, EditTitles editTitles,
+  AddStaveForm(records::AddStaveArgs& args, TitleTaken taken, EditTitles editTitles,
                int mostBufferSpace);
   [[nodiscard]] static const DialogTable& Controls();
 
@@ -32,7 +32,7 @@ class AddStaveForm final : public Form {
  private:
   [[nodiscard]] std::optional<Refusal> CheckBufferSpace() const;
 
-  data::AddStaveArgs& args_;
+  records::AddStaveArgs& args_;
   TitleTaken taken_;
   EditTitles editTitles_;
   int mostBufferSpace_;

@@ -26,7 +26,7 @@ constexpr DialogTable kCompressFormTable{4011, "Compress/Expand", kCompressFormR
 
 }  // namespace
 
-CompressForm::CompressForm(data::CompressArgs& args, data::CompressCheck check)
+CompressForm::CompressForm(records::CompressArgs& args, records::CompressCheck check)
     : Form(kCompressFormTable), args_(args), check_(std::move(check)) {
   // Digits only; a text that is no number, or too large, is refused on OK.
   for (const int id : {kBeat, kPitch}) SetValidator(id, MakeDigitsWithinIntValidator());
@@ -41,9 +41,9 @@ std::optional<Refusal> CompressForm::CheckClose() {
   const auto beat = ReadWholeNumber(state_.Text(kBeat));
   const auto pitch = ReadWholeNumber(state_.Text(kPitch));
   if (!beat || !pitch) return std::nullopt;
-  data::CompressArgs wanted{static_cast<int>(*beat), static_cast<int>(*pitch),
-                            state_.IsChecked(kStartBeat), state_.IsChecked(kLength),
-                            state_.IsChecked(kAdjustPitch)};
+  records::CompressArgs wanted{static_cast<int>(*beat), static_cast<int>(*pitch),
+                               state_.IsChecked(kStartBeat), state_.IsChecked(kLength),
+                               state_.IsChecked(kAdjustPitch)};
   const std::optional<std::string> refused = check_(wanted);
   if (!refused) return std::nullopt;
   return Refusal{{*refused}, true, kPitch};

@@ -9,7 +9,7 @@ namespace qv::dlg {
 class CompressForm final : public Form {
  public:
   // OK is refused with the check's answer; an empty check refuses nothing.
-  CompressForm(data::CompressArgs& args, data::CompressCheck check = {});
+  CompressForm(records::CompressArgs& args, records::CompressCheck check = {});
   [[nodiscard]] static const DialogTable& Controls();
 
  protected:
@@ -17,8 +17,8 @@ class CompressForm final : public Form {
   [[nodiscard]] std::optional<Refusal> CheckClose() override;
 
  private:
-  data::CompressArgs& args_;
-  data::CompressCheck check_;
+  records::CompressArgs& args_;
+  records::CompressCheck check_;
 };
 
 }  // namespace qv::dlg

@@ -19,7 +19,7 @@
 #include "qvcore/model/parseposition.h"
 #include "qvcore/model/timesigutils.h"
 #include "qvcore/model/track.h"
-#include "qvcore/records/iqvcontext.h"
+#include "qvcore/services/iqvcontext.h"
 
 namespace qv::dlg {
 namespace {

@@ -10,7 +10,7 @@
 #include "qvcore/dlg/ieditordialogs.h"
 #include "qvcore/events/event.h"
 #include "qvcore/model/isong.h"
-#include "qvcore/records/iqvcontext.h"
+#include "qvcore/services/iqvcontext.h"
 
 namespace qv::dlg {
 namespace {

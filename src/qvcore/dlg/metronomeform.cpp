@@ -6,7 +6,7 @@
 #include "qvcore/dlg/deviceboxcombo.h"
 #include "qvcore/dlg/valueranges.h"
 #include "qvcore/foundation/controlflags.h"
-#include "qvcore/records/iqvcontext.h"
+#include "qvcore/services/iqvcontext.h"
 
 namespace qv::dlg {
 namespace {

@@ -5,7 +5,7 @@
 #include "qvcore/dlg/ieditordialogs.h"
 #include "qvcore/events/multibarrestregion.h"
 #include "qvcore/foundation/iconfig.h"
-#include "qvcore/records/iqvcontext.h"
+#include "qvcore/services/iqvcontext.h"
 
 namespace qv::dlg {
 namespace {

@@ -9,7 +9,7 @@
 namespace qv::dlg {
 namespace {
 
-using data::PreferencesArgs;
+using records::PreferencesArgs;
 
 constexpr int kFirstUnit = 3591;
 constexpr int kFirstPatchBase = 3647;
@@ -68,7 +68,7 @@ constexpr SwitchField kChecks[] = {
 
 }  // namespace
 
-PreferencesForm::PreferencesForm(data::PreferencesArgs& args)
+PreferencesForm::PreferencesForm(records::PreferencesArgs& args)
     : Form(kPreferencesFormTable), args_(args) {}
 
 const DialogTable& PreferencesForm::Controls() { return kPreferencesFormTable; }

@@ -14,7 +14,7 @@ class PreferencesForm final : public Form {
   static constexpr int kUndoLabel = 3604;  // the label's own id, to hide it
   static constexpr int kMaxRecentFiles = 15;
 
-  explicit PreferencesForm(data::PreferencesArgs& args);
+  explicit PreferencesForm(records::PreferencesArgs& args);
   [[nodiscard]] static const DialogTable& Controls();
 
  protected:
@@ -22,7 +22,7 @@ class PreferencesForm final : public Form {
   void Setup() override;
 
  private:
-  data::PreferencesArgs& args_;
+  records::PreferencesArgs& args_;
 };
 
 }  // namespace qv::dlg

@@ -3,7 +3,7 @@
 #include "qvcore/dlg/ieditordialogs.h"
 #include "qvcore/foundation/iconfig.h"
 #include "qvcore/foundation/resourcestrings.h"
-#include "qvcore/records/iqvcontext.h"
+#include "qvcore/services/iqvcontext.h"
 #include "qvcore/symbols/tempo.h"
 
 namespace qv::dlg {

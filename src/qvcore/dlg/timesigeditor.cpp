@@ -4,7 +4,7 @@
 
 #include "qvcore/dlg/ieditordialogs.h"
 #include "qvcore/foundation/resourcestrings.h"
-#include "qvcore/records/iqvcontext.h"
+#include "qvcore/services/iqvcontext.h"
 #include "qvcore/symbols/timesig.h"
 
 namespace qv::dlg {

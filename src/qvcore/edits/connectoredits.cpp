@@ -11,7 +11,7 @@
 #include "qvcore/model/objectlistutils.h"
 #include "qvcore/notes/beam.h"
 #include "qvcore/notes/connectorattacher.h"
-#include "qvcore/records/iqvcontext.h"
+#include "qvcore/services/iqvcontext.h"
 
 namespace qv {
 

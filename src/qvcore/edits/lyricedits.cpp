@@ -3,12 +3,11 @@
 #include <algorithm>
 
 #include "qvcore/model/ilyric.h"
+#include "qvcore/model/iscoredisplay.h"
 #include "qvcore/model/isong.h"
 #include "qvcore/model/objectlistutils.h"
 #include "qvcore/model/selectedlyricseditdata.h"
-#include "qvcore/records/idisplaylist.h"
-#include "qvcore/records/ipagewindow.h"
-#include "qvcore/records/iqvcontext.h"
+#include "qvcore/services/iqvcontext.h"
 
 namespace qv {
 
@@ -46,8 +45,7 @@ void LyricEdits::EditSelectedLyrics(ISong& song, const SelectedLyricsEditData& a
   for (const auto& lyric : bl::ObjectListUtils::CollectSelectedLyrics(song.GetSelectList())) {
     if (lyric) ApplyFields(context, *lyric, args);
   }
-  context.GetDisplayList().SetNeedsRebuild(true);
-  if (IPageWindow* pageWindow = context.GetPageWindow()) pageWindow->Invalidate(false);
+  context.GetScoreDisplay().RebuildAndRepaint();
 }
 
 }  // namespace qv

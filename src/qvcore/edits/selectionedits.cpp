@@ -23,7 +23,7 @@
 #include "qvcore/notes/note.h"
 #include "qvcore/notes/scorepitchlimits.h"
 #include "qvcore/records/editselectedargs.h"
-#include "qvcore/records/iqvcontext.h"
+#include "qvcore/services/iqvcontext.h"
 
 namespace qv {
 

@@ -12,6 +12,7 @@
 #include "qvcore/foundation/cursorpos.h"
 #include "qvcore/foundation/objectcodes.h"
 #include "qvcore/foundation/resourcestrings.h"
+#include "qvcore/model/iscoredisplay.h"
 #include "qvcore/model/iselectlist.h"
 #include "qvcore/model/isong.h"
 #include "qvcore/model/musicobjectimpl.h"
@@ -19,9 +20,8 @@
 #include "qvcore/notes/keysigutils.h"
 #include "qvcore/notes/pitchutils.h"
 #include "qvcore/notes/scorepitchlimits.h"
-#include "qvcore/records/idisplayable.h"
-#include "qvcore/records/ipagewindow.h"
-#include "qvcore/records/iqvcontext.h"
+#include "qvcore/services/idisplayable.h"
+#include "qvcore/services/iqvcontext.h"
 #include "qvcore/symbols/clef.h"
 
 namespace qv {
@@ -124,8 +124,8 @@ void SelectionMove::Move(const CursorPos& position, int deltaPitch,
   const auto detach = DetachAnswer(*song, *reference, tickOffset, position);
   if (!detach) return;
 
-  IPageWindow* window = context_->GetPageWindow();
-  if (window != nullptr) window->ShowWaitCursor(true);
+  IScoreDisplay& display = context_->GetScoreDisplay();
+  display.ShowWaitCursor(true);
   context_->SetBulkMoving(true);
   song->StartNewOperation(
       ResourceStrings::GetString(selected.size() == 1 ? kEditNoteName : kMoveSelectedName),
@@ -160,7 +160,7 @@ void SelectionMove::Move(const CursorPos& position, int deltaPitch,
     const auto finish = gsl::finally([&] {
       context_->SetBulkMoving(false);
       for (const auto& entry : setAside) selection.Add(entry);
-      if (window != nullptr) window->ShowWaitCursor(false);
+      display.ShowWaitCursor(false);
     });
     MoveInPasses(plan);
   }

@@ -18,9 +18,9 @@
 #include "qvcore/model/stave.h"
 #include "qvcore/model/stavegeometry.h"
 #include "qvcore/records/displaysettings.h"
-#include "qvcore/records/idisplayable.h"
-#include "qvcore/records/iobjecteditors.h"
-#include "qvcore/records/iqvcontext.h"
+#include "qvcore/services/idisplayable.h"
+#include "qvcore/services/iobjecteditors.h"
+#include "qvcore/services/iqvcontext.h"
 #include "qvcore/symbols/symboldrawing.h"
 
 namespace qv {

@@ -4,7 +4,7 @@
 
 #include "qvcore/events/regionshapes.h"
 #include "qvcore/records/displaysettings.h"
-#include "qvcore/records/iqvcontext.h"
+#include "qvcore/services/iqvcontext.h"
 
 namespace qv {
 

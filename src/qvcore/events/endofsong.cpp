@@ -8,8 +8,8 @@
 #include "qvcore/model/ipagemeasure.h"
 #include "qvcore/model/isong.h"
 #include "qvcore/model/songlock.h"
-#include "qvcore/records/iobjecteditors.h"
-#include "qvcore/records/iqvcontext.h"
+#include "qvcore/services/iobjecteditors.h"
+#include "qvcore/services/iqvcontext.h"
 #include "qvcore/symbols/symboldrawing.h"
 
 namespace qv {

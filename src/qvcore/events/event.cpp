@@ -3,8 +3,8 @@
 #include "common/log.h"
 #include "qvcore/foundation/objectcodes.h"
 #include "qvcore/model/songlock.h"
-#include "qvcore/records/iobjecteditors.h"
-#include "qvcore/records/iqvcontext.h"
+#include "qvcore/services/iobjecteditors.h"
+#include "qvcore/services/iqvcontext.h"
 
 namespace qv {
 

@@ -13,7 +13,7 @@
 #include "qvcore/model/restoreundoscopeexit.h"
 #include "qvcore/model/songlock.h"
 #include "qvcore/records/displaysettings.h"
-#include "qvcore/records/iqvcontext.h"
+#include "qvcore/services/iqvcontext.h"
 #include "qvcore/symbols/symboldrawing.h"
 
 namespace qv {

@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "qvcore/notes/basenoteimpl.h"
-#include "qvcore/records/idisplayable.h"
-#include "qvcore/records/outputdevicetype.h"
+#include "qvcore/services/idisplayable.h"
+#include "qvcore/services/outputdevicetype.h"
 
 namespace qv {
 

@@ -17,9 +17,9 @@
 #include "qvcore/model/songlock.h"
 #include "qvcore/model/stave.h"
 #include "qvcore/model/stavegeometry.h"
-#include "qvcore/records/idisplayable.h"
-#include "qvcore/records/iqvcontext.h"
-#include "qvcore/records/irenderer.h"
+#include "qvcore/services/idisplayable.h"
+#include "qvcore/services/iqvcontext.h"
+#include "qvcore/services/irenderer.h"
 #include "qvcore/symbols/symboldrawing.h"
 
 namespace qv {

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "qvcore/model/musicobjectimpl.h"
-#include "qvcore/records/displayobjecttype.h"
+#include "qvcore/services/displayobjecttype.h"
 #include "qvcore/symbols/pendingmove.h"
 
 namespace qv {

@@ -8,8 +8,8 @@
 #include "qvcore/foundation/types.h"
 #include "qvcore/model/ipagemeasure.h"
 #include "qvcore/records/displaysettings.h"
-#include "qvcore/records/iqvcontext.h"
-#include "qvcore/records/outputdevicetype.h"
+#include "qvcore/services/iqvcontext.h"
+#include "qvcore/services/outputdevicetype.h"
 
 namespace qv {
 

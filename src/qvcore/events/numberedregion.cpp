@@ -4,8 +4,8 @@
 
 #include <utility>
 
-#include "qvcore/records/iobjecteditors.h"
-#include "qvcore/records/iqvcontext.h"
+#include "qvcore/services/iobjecteditors.h"
+#include "qvcore/services/iqvcontext.h"
 
 namespace qv {
 

@@ -16,8 +16,8 @@
 #include "qvcore/model/isong.h"
 #include "qvcore/model/songlock.h"
 #include "qvcore/records/displaysettings.h"
-#include "qvcore/records/idisplayable.h"
-#include "qvcore/records/iqvcontext.h"
+#include "qvcore/services/idisplayable.h"
+#include "qvcore/services/iqvcontext.h"
 #include "qvcore/symbols/symboldrawing.h"
 
 namespace qv {

@@ -9,7 +9,7 @@
 
 #include "qvcore/model/ipad.h"
 #include "qvcore/model/musicobjectimpl.h"
-#include "qvcore/records/displayobjecttype.h"
+#include "qvcore/services/displayobjecttype.h"
 
 namespace qv {
 

@@ -12,16 +12,16 @@
 #include "qvcore/foundation/cursorpos.h"
 #include "qvcore/model/ipagemeasure.h"
 #include "qvcore/model/ipagesize.h"
+#include "qvcore/model/iscoredisplay.h"
 #include "qvcore/model/isong.h"
 #include "qvcore/model/restoreundoscopeexit.h"
 #include "qvcore/model/songlock.h"
 #include "qvcore/model/track.h"
 #include "qvcore/notes/pitchutils.h"
 #include "qvcore/records/displaysettings.h"
-#include "qvcore/records/idisplayable.h"
-#include "qvcore/records/idisplaylist.h"
-#include "qvcore/records/iqvcontext.h"
-#include "qvcore/records/irenderer.h"
+#include "qvcore/services/idisplayable.h"
+#include "qvcore/services/iqvcontext.h"
+#include "qvcore/services/irenderer.h"
 #include "qvcore/symbols/symboldrawing.h"
 
 namespace qv {
@@ -211,7 +211,7 @@ std::vector<std::shared_ptr<IDisplayable>> RegionImpl::CreateDisplayObjects(
 }
 
 void RegionImpl::ReDisplay() {
-  GetContext()->GetDisplayList().ShowObjectOnDisplay(
+  GetContext()->GetScoreDisplay().RepaintObject(
       std::static_pointer_cast<MusicObjectImpl>(shared_from_this()));
 }
 

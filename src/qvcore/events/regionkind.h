@@ -8,8 +8,8 @@
 #include <string_view>
 
 #include "qvcore/foundation/objectcodes.h"
-#include "qvcore/records/displayobjecttype.h"
 #include "qvcore/records/displaysettings.h"
+#include "qvcore/services/displayobjecttype.h"
 
 namespace qv {
 

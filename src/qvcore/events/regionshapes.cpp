@@ -7,8 +7,8 @@
 #include "qvcore/model/isong.h"
 #include "qvcore/model/stave.h"
 #include "qvcore/model/stavelistutils.h"
-#include "qvcore/records/iqvcontext.h"
-#include "qvcore/records/pen.h"
+#include "qvcore/services/iqvcontext.h"
+#include "qvcore/services/pen.h"
 
 namespace qv::regionshapes {
 namespace {

@@ -4,7 +4,7 @@
 // region's layout made it; the insets of one line gap at each end are the shapes' own.
 
 #include "qvcore/events/regionimpl.h"
-#include "qvcore/records/irenderer.h"
+#include "qvcore/services/irenderer.h"
 
 namespace qv::regionshapes {
 

@@ -19,7 +19,7 @@
 #include "qvcore/model/stave.h"
 #include "qvcore/model/stavelistutils.h"
 #include "qvcore/records/addstaveargs.h"
-#include "qvcore/records/iqvcontext.h"
+#include "qvcore/services/iqvcontext.h"
 #include "qvcore/symbols/clef.h"
 #include "qvcore/symbols/stavecreation.h"
 
@@ -71,7 +71,7 @@ void AddStaveCommands::AddStaveWithClef(int clefKind) {
   if (!context.GetLayout().HasRulers()) {
     context.GetPageDetails().GotoPage(graphics::OutputDeviceType::Display, 1);
   }
-  const data::AddStaveArgs* defaults = context.GetStaveDefaults();
+  const records::AddStaveArgs* defaults = context.GetStaveDefaults();
   auto [stave, clef, keySig] = MakeStave(
       &context, song, notifier, undoManager, clefKind, defaults ? defaults->spaceAbove : 0,
       defaults ? defaults->spaceBelow : 0, bl::StaveListUtils::MakeDefaultName(song->GetStaves()),

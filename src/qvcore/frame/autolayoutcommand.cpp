@@ -14,7 +14,7 @@
 #include "qvcore/model/timesigutils.h"
 #include "qvcore/notes/notedurationnames.h"
 #include "qvcore/records/displaysettings.h"
-#include "qvcore/records/iqvcontext.h"
+#include "qvcore/services/iqvcontext.h"
 #include "qvcore/symbols/ornament.h"
 
 namespace qv {
@@ -23,9 +23,9 @@ namespace {
 constexpr const char* kInitialising = "Initialising...";
 
 // The job owns the box it is given; this one only lends the command's box.
-class LentBox final : public records::IProcessDlg {
+class LentBox final : public IProcessDlg {
  public:
-  explicit LentBox(records::IProcessDlg& box) : box_(box) {}
+  explicit LentBox(IProcessDlg& box) : box_(box) {}
   void SetText(const std::string& text) override { box_.SetText(text); }
   void PostProgress(std::intptr_t wParam, std::intptr_t lParam) override {
     box_.PostProgress(wParam, lParam);
@@ -34,7 +34,7 @@ class LentBox final : public records::IProcessDlg {
   [[nodiscard]] bool IsCancelled() const override { return box_.IsCancelled(); }
 
  private:
-  records::IProcessDlg& box_;
+  IProcessDlg& box_;
 };
 
 // Sets a flag for the life of the scope.
@@ -89,7 +89,7 @@ void AutoLayoutCommand::Run(const records::AutoLayoutArgs& args) {
     Scoped running(setRunning_);
     BatchEdit batch(&context, services_.showBusy);
     song->StartNewOperation("Auto Layout", kUndoableOperation);
-    std::unique_ptr<records::IProcessDlg> box = dialogs_->OpenProgressBox();
+    std::unique_ptr<IProcessDlg> box = dialogs_->OpenProgressBox();
     if (box) {
       box->SetText(kInitialising);
       box->PumpMessages();
@@ -112,7 +112,7 @@ void AutoLayoutCommand::Run(const records::AutoLayoutArgs& args) {
                        context.GetNoteDurationNames(), &args, doubleDotted, makeRest,
                        MakeAutoLayoutBeamCheck(&context, ShowingEachTextOnce(warn_)));
     if (box) {
-      records::IProcessDlg* lent = box.get();
+      IProcessDlg* lent = box.get();
       job->SetProgressBox([lent] { return std::make_unique<LentBox>(*lent); });
     }
     job->Execute();

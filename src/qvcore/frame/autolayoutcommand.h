@@ -14,7 +14,7 @@
 #include "qvcore/frame/editcommandservices.h"
 #include "qvcore/frame/linkchecks.h"
 #include "qvcore/records/autolayoutargs.h"
-#include "qvcore/records/iprocessdlg.h"
+#include "qvcore/services/iprocessdlg.h"
 
 namespace qv {
 
@@ -30,7 +30,7 @@ class AutoLayoutCommand {
     // order. True for OK.
     virtual bool RunAutoLayout(records::AutoLayoutArgs& args) = 0;
     // The progress box, shown; empty when none can be made.
-    virtual std::unique_ptr<records::IProcessDlg> OpenProgressBox() = 0;
+    virtual std::unique_ptr<IProcessDlg> OpenProgressBox() = 0;
   };
 
   // setRunning marks the frame busy (true) and idle again; warn asks the beam question.

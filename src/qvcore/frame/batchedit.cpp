@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "qvcore/records/iqvcontext.h"
+#include "qvcore/services/iqvcontext.h"
 
 namespace qv {
 namespace {

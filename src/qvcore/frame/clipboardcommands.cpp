@@ -25,9 +25,9 @@
 #include "qvcore/model/song.h"
 #include "qvcore/model/timesigutils.h"
 #include "qvcore/model/undooff.h"
-#include "qvcore/records/idisplaylist.h"
-#include "qvcore/records/iqvcontext.h"
 #include "qvcore/records/replicateargs.h"
+#include "qvcore/services/idisplaylist.h"
+#include "qvcore/services/iqvcontext.h"
 
 namespace qv {
 namespace {

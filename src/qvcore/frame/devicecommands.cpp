@@ -15,9 +15,9 @@
 #include "qvcore/model/isong.h"
 #include "qvcore/playback/iplaywindowmodel.h"
 #include "qvcore/playback/mididevicemanager.h"
-#include "qvcore/records/iqvcontext.h"
 #include "qvcore/records/metronomeargs.h"
 #include "qvcore/records/midideviceargs.h"
+#include "qvcore/services/iqvcontext.h"
 #include "qvcore/symbols/timesig.h"
 
 namespace qv {

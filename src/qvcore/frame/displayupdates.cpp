@@ -6,8 +6,8 @@
 #include "qvcore/foundation/terminationcheckpoint.h"
 #include "qvcore/model/ipersistable.h"
 #include "qvcore/model/musicobjectimpl.h"
-#include "qvcore/records/idisplaylist.h"
-#include "qvcore/records/iqvcontext.h"
+#include "qvcore/services/idisplaylist.h"
+#include "qvcore/services/iqvcontext.h"
 
 namespace qv {
 

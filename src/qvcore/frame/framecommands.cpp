@@ -18,9 +18,9 @@
 #include "qvcore/model/isong.h"
 #include "qvcore/notes/patchtranslator.h"
 #include "qvcore/playback/iplaywindowmodel.h"
-#include "qvcore/records/idisplaylist.h"
-#include "qvcore/records/ipagewindow.h"
-#include "qvcore/records/iqvcontext.h"
+#include "qvcore/services/idisplaylist.h"
+#include "qvcore/services/ipagewindow.h"
+#include "qvcore/services/iqvcontext.h"
 
 namespace qv {
 namespace {

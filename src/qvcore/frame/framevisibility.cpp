@@ -8,7 +8,7 @@
 #include "qvcore/foundation/iconfig.h"
 #include "qvcore/frame/iframehost.h"
 #include "qvcore/frame/ipalette.h"
-#include "qvcore/records/iqvcontext.h"
+#include "qvcore/services/iqvcontext.h"
 
 namespace qv {
 

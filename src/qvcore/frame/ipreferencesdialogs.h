@@ -10,7 +10,7 @@ class IPreferencesDialogs {
  public:
   virtual ~IPreferencesDialogs() = default;
   // The User Preferences dialog over the record; true for OK.
-  virtual bool RunPreferences(data::PreferencesArgs& args) = 0;
+  virtual bool RunPreferences(records::PreferencesArgs& args) = 0;
 };
 
 }  // namespace qv

@@ -9,7 +9,7 @@
 #include <utility>
 
 #include "qvcore/foundation/iconfig.h"
-#include "qvcore/records/iqvcontext.h"
+#include "qvcore/services/iqvcontext.h"
 
 namespace qv {
 namespace {

@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "qvcore/records/iqvbasewindow.h"
+#include "qvcore/services/iqvbasewindow.h"
 
 namespace qv {
 

@@ -24,9 +24,9 @@
 #include "qvcore/frame/commandrouter.h"
 #include "qvcore/io/foldermanager.h"
 #include "qvcore/model/ipagesize.h"
-#include "qvcore/records/idisplaylist.h"
-#include "qvcore/records/ipagewindow.h"
-#include "qvcore/records/iqvcontext.h"
+#include "qvcore/services/idisplaylist.h"
+#include "qvcore/services/ipagewindow.h"
+#include "qvcore/services/iqvcontext.h"
 
 namespace qv {
 namespace {

@@ -4,7 +4,7 @@
 #include "qvcore/context/filterlist.h"
 #include "qvcore/foundation/iconfig.h"
 #include "qvcore/frame/imidiimportdialogs.h"
-#include "qvcore/records/iqvcontext.h"
+#include "qvcore/services/iqvcontext.h"
 
 namespace qv {
 namespace {

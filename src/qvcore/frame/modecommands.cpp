@@ -9,9 +9,9 @@
 #include "qvcore/frame/commandrouter.h"
 #include "qvcore/model/musicobjectimpl.h"
 #include "qvcore/playback/notepreview.h"
-#include "qvcore/records/idisplaylist.h"
-#include "qvcore/records/ipagewindow.h"
-#include "qvcore/records/iqvcontext.h"
+#include "qvcore/services/idisplaylist.h"
+#include "qvcore/services/ipagewindow.h"
+#include "qvcore/services/iqvcontext.h"
 #include "qvcore/view/imusictool.h"
 
 namespace qv {

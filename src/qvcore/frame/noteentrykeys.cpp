@@ -5,7 +5,7 @@
 #include "common/log.h"
 #include "qvcore/frame/ipageview.h"
 #include "qvcore/notes/notevalues.h"
-#include "qvcore/records/iqvcontext.h"
+#include "qvcore/services/iqvcontext.h"
 #include "qvcore/view/currenttoolproperties.h"
 
 namespace qv {

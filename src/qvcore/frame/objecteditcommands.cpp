@@ -44,7 +44,6 @@
 #include "qvcore/records/displaysettings.h"
 #include "qvcore/records/editnoteargs.h"
 #include "qvcore/records/edittrackargs.h"
-#include "qvcore/records/iqvcontext.h"
 #include "qvcore/records/keysigargs.h"
 #include "qvcore/records/lyricargs.h"
 #include "qvcore/records/markerargs.h"
@@ -52,6 +51,7 @@
 #include "qvcore/records/stavetitleargs.h"
 #include "qvcore/records/tabargs.h"
 #include "qvcore/records/textargs.h"
+#include "qvcore/services/iqvcontext.h"
 #include "qvcore/symbols/clef.h"
 #include "qvcore/symbols/guitartab.h"
 #include "qvcore/symbols/guitartabdefinition.h"
@@ -553,11 +553,11 @@ bool ObjectEditCommands::EditText(const std::shared_ptr<Text>& text) {
 
 // --- staves and tracks -------------------------------------------------------------------
 
-data::AddStaveArgs ObjectEditCommands::MakeStaveArgs(const std::shared_ptr<Stave>& stave) const {
+records::AddStaveArgs ObjectEditCommands::MakeStaveArgs(const std::shared_ptr<Stave>& stave) const {
   IQVContext& context = *services_.context;
   const auto song = context.GetSong();
-  data::AddStaveArgs args;
-  if (const data::AddStaveArgs* defaults = context.GetStaveDefaults()) args = *defaults;
+  records::AddStaveArgs args;
+  if (const records::AddStaveArgs* defaults = context.GetStaveDefaults()) args = *defaults;
   args.staveTitle = stave->GetName();
   const auto clef = bl::KeySigUtils::ClefForTick(song->GetKeySigList(), 0, stave.get());
   args.clefTypeIndex = clef && *clef ? StaveCommands::ClefTypeOfIndex((*clef)->GetClefType()) : 0;
@@ -585,8 +585,8 @@ bool ObjectEditCommands::EditStave(const std::shared_ptr<Stave>& stave) {
   IQVContext& context = *services_.context;
   const auto song = context.GetSong();
   if (!song || !stave || !dialogs_ || editcommand::IsPlaying(context)) return false;
-  const data::AddStaveArgs shown = MakeStaveArgs(stave);
-  data::AddStaveArgs args = shown;
+  const records::AddStaveArgs shown = MakeStaveArgs(stave);
+  records::AddStaveArgs args = shown;
   const std::uint64_t undoBefore = context.GetUndoManager()->GetUndo().UndoCount();
   // Opened first: what the dialog's "Titles..." button changes belongs to this step.
   song->StartNewOperation(ResourceStrings::GetString(kEditStaveName), kUndoableOperation);

@@ -15,12 +15,9 @@
 #include "qvcore/frame/editcommandservices.h"
 #include "qvcore/notes/aftertouch.h"
 
-namespace qv::data {
-struct AddStaveArgs;
-}  // namespace qv::data
-
 namespace qv::records {
 struct AccidentArgs;
+struct AddStaveArgs;
 struct ClefArgs;
 struct EditNoteArgs;
 struct EditTrackArgs;
@@ -55,7 +52,7 @@ class ObjectEditCommands {
     virtual ~IDialogs() = default;
     virtual bool RunClef(records::ClefArgs& args) = 0;
     // The "Edit Stave" dialog over the stave.
-    virtual bool RunEditStave(data::AddStaveArgs& args, const std::shared_ptr<Stave>& stave) = 0;
+    virtual bool RunEditStave(records::AddStaveArgs& args, const std::shared_ptr<Stave>& stave) = 0;
     // keyType: the key in force at the note; linked: the note has a tie, slur, tuplet or beam.
     virtual bool RunEditNote(records::EditNoteArgs& args, int keyType, bool linked,
                              bool beamed) = 0;
@@ -101,7 +98,7 @@ class ObjectEditCommands {
   bool EditTrack(const std::shared_ptr<Track>& track);
 
   // The Edit Stave record of a stave over the stave defaults.
-  [[nodiscard]] data::AddStaveArgs MakeStaveArgs(const std::shared_ptr<Stave>& stave) const;
+  [[nodiscard]] records::AddStaveArgs MakeStaveArgs(const std::shared_ptr<Stave>& stave) const;
   // The note editor's aftertouch text: "%04lX:%02X " for each point, in order.
   [[nodiscard]] static std::string AfterTouchText(const AfterTouchList& points);
   // The Edit Note record of a note.

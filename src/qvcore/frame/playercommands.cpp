@@ -5,7 +5,7 @@
 #include "qvcore/frame/commandrouter.h"
 #include "qvcore/frame/iframehost.h"
 #include "qvcore/playback/iplaywindowmodel.h"
-#include "qvcore/records/iqvcontext.h"
+#include "qvcore/services/iqvcontext.h"
 
 namespace qv {
 namespace {

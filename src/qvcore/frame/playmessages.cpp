@@ -9,7 +9,7 @@
 #include "notifier/iwindowdispatcher.h"
 #include "qvcore/foundation/controlflags.h"
 #include "qvcore/playback/iplaywindowmodel.h"
-#include "qvcore/records/iqvcontext.h"
+#include "qvcore/services/iqvcontext.h"
 
 namespace qv {
 namespace {

@@ -12,8 +12,8 @@
 #include "qvcore/frame/commandrouter.h"
 #include "qvcore/frame/commandstate.h"
 #include "qvcore/model/songdocument.h"
-#include "qvcore/records/ipagewindow.h"
-#include "qvcore/records/iqvcontext.h"
+#include "qvcore/services/ipagewindow.h"
+#include "qvcore/services/iqvcontext.h"
 
 namespace qv {
 

@@ -6,7 +6,7 @@
 #include "qvcore/edits/regionedits.h"
 #include "qvcore/model/isong.h"
 #include "qvcore/model/parseposition.h"
-#include "qvcore/records/iqvcontext.h"
+#include "qvcore/services/iqvcontext.h"
 
 namespace qv {
 namespace {

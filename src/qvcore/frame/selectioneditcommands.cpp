@@ -15,8 +15,8 @@
 #include "qvcore/model/song.h"
 #include "qvcore/notes/triplet.h"
 #include "qvcore/notes/tupletcalculator.h"
-#include "qvcore/records/iobjecteditors.h"
-#include "qvcore/records/iqvcontext.h"
+#include "qvcore/services/iobjecteditors.h"
+#include "qvcore/services/iqvcontext.h"
 
 namespace qv {
 namespace {

@@ -17,9 +17,9 @@
 #include "qvcore/model/songsettings.h"
 #include "qvcore/model/stavelistutils.h"
 #include "qvcore/records/displaysettings.h"
-#include "qvcore/records/idisplaylist.h"
-#include "qvcore/records/ipagewindow.h"
-#include "qvcore/records/iqvcontext.h"
+#include "qvcore/services/idisplaylist.h"
+#include "qvcore/services/ipagewindow.h"
+#include "qvcore/services/iqvcontext.h"
 #include "qvcore/view/imusictool.h"
 
 namespace qv {

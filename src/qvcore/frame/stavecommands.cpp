@@ -13,8 +13,8 @@
 #include "qvcore/model/stave.h"
 #include "qvcore/model/stavelistutils.h"
 #include "qvcore/records/addstaveargs.h"
-#include "qvcore/records/idisplaylist.h"
-#include "qvcore/records/iqvcontext.h"
+#include "qvcore/services/idisplaylist.h"
+#include "qvcore/services/iqvcontext.h"
 #include "qvcore/symbols/clef.h"
 
 namespace qv {
@@ -90,7 +90,7 @@ void StaveCommands::ApplyClef(int clefType, const std::shared_ptr<Stave>& stave)
   if (clef && clef->GetClefType() != clefType) clef->SetClefType(clefType);
 }
 
-bool StaveCommands::ApplyStaveSettings(const data::AddStaveArgs& args,
+bool StaveCommands::ApplyStaveSettings(const records::AddStaveArgs& args,
                                        const std::shared_ptr<Stave>& stave) {
   ApplyClef(ClefTypeOfIndex(args.clefTypeIndex), stave);
   if (args.braceTypeIndex >= 0 && args.braceTypeIndex < kStaveBraceStyles) {

@@ -6,9 +6,9 @@
 #include <gsl/pointers>
 #include <memory>
 
-namespace qv::data {
+namespace qv::records {
 struct AddStaveArgs;
-}  // namespace qv::data
+}  // namespace qv::records
 
 namespace qv {
 
@@ -30,7 +30,7 @@ class StaveCommands {
   // its notes out of the song and renumbers the rest.
   bool DeleteStave(const std::shared_ptr<Stave>& stave);
   // Each value that differs is set with undo; an unticked "Visible" moves the marker off.
-  bool ApplyStaveSettings(const data::AddStaveArgs& args, const std::shared_ptr<Stave>& stave);
+  bool ApplyStaveSettings(const records::AddStaveArgs& args, const std::shared_ptr<Stave>& stave);
 
   // The clef type of the dialog's clef choice: 1..6 as they are, any other 0.
   [[nodiscard]] static int ClefTypeOfIndex(int index);

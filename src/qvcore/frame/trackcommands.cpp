@@ -19,7 +19,7 @@
 #include "qvcore/records/choosetrackargs.h"
 #include "qvcore/records/displaysettings.h"
 #include "qvcore/records/editselectedargs.h"
-#include "qvcore/records/iqvcontext.h"
+#include "qvcore/services/iqvcontext.h"
 
 namespace qv {
 namespace {

@@ -28,10 +28,10 @@
 #include "qvcore/notes/scorepitchlimits.h"
 #include "qvcore/records/compressargs.h"
 #include "qvcore/records/displaysettings.h"
-#include "qvcore/records/iqvcontext.h"
 #include "qvcore/records/quantiseargs.h"
 #include "qvcore/records/shiftargs.h"
 #include "qvcore/records/transposeargs.h"
+#include "qvcore/services/iqvcontext.h"
 #include "qvcore/symbols/keysig.h"
 
 namespace qv {
@@ -137,9 +137,9 @@ void TransformCommands::CMCompress() {
   IQVContext& context = *services_.context;
   const auto song = context.GetSong();
   if (!song || !dialogs_ || editcommand::IsPlaying(context)) return;
-  data::CompressArgs args;
-  const auto keepsPitches =
-      [this, song, in = &context](const data::CompressArgs& wanted) -> std::optional<std::string> {
+  records::CompressArgs args;
+  const auto keepsPitches = [this, song, in = &context](
+                                const records::CompressArgs& wanted) -> std::optional<std::string> {
     const ScorePitchLimits limits = ScorePitchLimits::Of(*in->GetConfig());
     const int outside =
         Compressor(song, nullptr, wanted, AllowsDoubleDots(), in->GetControlFlags().defaultKeySig)

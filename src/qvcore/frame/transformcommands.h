@@ -10,8 +10,8 @@
 #include "qvcore/frame/editcommandservices.h"
 #include "qvcore/frame/regioncommands.h"
 #include "qvcore/records/compressargs.h"
-#include "qvcore/records/iqvbasewindow.h"
 #include "qvcore/records/transposeargs.h"
+#include "qvcore/services/iqvbasewindow.h"
 
 namespace qv::records {
 struct QuantiseArgs;
@@ -30,7 +30,7 @@ class TransformCommands {
     virtual bool RunQuantise(records::QuantiseArgs& args) = 0;
     virtual bool RunShift(records::ShiftArgs& args) = 0;
     // OK is refused while the check says why.
-    virtual bool RunCompress(data::CompressArgs& args, const data::CompressCheck& check) = 0;
+    virtual bool RunCompress(records::CompressArgs& args, const records::CompressCheck& check) = 0;
     // keyIndex 1..15 (8 is C major) is the key in force where the selection starts; OK is
     // refused while the check says why.
     virtual bool RunTranspose(records::TransposeArgs& args, int keyIndex,

@@ -45,9 +45,9 @@
 #include "qvcore/records/displaysettings.h"
 #include "qvcore/records/editselectedargs.h"
 #include "qvcore/records/editselecteddlgargs.h"
-#include "qvcore/records/iqvcontext.h"
 #include "qvcore/records/selectargs.h"
 #include "qvcore/records/selectedlyricsargs.h"
+#include "qvcore/services/iqvcontext.h"
 
 namespace qv {
 namespace {

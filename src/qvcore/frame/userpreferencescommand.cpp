@@ -16,9 +16,9 @@
 #include "qvcore/frame/ipreferencesdialogs.h"
 #include "qvcore/model/iundo.h"
 #include "qvcore/model/iundomanager.h"
-#include "qvcore/records/idisplaylist.h"
-#include "qvcore/records/ipagewindow.h"
-#include "qvcore/records/iqvcontext.h"
+#include "qvcore/services/idisplaylist.h"
+#include "qvcore/services/ipagewindow.h"
+#include "qvcore/services/iqvcontext.h"
 
 namespace qv {
 namespace {
@@ -44,7 +44,7 @@ std::string Lower(std::string text) {
 UserPreferencesCommand::UserPreferencesCommand(Services services)
     : services_(std::move(services)) {}
 
-std::string UserPreferencesCommand::RefusalOf(const data::PreferencesArgs& args) {
+std::string UserPreferencesCommand::RefusalOf(const records::PreferencesArgs& args) {
   if (args.mruCount < 0 || args.mruCount > kMostRecentFiles) {
     return fmt::format("The number of recent files must be from 0 to {}, not {}", kMostRecentFiles,
                        args.mruCount);
@@ -55,11 +55,11 @@ std::string UserPreferencesCommand::RefusalOf(const data::PreferencesArgs& args)
   return {};
 }
 
-data::PreferencesArgs UserPreferencesCommand::MakeArgs(const std::string& language) const {
+records::PreferencesArgs UserPreferencesCommand::MakeArgs(const std::string& language) const {
   IQVContext& context = *services_.context;
   const IConfig& config = *context.GetConfig();
   const ControlFlags& flags = context.GetControlFlags();
-  data::PreferencesArgs args = context.GetPreferences();
+  records::PreferencesArgs args = context.GetPreferences();
   const double factor = context.GetActiveUnitsToQvUnits();
   for (std::size_t i = 0; i < kUnits.size(); ++i) {
     if (kUnits[i].pageUnits == factor) args.unitTypeIndex = static_cast<int>(i);
@@ -88,7 +88,7 @@ void UserPreferencesCommand::CMUserPreferences() {
   IQVContext& context = *services_.context;
   IConfig& config = *context.GetConfig();
   const std::string language = config.GetString(kLanguageKey, kEuropean);
-  data::PreferencesArgs args = MakeArgs(language);
+  records::PreferencesArgs args = MakeArgs(language);
   if (!services_.dialogs->RunPreferences(args)) return;
   if (const std::string refusal = RefusalOf(args); !refusal.empty()) {
     QV_LOG_WARN("preferences not changed: {}", refusal);
@@ -144,7 +144,7 @@ void UserPreferencesCommand::StoreWarnings(bool show) {
   if (!show) config.SetString("Warnings", "");
 }
 
-void UserPreferencesCommand::StoreFlags(const data::PreferencesArgs& args) {
+void UserPreferencesCommand::StoreFlags(const records::PreferencesArgs& args) {
   ControlFlags& flags = services_.context->GetControlFlags();
   flags.allColoursToBlack = args.printBlack;
   flags.oneBasedPatches = args.patchTypeIndex != kOneBasedChoice;

@@ -46,14 +46,14 @@ class UserPreferencesCommand {
   void CMUserPreferences();
 
   // Why the dialog's numbers cannot be taken; empty when they can.
-  [[nodiscard]] static std::string RefusalOf(const data::PreferencesArgs& args);
+  [[nodiscard]] static std::string RefusalOf(const records::PreferencesArgs& args);
 
  private:
-  [[nodiscard]] data::PreferencesArgs MakeArgs(const std::string& language) const;
+  [[nodiscard]] records::PreferencesArgs MakeArgs(const std::string& language) const;
   void StoreLanguage(const std::string& language, int choice);
   void StoreUnits(int index);
   void StoreWarnings(bool show);
-  void StoreFlags(const data::PreferencesArgs& args);
+  void StoreFlags(const records::PreferencesArgs& args);
 
   Services services_;
 };

@@ -16,9 +16,9 @@
 #include "qvcore/model/pagedetails.h"
 #include "qvcore/model/songutils.h"
 #include "qvcore/model/timesigutils.h"
-#include "qvcore/records/idisplaylist.h"
-#include "qvcore/records/ipagewindow.h"
-#include "qvcore/records/iqvcontext.h"
+#include "qvcore/services/idisplaylist.h"
+#include "qvcore/services/ipagewindow.h"
+#include "qvcore/services/iqvcontext.h"
 #include "qvcore/symbols/ipagetext.h"
 
 namespace qv {

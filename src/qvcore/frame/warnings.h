@@ -5,7 +5,7 @@
 #include <gsl/pointers>
 #include <string>
 
-#include "qvcore/records/iqvbasewindow.h"
+#include "qvcore/services/iqvbasewindow.h"
 
 namespace qv {
 

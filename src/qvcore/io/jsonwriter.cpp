@@ -12,7 +12,7 @@
 #include "qvcore/model/musicobjectimpl.h"
 #include "qvcore/model/stave.h"
 #include "qvcore/model/track.h"
-#include "qvcore/records/iqvcontext.h"
+#include "qvcore/services/iqvcontext.h"
 
 namespace qv {
 

@@ -13,7 +13,7 @@
 #include "qvcore/io/fieldreader.h"
 #include "qvcore/io/midifileblock.h"
 #include "qvcore/io/qvwformat.h"
-#include "qvcore/records/iqvcontext.h"
+#include "qvcore/services/iqvcontext.h"
 
 namespace qv::io {
 

@@ -42,7 +42,7 @@
 #include "qvcore/notes/notebuilder.h"
 #include "qvcore/notes/pitchutils.h"
 #include "qvcore/records/addstaveargs.h"
-#include "qvcore/records/iqvcontext.h"
+#include "qvcore/services/iqvcontext.h"
 #include "qvcore/symbols/clef.h"
 #include "qvcore/symbols/keysig.h"
 #include "qvcore/symbols/lyric.h"
@@ -339,7 +339,7 @@ TrackSet MidiFileReader::BuildTrackSet(int chunkIndex, int slotCount) {
     song_->AddToList(track, 2);
     set.tracks.push_back(track);
   }
-  const data::AddStaveArgs* defaults = context_->GetStaveDefaults();
+  const records::AddStaveArgs* defaults = context_->GetStaveDefaults();
   const int above = defaults ? defaults->spaceAbove : 4;
   const int below = defaults ? defaults->spaceBelow : 4;
   const int staves = options_.createStavePerTrack ? slotCount : 1;

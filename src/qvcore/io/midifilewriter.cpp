@@ -25,7 +25,7 @@
 #include "qvcore/model/track.h"
 #include "qvcore/notes/keysigutils.h"
 #include "qvcore/notes/note.h"
-#include "qvcore/records/iqvcontext.h"
+#include "qvcore/services/iqvcontext.h"
 #include "qvcore/symbols/keysig.h"
 #include "qvcore/symbols/lyric.h"
 #include "qvcore/symbols/tempo.h"

@@ -28,7 +28,7 @@
 #include "qvcore/notes/keysigutils.h"
 #include "qvcore/notes/scorepitchlimits.h"
 #include "qvcore/notes/stavemiddlec.h"
-#include "qvcore/records/iqvcontext.h"
+#include "qvcore/services/iqvcontext.h"
 #include "qvcore/symbols/clef.h"
 #include "qvcore/symbols/keysig.h"
 #include "qvcore/symbols/ornament.h"

@@ -27,7 +27,7 @@
 #include "qvcore/model/stave.h"
 #include "qvcore/model/track.h"
 #include "qvcore/notes/keysigutils.h"
-#include "qvcore/records/iqvcontext.h"
+#include "qvcore/services/iqvcontext.h"
 #include "qvcore/symbols/keysig.h"
 #include "qvcore/symbols/tempo.h"
 #include "qvcore/symbols/timesig.h"

@@ -17,7 +17,7 @@
 #include "qvcore/notes/slur.h"
 #include "qvcore/notes/tie.h"
 #include "qvcore/notes/triplet.h"
-#include "qvcore/records/iqvcontext.h"
+#include "qvcore/services/iqvcontext.h"
 
 namespace qv {
 

@@ -15,7 +15,7 @@
 #include "qvcore/model/isong.h"
 #include "qvcore/model/songdocument.h"
 #include "qvcore/model/songsettings.h"
-#include "qvcore/records/iqvcontext.h"
+#include "qvcore/services/iqvcontext.h"
 
 namespace qv {
 

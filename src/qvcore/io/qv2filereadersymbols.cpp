@@ -9,7 +9,7 @@
 #include "qvcore/io/qv2filereader.h"
 #include "qvcore/io/qvwformat.h"
 #include "qvcore/model/isong.h"
-#include "qvcore/records/iqvcontext.h"
+#include "qvcore/services/iqvcontext.h"
 #include "qvcore/symbols/guitartab.h"
 #include "qvcore/symbols/guitartabdefinition.h"
 #include "qvcore/symbols/symbol.h"

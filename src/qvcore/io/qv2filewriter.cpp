@@ -39,7 +39,7 @@
 #include "qvcore/notes/scorepitchlimits.h"
 #include "qvcore/notes/tieimpl.h"
 #include "qvcore/notes/triplet.h"
-#include "qvcore/records/iqvcontext.h"
+#include "qvcore/services/iqvcontext.h"
 #include "qvcore/symbols/clef.h"
 #include "qvcore/symbols/guitartab.h"
 #include "qvcore/symbols/keysig.h"

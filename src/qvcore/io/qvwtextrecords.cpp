@@ -25,7 +25,7 @@
 #include "qvcore/io/qvwformat.h"
 #include "qvcore/model/isong.h"
 #include "qvcore/model/stave.h"
-#include "qvcore/records/iqvcontext.h"
+#include "qvcore/services/iqvcontext.h"
 #include "qvcore/symbols/lyric.h"
 #include "qvcore/symbols/text.h"
 

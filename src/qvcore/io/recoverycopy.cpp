@@ -15,7 +15,7 @@
 #include "qvcore/io/midifilewriter.h"
 #include "qvcore/io/qv2filewriter.h"
 #include "qvcore/io/qvwformat.h"
-#include "qvcore/records/iqvcontext.h"
+#include "qvcore/services/iqvcontext.h"
 
 namespace qv {
 

@@ -18,7 +18,7 @@
 #include "qvcore/notes/note.h"
 #include "qvcore/notes/notedurationnames.h"
 #include "qvcore/notes/stavemiddlec.h"
-#include "qvcore/records/iqvcontext.h"
+#include "qvcore/services/iqvcontext.h"
 #include "qvcore/symbols/clef.h"
 
 namespace qv {
@@ -122,9 +122,7 @@ int AutoLayout::Execute() {
 
 void AutoLayout::ConnectProgress(const ProgressSink& sink) { progress_.connect(sink); }
 
-void AutoLayout::SetProgressBox(records::ProcessDlgFactory factory) {
-  progressBox_ = std::move(factory);
-}
+void AutoLayout::SetProgressBox(ProcessDlgFactory factory) { progressBox_ = std::move(factory); }
 
 void AutoLayout::Emit(const std::string& text) {
   progress_(text);

@@ -53,7 +53,7 @@ class AutoLayout final : public IAutoLayout {
 
   int Execute() override;
   void ConnectProgress(const ProgressSink& sink) override;
-  void SetProgressBox(records::ProcessDlgFactory factory) override;
+  void SetProgressBox(ProcessDlgFactory factory) override;
 
   // The steps, in the order Execute runs them.
   void CollapseConsecutiveNotes(bool allowDoubleDotted);
@@ -130,8 +130,8 @@ class AutoLayout final : public IAutoLayout {
   OrnamentFactory ornamentFactory_;
   BeamWarning beamWarning_;
   boost::signals2::signal<void(const std::string&)> progress_;
-  records::ProcessDlgFactory progressBox_;
-  std::unique_ptr<records::IProcessDlg> box_;
+  ProcessDlgFactory progressBox_;
+  std::unique_ptr<IProcessDlg> box_;
   std::vector<ObjectId> useList_;
   // Where the rests the rest step took out stood, to be filled again where nothing else does.
   std::vector<RestGap> clearedRests_;

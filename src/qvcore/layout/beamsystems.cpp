@@ -10,8 +10,8 @@
 #include "qvcore/model/pagedetails.h"
 #include "qvcore/notes/beam.h"
 #include "qvcore/notes/note.h"
-#include "qvcore/records/iqvcontext.h"
-#include "qvcore/records/outputdevicetype.h"
+#include "qvcore/services/iqvcontext.h"
+#include "qvcore/services/outputdevicetype.h"
 
 namespace qv::bl::BeamSystems {
 namespace {

@@ -27,7 +27,7 @@ constexpr double kHighestMidiKey = 127;
 }  // namespace
 
 Compressor::Compressor(const std::weak_ptr<ISong>& song, INotifier* notifier,
-                       const data::CompressArgs& args, bool allowDoubleDotted, int defaultKey)
+                       const records::CompressArgs& args, bool allowDoubleDotted, int defaultKey)
     : song_(song),
       notifier_(notifier),
       args_(args),
@@ -159,8 +159,8 @@ int Compressor::KeyOf(const ISong& song, const Note& note) const {
 }
 
 std::shared_ptr<ICompressor> MakeCompressor(const std::weak_ptr<ISong>& song, INotifier* notifier,
-                                            const data::CompressArgs& args, bool allowDoubleDotted,
-                                            int defaultKey) {
+                                            const records::CompressArgs& args,
+                                            bool allowDoubleDotted, int defaultKey) {
   return std::make_shared<Compressor>(song, notifier, args, allowDoubleDotted, defaultKey);
 }
 

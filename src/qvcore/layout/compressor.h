@@ -24,8 +24,8 @@ class Note;
 
 class Compressor final : public ICompressor {
  public:
-  Compressor(const std::weak_ptr<ISong>& song, INotifier* notifier, const data::CompressArgs& args,
-             bool allowDoubleDotted, int defaultKey);
+  Compressor(const std::weak_ptr<ISong>& song, INotifier* notifier,
+             const records::CompressArgs& args, bool allowDoubleDotted, int defaultKey);
 
   bool Execute() override;
   // How many selected notes the pitch scaling would move beyond the MIDI notes or outside the
@@ -53,7 +53,7 @@ class Compressor final : public ICompressor {
 
   std::weak_ptr<ISong> song_;
   INotifier* notifier_;
-  data::CompressArgs args_;
+  records::CompressArgs args_;
   bool allowDoubleDotted_;
   int defaultKey_;
   double timeFactor_;
@@ -62,7 +62,7 @@ class Compressor final : public ICompressor {
 
 [[nodiscard]] std::shared_ptr<ICompressor> MakeCompressor(const std::weak_ptr<ISong>& song,
                                                           INotifier* notifier,
-                                                          const data::CompressArgs& args,
+                                                          const records::CompressArgs& args,
                                                           bool allowDoubleDotted, int defaultKey);
 
 }  // namespace qv

@@ -5,7 +5,7 @@
 #include <functional>
 #include <string>
 
-#include "qvcore/records/iprocessdlg.h"
+#include "qvcore/services/iprocessdlg.h"
 
 namespace qv {
 
@@ -21,7 +21,7 @@ class IAutoLayout {
   virtual void ConnectProgress(const ProgressSink& sink) = 0;
   // The box shown while the job runs: its text follows the steps, window messages are pumped
   // between steps and its Cancel stops the job before the next step.
-  virtual void SetProgressBox(records::ProcessDlgFactory factory) = 0;
+  virtual void SetProgressBox(ProcessDlgFactory factory) = 0;
 };
 
 }  // namespace qv

@@ -26,8 +26,8 @@
 #include "qvcore/model/timesigutils.h"
 #include "qvcore/notes/keysigutils.h"
 #include "qvcore/notes/stavemiddlec.h"
-#include "qvcore/records/idisplayable.h"
-#include "qvcore/records/iqvcontext.h"
+#include "qvcore/services/idisplayable.h"
+#include "qvcore/services/iqvcontext.h"
 #include "qvcore/symbols/clef.h"
 #include "qvcore/symbols/keysig.h"
 

@@ -23,9 +23,10 @@
 #include "qvcore/layout/adjustedposition.h"
 #include "qvcore/layout/rulemark.h"
 #include "qvcore/layout/ruler.h"
+#include "qvcore/layout/stavepitch.h"
 #include "qvcore/model/ipagemeasure.h"
 #include "qvcore/model/stavepitch.h"
-#include "qvcore/records/outputdevicetype.h"
+#include "qvcore/services/outputdevicetype.h"
 
 namespace qv {
 

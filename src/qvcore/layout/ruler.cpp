@@ -14,7 +14,7 @@
 #include "qvcore/model/stavelistutils.h"
 #include "qvcore/notes/keysigutils.h"
 #include "qvcore/notes/stavemiddlec.h"
-#include "qvcore/records/iqvcontext.h"
+#include "qvcore/services/iqvcontext.h"
 #include "qvcore/symbols/clef.h"
 
 namespace qv {

@@ -16,7 +16,7 @@
 #include "qvcore/foundation/types.h"
 #include "qvcore/layout/rulemark.h"
 #include "qvcore/model/irulermeasure.h"
-#include "qvcore/records/outputdevicetype.h"
+#include "qvcore/services/outputdevicetype.h"
 
 namespace qv {
 

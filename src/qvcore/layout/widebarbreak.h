@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "qvcore/foundation/types.h"
-#include "qvcore/records/outputdevicetype.h"
+#include "qvcore/services/outputdevicetype.h"
 
 namespace qv {
 

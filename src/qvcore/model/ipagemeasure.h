@@ -12,7 +12,7 @@
 #include "qvcore/model/irulermeasure.h"
 #include "qvcore/model/rulemarktype.h"
 #include "qvcore/model/stavepitch.h"
-#include "qvcore/records/outputdevicetype.h"
+#include "qvcore/services/outputdevicetype.h"
 
 namespace qv {
 

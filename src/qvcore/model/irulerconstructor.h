@@ -7,7 +7,7 @@
 
 #include "qvcore/foundation/geometry.h"
 #include "qvcore/foundation/types.h"
-#include "qvcore/records/outputdevicetype.h"
+#include "qvcore/services/outputdevicetype.h"
 
 namespace qv {
 

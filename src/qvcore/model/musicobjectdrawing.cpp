@@ -1,9 +1,9 @@
 // The drawing and drag feedback of the music-object base.
 
 #include "qvcore/foundation/cursorpos.h"
+#include "qvcore/model/iscoredisplay.h"
 #include "qvcore/model/musicobjectimpl.h"
-#include "qvcore/records/ipagewindow.h"
-#include "qvcore/records/iqvcontext.h"
+#include "qvcore/services/iqvcontext.h"
 
 namespace qv {
 
@@ -14,10 +14,7 @@ void MusicObjectImpl::Draw(graphics::IRenderer&, const geom::Point<int>&, Tick) 
 
 void MusicObjectImpl::Drag(gdi::DeviceContext& dc, bool, const CursorPos& position,
                            DisplayObjectType) const {
-  IPageWindow* window = GetContext()->GetPageWindow();
-  if (window == nullptr) return;
-  window->DrawHorizontalGuide(dc, position.pt.y);
-  window->DrawVerticalGuide(dc, position.pt.x);
+  GetContext()->GetScoreDisplay().DrawDragGuides(dc, position.pt);
 }
 
 }  // namespace qv

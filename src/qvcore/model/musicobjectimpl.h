@@ -25,7 +25,7 @@
 #include "qvcore/model/notepitch.h"
 #include "qvcore/model/objectattributes.h"
 #include "qvcore/model/sharedobjectservices.h"
-#include "qvcore/records/displayobjecttype.h"
+#include "qvcore/services/displayobjecttype.h"
 
 namespace qv::gdi {
 class DeviceContext;

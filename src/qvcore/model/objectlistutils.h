@@ -13,7 +13,7 @@
 #include "qvcore/model/iselectlist.h"
 #include "qvcore/model/isong.h"
 #include "qvcore/model/orderedobjectlist.h"
-#include "qvcore/records/idisplaylist.h"
+#include "qvcore/services/idisplaylist.h"
 
 namespace qv::graphics {
 enum class OutputDeviceType : std::int32_t;

@@ -10,7 +10,7 @@
 #include "qvcore/model/isong.h"
 #include "qvcore/model/stavelistutils.h"
 #include "qvcore/model/staveplan.h"
-#include "qvcore/records/iqvcontext.h"
+#include "qvcore/services/iqvcontext.h"
 
 namespace qv {
 

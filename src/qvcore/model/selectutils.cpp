@@ -6,13 +6,12 @@
 #include "qvcore/foundation/objectcodes.h"
 #include "qvcore/foundation/prefetch.h"
 #include "qvcore/foundation/runningoperation.h"
+#include "qvcore/model/iscoredisplay.h"
 #include "qvcore/model/isong.h"
 #include "qvcore/model/musicobjectimpl.h"
 #include "qvcore/model/selectionreadout.h"
 #include "qvcore/model/stave.h"
-#include "qvcore/records/idisplaylist.h"
-#include "qvcore/records/ipagewindow.h"
-#include "qvcore/records/iqvcontext.h"
+#include "qvcore/services/iqvcontext.h"
 
 namespace qv::bl::SelectUtils {
 namespace {
@@ -149,14 +148,11 @@ void ClearWithCallback(SelectedObjects& selection, IQVContext& context,
   }
   if (affectsLayout) {
     selection.clear();
-    context.GetDisplayList().SetNeedsRebuild(true);
-    if (auto* pageWindow = context.GetPageWindow()) {
-      pageWindow->Invalidate(false);
-    }
+    context.GetScoreDisplay().RebuildAndRepaint();
     return;
   }
   for (const auto& music : detached) {
-    context.GetDisplayList().ClearObjectFromDisplay(music);
+    context.GetScoreDisplay().ClearObjectFromDisplay(music);
   }
   selection.clear();
 }

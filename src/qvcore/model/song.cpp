@@ -14,6 +14,7 @@
 #include "qvcore/foundation/prefetch.h"
 #include "qvcore/foundation/stringutils.h"
 #include "qvcore/model/iplaymarkers.h"
+#include "qvcore/model/iscoredisplay.h"
 #include "qvcore/model/iselectlist.h"
 #include "qvcore/model/iundo.h"
 #include "qvcore/model/iundomanager.h"
@@ -28,9 +29,7 @@
 #include "qvcore/model/track.h"
 #include "qvcore/model/tracklistutils.h"
 #include "qvcore/model/undoreplay.h"
-#include "qvcore/records/idisplaylist.h"
-#include "qvcore/records/ipagewindow.h"
-#include "qvcore/records/iqvcontext.h"
+#include "qvcore/services/iqvcontext.h"
 
 namespace qv {
 
@@ -322,10 +321,7 @@ void Song::DetachFromTextList(const std::shared_ptr<IPersistable>& object) {
   textlist.erase(found);
 }
 
-void Song::RefreshDisplay() {
-  context->GetDisplayList().SetNeedsRebuild(true);
-  if (IPageWindow* pageWindow = context->GetPageWindow()) pageWindow->Invalidate(false);
-}
+void Song::RefreshDisplay() { context->GetScoreDisplay().RebuildAndRepaint(); }
 
 // --- Operations, undo and redo --------------------------------------------------------------
 
@@ -403,7 +399,7 @@ void Song::CloseOperationForReplay() {
 
 void Song::DeselectForReplay() {
   selection->DeselectAll();
-  context->GetDisplayList().SelectObjectsInRect({});
+  context->GetScoreDisplay().ClearShownSelection();
 }
 
 void Song::Undo() {

@@ -11,9 +11,9 @@
 #include "qvcore/model/iundomanager.h"
 #include "qvcore/model/songlock.h"
 #include "qvcore/model/stavelistutils.h"
-#include "qvcore/records/displayobjecttype.h"
-#include "qvcore/records/iobjecteditors.h"
-#include "qvcore/records/iqvcontext.h"
+#include "qvcore/services/displayobjecttype.h"
+#include "qvcore/services/iobjecteditors.h"
+#include "qvcore/services/iqvcontext.h"
 
 namespace qv {
 

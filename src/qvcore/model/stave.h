@@ -9,7 +9,7 @@
 #include <string>
 
 #include "qvcore/model/musicobjectimpl.h"
-#include "qvcore/records/outputdevicetype.h"
+#include "qvcore/services/outputdevicetype.h"
 
 namespace qv {
 

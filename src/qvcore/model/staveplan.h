@@ -14,7 +14,7 @@
 #include "qvcore/foundation/types.h"
 #include "qvcore/model/keysigdetails.h"
 #include "qvcore/model/stavelistutils.h"
-#include "qvcore/records/outputdevicetype.h"
+#include "qvcore/services/outputdevicetype.h"
 
 namespace qv {
 

@@ -12,7 +12,7 @@
 #include "qvcore/model/globalsindex.h"
 #include "qvcore/model/itimesig.h"
 #include "qvcore/model/musicobjectimpl.h"
-#include "qvcore/records/iqvcontext.h"
+#include "qvcore/services/iqvcontext.h"
 
 namespace qv::bl::TimeSigUtils {
 

@@ -14,8 +14,8 @@
 #include "qvcore/model/iundomanager.h"
 #include "qvcore/model/musicobjectimpl.h"
 #include "qvcore/model/songlock.h"
-#include "qvcore/records/iqvcontext.h"
 #include "qvcore/records/recordpatch.h"
+#include "qvcore/services/iqvcontext.h"
 
 namespace qv {
 

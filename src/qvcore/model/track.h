@@ -13,7 +13,7 @@
 #include "qvcore/model/iselectable.h"
 #include "qvcore/model/iundoable.h"
 #include "qvcore/model/objectattributes.h"
-#include "qvcore/records/outputdevicetype.h"
+#include "qvcore/services/outputdevicetype.h"
 
 namespace qv {
 

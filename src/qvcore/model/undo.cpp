@@ -13,7 +13,7 @@
 #include "qvcore/model/iundoable.h"
 #include "qvcore/model/iundomanager.h"
 #include "qvcore/model/musicobjectimpl.h"
-#include "qvcore/records/iqvcontext.h"
+#include "qvcore/services/iqvcontext.h"
 
 namespace qv {
 namespace {
@@ -142,7 +142,7 @@ std::string LastMarkerName(const UndoEntryList& list) {
 }  // namespace
 
 Undo::Undo(IQVContext* context, gsl::not_null<IUndoManager*> manager,
-           records::ProcessDlgFactory progressFactory)
+           ProcessDlgFactory progressFactory)
     : context_(context), manager_(manager), progressFactory_(std::move(progressFactory)) {}
 
 void Undo::Register(std::shared_ptr<IUndoable> object, std::shared_ptr<IUndoable> snapshot,
@@ -219,7 +219,7 @@ void Undo::Trim() {
   }
 }
 
-std::unique_ptr<records::IProcessDlg> Undo::OpenProgressBox() const {
+std::unique_ptr<IProcessDlg> Undo::OpenProgressBox() const {
   if (context_ == nullptr || !context_->GetControlFlags().showUndoTrim || !progressFactory_) {
     return nullptr;
   }

@@ -10,7 +10,7 @@
 
 #include "qvcore/model/iundo.h"
 #include "qvcore/model/undoentrylist.h"
-#include "qvcore/records/iprocessdlg.h"
+#include "qvcore/services/iprocessdlg.h"
 
 namespace qv {
 
@@ -27,7 +27,7 @@ class Undo final : public IUndo {
   // The context reaches the control flag that shows the trimming progress box; the factory
   // makes that box (none without a window layer).
   Undo(IQVContext* context, gsl::not_null<IUndoManager*> manager,
-       records::ProcessDlgFactory progressFactory = {});
+       ProcessDlgFactory progressFactory = {});
 
   void Register(std::shared_ptr<IUndoable> object, std::shared_ptr<IUndoable> snapshot,
                 const std::string& name) override;
@@ -56,11 +56,11 @@ class Undo final : public IUndo {
  private:
   [[nodiscard]] bool NeedsTrimming() const;
   void Trim();
-  [[nodiscard]] std::unique_ptr<records::IProcessDlg> OpenProgressBox() const;
+  [[nodiscard]] std::unique_ptr<IProcessDlg> OpenProgressBox() const;
 
   IQVContext* context_;
   gsl::not_null<IUndoManager*> manager_;
-  records::ProcessDlgFactory progressFactory_;
+  ProcessDlgFactory progressFactory_;
   UndoEntryList undoList_;
   UndoEntryList redoList_;
   std::int32_t undoLimit_ = kDefaultUndoLimit;

@@ -6,7 +6,7 @@
 
 namespace qv {
 
-UndoManager::UndoManager(IQVContext* context, records::ProcessDlgFactory progressFactory)
+UndoManager::UndoManager(IQVContext* context, ProcessDlgFactory progressFactory)
     : undo_(std::make_unique<Undo>(context, this, std::move(progressFactory))) {}
 
 void UndoManager::IncrementChangeCount() {

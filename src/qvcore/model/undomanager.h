@@ -8,7 +8,7 @@
 
 #include "qvcore/model/iundo.h"
 #include "qvcore/model/iundomanager.h"
-#include "qvcore/records/iprocessdlg.h"
+#include "qvcore/services/iprocessdlg.h"
 
 namespace qv {
 
@@ -16,7 +16,7 @@ class IQVContext;
 
 class UndoManager final : public IUndoManager {
  public:
-  explicit UndoManager(IQVContext* context, records::ProcessDlgFactory progressFactory = {});
+  explicit UndoManager(IQVContext* context, ProcessDlgFactory progressFactory = {});
 
   void IncrementChangeCount() override;
   void DecrementChangeCount() override;

@@ -18,7 +18,7 @@
 #include "qvcore/notes/pitchutils.h"
 #include "qvcore/records/editnoteargs.h"
 #include "qvcore/records/editselectedargs.h"
-#include "qvcore/records/iqvcontext.h"
+#include "qvcore/services/iqvcontext.h"
 #include "qvcore/symbols/keysig.h"
 
 namespace qv {

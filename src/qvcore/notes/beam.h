@@ -14,7 +14,7 @@
 #include "qvcore/model/ibeam.h"
 #include "qvcore/model/itieable.h"
 #include "qvcore/notes/connectorfactory.h"
-#include "qvcore/records/displayobjecttype.h"
+#include "qvcore/services/displayobjecttype.h"
 
 namespace qv::graphics {
 enum class OutputDeviceType : std::int32_t;

@@ -18,7 +18,7 @@
 #include "qvcore/model/stave.h"
 #include "qvcore/notes/beam.h"
 #include "qvcore/records/displaysettings.h"
-#include "qvcore/records/iqvcontext.h"
+#include "qvcore/services/iqvcontext.h"
 
 namespace qv {
 namespace {

@@ -5,7 +5,7 @@
 #include "qvcore/notes/note.h"
 #include "qvcore/notes/slur.h"
 #include "qvcore/notes/triplet.h"
-#include "qvcore/records/iqvcontext.h"
+#include "qvcore/services/iqvcontext.h"
 
 namespace qv {
 namespace {

@@ -16,7 +16,7 @@
 #include "qvcore/model/stave.h"
 #include "qvcore/notes/tieimpl.h"
 #include "qvcore/records/displaysettings.h"
-#include "qvcore/records/iqvcontext.h"
+#include "qvcore/services/iqvcontext.h"
 
 namespace qv {
 namespace {

@@ -26,7 +26,7 @@
 #include "qvcore/notes/pitchutils.h"
 #include "qvcore/notes/soundingkeys.h"
 #include "qvcore/notes/velocitytext.h"
-#include "qvcore/records/iqvcontext.h"
+#include "qvcore/services/iqvcontext.h"
 #include "qvcore/symbols/keysig.h"
 
 namespace qv {

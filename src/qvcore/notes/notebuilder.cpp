@@ -6,7 +6,7 @@
 #include "qvcore/model/track.h"
 #include "qvcore/notes/istepentry.h"
 #include "qvcore/notes/note.h"
-#include "qvcore/records/iqvcontext.h"
+#include "qvcore/services/iqvcontext.h"
 
 namespace qv {
 namespace {

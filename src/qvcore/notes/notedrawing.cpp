@@ -21,7 +21,7 @@
 #include "qvcore/notes/note.h"
 #include "qvcore/notes/tickchords.h"
 #include "qvcore/records/displaysettings.h"
-#include "qvcore/records/iqvcontext.h"
+#include "qvcore/services/iqvcontext.h"
 
 namespace qv {
 namespace {

@@ -25,7 +25,7 @@
 #include "qvcore/notes/scorepitchlimits.h"
 #include "qvcore/records/editnoteargs.h"
 #include "qvcore/records/editselectedargs.h"
-#include "qvcore/records/iqvcontext.h"
+#include "qvcore/services/iqvcontext.h"
 
 namespace qv {
 namespace {

@@ -18,8 +18,8 @@
 #include "qvcore/notes/beam.h"
 #include "qvcore/notes/note.h"
 #include "qvcore/records/editselectedargs.h"
-#include "qvcore/records/iobjecteditors.h"
-#include "qvcore/records/iqvcontext.h"
+#include "qvcore/services/iobjecteditors.h"
+#include "qvcore/services/iqvcontext.h"
 
 namespace qv {
 namespace {

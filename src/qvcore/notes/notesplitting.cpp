@@ -12,7 +12,7 @@
 #include "qvcore/notes/linkkind.h"
 #include "qvcore/notes/note.h"
 #include "qvcore/notes/tie.h"
-#include "qvcore/records/iqvcontext.h"
+#include "qvcore/services/iqvcontext.h"
 
 namespace qv {
 namespace {

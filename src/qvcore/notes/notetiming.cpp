@@ -16,7 +16,7 @@
 #include "qvcore/notes/linkkind.h"
 #include "qvcore/notes/note.h"
 #include "qvcore/notes/notedurationnames.h"
-#include "qvcore/records/iqvcontext.h"
+#include "qvcore/services/iqvcontext.h"
 
 namespace qv {
 namespace {

@@ -3,7 +3,7 @@
 // number to the patch to use). Every change is recorded for undo and announced.
 
 #include "qvcore/model/orderedobjectlist.h"
-#include "qvcore/records/iqvcontext.h"
+#include "qvcore/services/iqvcontext.h"
 
 namespace qv {
 

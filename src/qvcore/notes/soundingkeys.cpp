@@ -22,7 +22,7 @@
 #include "qvcore/notes/baraccidentals.h"
 #include "qvcore/notes/note.h"
 #include "qvcore/notes/pitchutils.h"
-#include "qvcore/records/iqvcontext.h"
+#include "qvcore/services/iqvcontext.h"
 
 namespace qv {
 namespace {

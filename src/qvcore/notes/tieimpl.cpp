@@ -10,7 +10,7 @@
 #include "qvcore/model/restoreundoscopeexit.h"
 #include "qvcore/model/songlock.h"
 #include "qvcore/model/track.h"
-#include "qvcore/records/iqvcontext.h"
+#include "qvcore/services/iqvcontext.h"
 
 namespace qv {
 namespace {

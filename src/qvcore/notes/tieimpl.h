@@ -17,7 +17,7 @@
 #include "qvcore/model/ituplet.h"
 #include "qvcore/notes/connectorfactory.h"
 #include "qvcore/notes/linkkind.h"
-#include "qvcore/records/displayobjecttype.h"
+#include "qvcore/services/displayobjecttype.h"
 
 namespace qv {
 

@@ -4,7 +4,7 @@
 
 #include "notifier/inotifier.h"
 #include "qvcore/palettes/iconbuttons.h"
-#include "qvcore/records/iqvcontext.h"
+#include "qvcore/services/iqvcontext.h"
 #include "qvcore/view/currenttoolproperties.h"
 #include "qvcore/view/imusictool.h"
 #include "qvcore/view/musictoolfactory.h"

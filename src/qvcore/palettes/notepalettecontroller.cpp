@@ -4,7 +4,7 @@
 
 #include "notifier/inotifier.h"
 #include "qvcore/notes/note.h"
-#include "qvcore/records/iqvcontext.h"
+#include "qvcore/services/iqvcontext.h"
 #include "qvcore/view/currenttoolproperties.h"
 
 namespace qv {

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "qvcore/palettes/ipaletteframe.h"
-#include "qvcore/records/iqvcontext.h"
+#include "qvcore/services/iqvcontext.h"
 #include "qvcore/view/imusictool.h"
 #include "qvcore/view/musictoolfactory.h"
 

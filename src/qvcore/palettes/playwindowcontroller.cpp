@@ -9,7 +9,7 @@
 #include "qvcore/model/iplaymarkers.h"
 #include "qvcore/model/isong.h"
 #include "qvcore/playback/iplaywindowmodel.h"
-#include "qvcore/records/iqvcontext.h"
+#include "qvcore/services/iqvcontext.h"
 #include "qvcore/symbols/playmarker.h"
 #include "qvcore/view/tickforwarder.h"
 

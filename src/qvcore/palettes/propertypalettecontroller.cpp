@@ -1,7 +1,7 @@
 #include "qvcore/palettes/propertypalettecontroller.h"
 
 #include "notifier/inotifier.h"
-#include "qvcore/records/iqvcontext.h"
+#include "qvcore/services/iqvcontext.h"
 
 namespace qv {
 

@@ -15,7 +15,7 @@
 #include "qvcore/events/sysex.h"
 #include "qvcore/foundation/iconfig.h"
 #include "qvcore/records/displaysettings.h"
-#include "qvcore/records/iqvcontext.h"
+#include "qvcore/services/iqvcontext.h"
 #include "qvcore/symbols/clef.h"
 #include "qvcore/symbols/keysig.h"
 #include "qvcore/symbols/ornament.h"

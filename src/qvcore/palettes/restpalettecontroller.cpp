@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "qvcore/records/iqvcontext.h"
+#include "qvcore/services/iqvcontext.h"
 #include "qvcore/symbols/ornament.h"
 #include "qvcore/view/currenttoolproperties.h"
 

@@ -3,7 +3,7 @@
 #include <fmt/format.h>
 
 #include "qvcore/model/timesigutils.h"
-#include "qvcore/records/iqvcontext.h"
+#include "qvcore/services/iqvcontext.h"
 
 namespace qv {
 

@@ -3,7 +3,7 @@
 #include "notifier/inotifier.h"
 #include "qvcore/foundation/commandids.h"
 #include "qvcore/frame/acceleratortables.h"
-#include "qvcore/records/iqvcontext.h"
+#include "qvcore/services/iqvcontext.h"
 #include "qvcore/view/imusictool.h"
 
 namespace qv {

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "common/log.h"
-#include "qvcore/records/iqvcontext.h"
+#include "qvcore/services/iqvcontext.h"
 #include "qvcore/symbols/timesig.h"
 #include "qvcore/view/currenttoolproperties.h"
 

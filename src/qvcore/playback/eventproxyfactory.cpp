@@ -15,7 +15,7 @@
 #include "qvcore/model/track.h"
 #include "qvcore/notes/note.h"
 #include "qvcore/playback/midistatus.h"
-#include "qvcore/records/iqvcontext.h"
+#include "qvcore/services/iqvcontext.h"
 #include "qvcore/symbols/timebeatconverter.h"
 
 namespace qv {

@@ -8,7 +8,7 @@
 #include "qvcore/model/isong.h"
 #include "qvcore/model/timesigutils.h"
 #include "qvcore/notes/note.h"
-#include "qvcore/records/iqvcontext.h"
+#include "qvcore/services/iqvcontext.h"
 
 namespace qv {
 namespace {

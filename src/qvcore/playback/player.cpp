@@ -18,7 +18,7 @@
 #include "qvcore/playback/playlocks.h"
 #include "qvcore/playback/sharedmidiouthandle.h"
 #include "qvcore/playback/tracklisteventgrabber.h"
-#include "qvcore/records/iqvcontext.h"
+#include "qvcore/services/iqvcontext.h"
 #include "qvcore/symbols/timebeatconverter.h"
 
 namespace qv {

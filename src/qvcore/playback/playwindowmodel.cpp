@@ -31,7 +31,7 @@
 #include "qvcore/playback/tracklistgeteventsonstave.h"
 #include "qvcore/playback/tracklistgeteventsontrack.h"
 #include "qvcore/playback/windowsmidieventplayer.h"
-#include "qvcore/records/iqvcontext.h"
+#include "qvcore/services/iqvcontext.h"
 #include "qvcore/symbols/timebeatconverter.h"
 
 namespace qv {

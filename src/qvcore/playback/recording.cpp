@@ -21,10 +21,10 @@
 #include "qvcore/notes/pitchutils.h"
 #include "qvcore/notes/stavekeys.h"
 #include "qvcore/playback/midistatus.h"
-#include "qvcore/records/idisplaylist.h"
-#include "qvcore/records/ipagewindow.h"
-#include "qvcore/records/iqvcontext.h"
 #include "qvcore/records/recordpatch.h"
+#include "qvcore/services/idisplaylist.h"
+#include "qvcore/services/ipagewindow.h"
+#include "qvcore/services/iqvcontext.h"
 
 namespace qv {
 namespace {

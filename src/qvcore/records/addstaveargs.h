@@ -6,7 +6,7 @@
 #include <optional>
 #include <string>
 
-namespace qv::data {
+namespace qv::records {
 
 struct AddStaveArgs {
   std::string staveTitle;
@@ -32,4 +32,4 @@ struct AddStaveArgs {
   return std::make_unique<AddStaveArgs>();
 }
 
-}  // namespace qv::data
+}  // namespace qv::records

@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-namespace qv::data {
+namespace qv::records {
 
 struct CompressArgs {
   int beatPercent = 100;
@@ -19,4 +19,4 @@ struct CompressArgs {
 // they may.
 using CompressCheck = std::function<std::optional<std::string>(const CompressArgs& args)>;
 
-}  // namespace qv::data
+}  // namespace qv::records

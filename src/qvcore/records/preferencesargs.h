@@ -1,7 +1,7 @@
 #pragma once
 // The User Preferences dialog's record; the context keeps the last one shown.
 
-namespace qv::data {
+namespace qv::records {
 
 struct PreferencesArgs {
   int unitTypeIndex = 0;
@@ -25,4 +25,4 @@ struct PreferencesArgs {
   bool operator==(const PreferencesArgs&) const = default;
 };
 
-}  // namespace qv::data
+}  // namespace qv::records

@@ -6,7 +6,7 @@
 #include <memory>
 
 #include "qvcore/model/musicobjectimpl.h"
-#include "qvcore/records/irenderer.h"
+#include "qvcore/services/irenderer.h"
 #include "qvcore/symbols/pendingmove.h"
 #include "qvcore/symbols/symboldrawing.h"
 

@@ -11,7 +11,7 @@
 
 #include "qvcore/model/keysigdetails.h"
 #include "qvcore/model/musicobjectimpl.h"
-#include "qvcore/records/irenderer.h"
+#include "qvcore/services/irenderer.h"
 #include "qvcore/symbols/pendingmove.h"
 #include "qvcore/symbols/symboldrawing.h"
 

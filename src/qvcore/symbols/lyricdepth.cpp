@@ -7,7 +7,7 @@
 #include "qvcore/model/isong.h"
 #include "qvcore/model/listutils.h"
 #include "qvcore/notes/note.h"
-#include "qvcore/records/iqvcontext.h"
+#include "qvcore/services/iqvcontext.h"
 #include "qvcore/symbols/lyric.h"
 #include "qvcore/symbols/symboldrawing.h"
 

@@ -6,7 +6,7 @@
 // moves up the same way above the highest ink. The lines keep their distances, so verses stay
 // one under the other.
 
-#include "qvcore/records/outputdevicetype.h"
+#include "qvcore/services/outputdevicetype.h"
 
 namespace qv {
 

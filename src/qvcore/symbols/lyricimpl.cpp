@@ -8,8 +8,8 @@
 #include "drawing/gdiwrappers.h"
 #include "platform/gdi/gdiconstants.h"
 #include "qvcore/foundation/fontutils.h"
-#include "qvcore/records/iqvcontext.h"
-#include "qvcore/records/irenderer.h"
+#include "qvcore/services/iqvcontext.h"
+#include "qvcore/services/irenderer.h"
 #include "qvcore/symbols/symboldrawing.h"
 
 namespace qv {

@@ -13,7 +13,7 @@
 
 #include "qvcore/foundation/sharedfont.h"
 #include "qvcore/model/ilyric.h"
-#include "qvcore/records/textalign.h"
+#include "qvcore/services/textalign.h"
 #include "qvcore/symbols/textmetrics.h"
 
 namespace qv {

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "qvcore/model/iornament.h"
-#include "qvcore/records/irenderer.h"
+#include "qvcore/services/irenderer.h"
 #include "qvcore/symbols/pendingmove.h"
 #include "qvcore/symbols/symboldrawing.h"
 

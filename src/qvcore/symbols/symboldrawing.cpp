@@ -12,12 +12,15 @@
 #include "qvcore/display/displayobject.h"
 #include "qvcore/foundation/controlflags.h"
 #include "qvcore/foundation/cursorpos.h"
+#include "qvcore/layout/layout.h"
+#include "qvcore/layout/ruler.h"
+#include "qvcore/layout/stavegeometry.h"
 #include "qvcore/model/ipagemeasure.h"
+#include "qvcore/model/iscoredisplay.h"
 #include "qvcore/model/stavegeometry.h"
 #include "qvcore/model/track.h"
 #include "qvcore/records/displaysettings.h"
-#include "qvcore/records/ipagewindow.h"
-#include "qvcore/records/iqvcontext.h"
+#include "qvcore/services/iqvcontext.h"
 
 namespace qv::symboldrawing {
 
@@ -73,12 +76,12 @@ void DrawSymbols(graphics::IRenderer& renderer, const PlacedSymbols& symbols,
 }
 
 void DrawSymbols(gdi::DeviceContext& dc, IQVContext& context, const PlacedSymbols& symbols) {
-  IPageWindow* window = context.GetPageWindow();
-  if (!window) {
+  IScoreDisplay& display = context.GetScoreDisplay();
+  if (!display.CanDrawSymbols()) {
     QV_LOG_ERROR("no page window to draw {} symbols on", symbols.size());
     return;
   }
-  for (const auto& placed : symbols) window->DrawSymbol(dc, placed.symbol, placed.at);
+  for (const auto& placed : symbols) display.DrawSymbol(dc, placed.symbol, placed.at);
 }
 
 void DrawDragOutline(gdi::DeviceContext& dc, const IQVContext& context, geom::Rect<int> rect) {
@@ -132,10 +135,7 @@ std::optional<geom::Point<int>> DragPoint(IQVContext& context, const CursorPos& 
           PitchRise(location.pitch, gap)};
 }
 
-void RebuildPage(IQVContext& context) {
-  context.GetDisplayList().SetNeedsRebuild(true);
-  if (IPageWindow* window = context.GetPageWindow()) window->Invalidate(false);
-}
+void RebuildPage(IQVContext& context) { context.GetScoreDisplay().RebuildAndRepaint(); }
 
 bool IsPlaying(const IQVContext& context) { return context.GetPlayerStatus() == 0; }
 

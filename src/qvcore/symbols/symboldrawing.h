@@ -14,10 +14,11 @@
 #include "qvcore/foundation/geometry.h"
 #include "qvcore/foundation/logfont.h"
 #include "qvcore/foundation/types.h"
+#include "qvcore/layout/rulemark.h"
 #include "qvcore/model/rulemarktype.h"
-#include "qvcore/records/idisplayable.h"
-#include "qvcore/records/idisplaylist.h"
-#include "qvcore/records/irenderer.h"
+#include "qvcore/services/idisplayable.h"
+#include "qvcore/services/idisplaylist.h"
+#include "qvcore/services/irenderer.h"
 
 namespace qv::gdi {
 class DeviceContext;

@@ -10,7 +10,7 @@
 #include "notifier/inotifier.h"
 #include "qvcore/layout/notespacing.h"
 #include "qvcore/notes/notevalues.h"
-#include "qvcore/records/iqvcontext.h"
+#include "qvcore/services/iqvcontext.h"
 #include "qvcore/view/musictoolfactory.h"
 
 namespace qv {

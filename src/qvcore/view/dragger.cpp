@@ -8,7 +8,7 @@
 #include "qvcore/model/songlock.h"
 #include "qvcore/model/stavepitch.h"
 #include "qvcore/notes/pitchutils.h"
-#include "qvcore/records/iqvcontext.h"
+#include "qvcore/services/iqvcontext.h"
 
 namespace qv {
 

@@ -9,7 +9,7 @@
 #include <string>
 
 #include "qvcore/foundation/geometry.h"
-#include "qvcore/records/iqvbasewindow.h"
+#include "qvcore/services/iqvbasewindow.h"
 
 namespace qv::gdi {
 class DeviceContext;

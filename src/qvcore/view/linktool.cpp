@@ -5,8 +5,8 @@
 #include "qvcore/foundation/resourcestrings.h"
 #include "qvcore/model/isong.h"
 #include "qvcore/model/musicobjectimpl.h"
-#include "qvcore/records/idisplayable.h"
-#include "qvcore/records/iqvcontext.h"
+#include "qvcore/services/idisplayable.h"
+#include "qvcore/services/iqvcontext.h"
 #include "qvcore/view/linkwarnings.h"
 
 namespace qv {

@@ -6,7 +6,7 @@
 
 #include "common/log.h"
 #include "qvcore/foundation/iconfig.h"
-#include "qvcore/records/iqvcontext.h"
+#include "qvcore/services/iqvcontext.h"
 
 namespace qv {
 

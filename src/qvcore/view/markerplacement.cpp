@@ -5,7 +5,7 @@
 #include "qvcore/layout/ruler.h"
 #include "qvcore/model/isong.h"
 #include "qvcore/model/songutils.h"
-#include "qvcore/records/iqvcontext.h"
+#include "qvcore/services/iqvcontext.h"
 #include "qvcore/view/markerarithmetic.h"
 
 namespace qv {

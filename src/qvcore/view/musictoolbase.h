@@ -13,7 +13,7 @@
 #include "qvcore/foundation/cursorpos.h"
 #include "qvcore/layout/adjustedposition.h"
 #include "qvcore/layout/rulemark.h"
-#include "qvcore/records/displayobjecttype.h"
+#include "qvcore/services/displayobjecttype.h"
 #include "qvcore/view/imusictool.h"
 
 namespace qv {

@@ -1,8 +1,8 @@
 #include "qvcore/view/pageturn.h"
 
 #include "qvcore/model/pagedetails.h"
-#include "qvcore/records/idisplaylist.h"
-#include "qvcore/records/iqvcontext.h"
+#include "qvcore/services/idisplaylist.h"
+#include "qvcore/services/iqvcontext.h"
 
 namespace qv {
 

@@ -2,7 +2,7 @@
 // Repaints the whole page window after its song was replaced or merged into. Window thread
 // only.
 
-#include "qvcore/records/ipagewindow.h"
+#include "qvcore/services/ipagewindow.h"
 
 namespace qv {
 

@@ -2,7 +2,7 @@
 
 #include "qvcore/foundation/sharedfont.h"
 #include "qvcore/model/isong.h"
-#include "qvcore/records/iqvcontext.h"
+#include "qvcore/services/iqvcontext.h"
 #include "qvcore/symbols/text.h"
 #include "qvcore/view/itoolwindow.h"
 

@@ -9,8 +9,8 @@
 #include "qvcore/model/simpleselectlist.h"
 #include "qvcore/notes/triplet.h"
 #include "qvcore/notes/tupletcalculator.h"
-#include "qvcore/records/iobjecteditors.h"
-#include "qvcore/records/iqvcontext.h"
+#include "qvcore/services/iobjecteditors.h"
+#include "qvcore/services/iqvcontext.h"
 #include "qvcore/view/itoolwindow.h"
 
 namespace qv {

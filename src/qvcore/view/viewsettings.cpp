@@ -7,7 +7,7 @@
 #include "qvcore/foundation/iconfig.h"
 #include "qvcore/model/isong.h"
 #include "qvcore/model/songsettings.h"
-#include "qvcore/records/iqvcontext.h"
+#include "qvcore/services/iqvcontext.h"
 
 namespace qv {
 

@@ -1,8 +1,8 @@
 #include "qvcore/view/zoomintool.h"
 
 #include "drawing/xorfeedback.h"
-#include "qvcore/records/ipagewindow.h"
-#include "qvcore/records/iqvcontext.h"
+#include "qvcore/services/ipagewindow.h"
+#include "qvcore/services/iqvcontext.h"
 #include "qvcore/view/itoolwindow.h"
 
 namespace qv {

@@ -127,7 +127,7 @@ struct Records {
   std::uint32_t colour = 0xFF3366CC;
   records::EditNoteArgs note;
   records::AccidentArgs accident{1.5, true, "mm"};
-  data::AddStaveArgs stave;
+  records::AddStaveArgs stave;
   records::StaveTitleArgs staveTitle;
   records::EditTrackArgs track;
   records::ChooseTrackArgs chooseTrack;
@@ -299,7 +299,7 @@ TEST(BufferSpaceWindowTest, EditStaveRefusesMoreSpaceThanThePageHolds) {
 
 TEST(DialogWindowTest, CancelLeavesTheRecordAsTheCallerFilledIt) {
   Records records;
-  const data::AddStaveArgs before = records.stave;
+  const records::AddStaveArgs before = records.stave;
   test::ScriptedDialogs answers([](wxDialog& dialog) {
     auto& form = dynamic_cast<FormDialog&>(dialog);
     Find<wxTextCtrl>(form, 3697).ChangeValue("Cello");

@@ -57,7 +57,7 @@ TEST(DigitsOnlyEditWindowTest, TheFilledBarPositionIsEditedKeyByKey) {
 
 TEST(DigitsOnlyEditWindowTest, CountsAndSizesTakeDigitsOnly) {
   records::ClefArgs clef;
-  data::CompressArgs compress;
+  records::CompressArgs compress;
   records::ReplicateArgs replicate;
   struct Row {
     const char* name;

@@ -11,7 +11,7 @@
 #include "qvcore/model/isong.h"
 #include "qvcore/model/iundo.h"
 #include "qvcore/model/iundomanager.h"
-#include "qvcore/records/iobjecteditors.h"
+#include "qvcore/services/iobjecteditors.h"
 #include "qvcore/symbols/tempo.h"
 #include "support/runningframe.h"
 #include "support/scripteddialogs.h"

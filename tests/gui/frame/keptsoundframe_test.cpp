@@ -24,7 +24,7 @@
 #include "qvcore/model/timesigutils.h"
 #include "qvcore/palettes/playwindowcontroller.h"
 #include "qvcore/playback/iplaywindowmodel.h"
-#include "qvcore/records/idisplaylist.h"
+#include "qvcore/services/idisplaylist.h"
 #include "support/runningframe.h"
 #include "support/soundingnotes.h"
 #include "support/writtensong.h"

@@ -20,7 +20,7 @@
 #include "qvcore/model/isong.h"
 #include "qvcore/model/iundo.h"
 #include "qvcore/model/iundomanager.h"
-#include "qvcore/records/iobjecteditors.h"
+#include "qvcore/services/iobjecteditors.h"
 #include "qvcore/view/musictoolmanager.h"
 #include "support/runningframe.h"
 #include "support/scripteddialogs.h"

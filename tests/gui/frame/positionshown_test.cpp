@@ -14,7 +14,7 @@
 #include "qvcore/model/pagedetails.h"
 #include "qvcore/palettes/playwindowcontroller.h"
 #include "qvcore/playback/iplaywindowmodel.h"
-#include "qvcore/records/outputdevicetype.h"
+#include "qvcore/services/outputdevicetype.h"
 #include "support/generatedmidi.h"
 #include "support/runningframe.h"
 

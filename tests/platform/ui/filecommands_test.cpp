@@ -120,7 +120,7 @@ class FileCommandsWindowTest : public ::testing::Test {
   UndoManager undoManager;
   test::FakeDisplayList displayList;
   std::shared_ptr<PageSize> pageSize;
-  data::AddStaveArgs staveDefaults;
+  records::AddStaveArgs staveDefaults;
   StateFactory stateFactory;
   test::NoRulers rulers;
   Layout layout{&context, &notifier};

@@ -269,10 +269,10 @@ TEST_F(ContextTest, NotePreviewFollowsAllMidiOutput) {
 
 TEST_F(ContextTest, RecordsAreHandedOutAndTakenAsCopies) {
   Start();
-  data::AddStaveArgs* before = context.GetStaveDefaults();
+  records::AddStaveArgs* before = context.GetStaveDefaults();
   ASSERT_NE(before, nullptr);
   EXPECT_EQ(before->spaceAbove, 4);
-  data::AddStaveArgs changed = *before;
+  records::AddStaveArgs changed = *before;
   changed.staveTitle = "Flute";
   context.SetStaveDefaults(changed);
   EXPECT_NE(context.GetStaveDefaults(), before);

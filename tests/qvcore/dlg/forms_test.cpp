@@ -185,7 +185,7 @@ TEST(AccidentFormTest, OffsetShowsSeventeenDigitsAndKeepsItsRange) {
 }
 
 TEST(AddStaveFormTest, RefusesAnEmptyTitleAndAnotherStavesTitle) {
-  data::AddStaveArgs args;
+  records::AddStaveArgs args;
   args.staveTitle = "Violin";
   args.clefTypeIndex = 9;  // past the last clef: none checked
   AddStaveForm form(
@@ -228,7 +228,7 @@ TEST(LayoutValueFormTest, EditStaveRefusesBufferSpaceThePageCannotHold) {
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
-    data::AddStaveArgs args;
+    records::AddStaveArgs args;
     args.staveTitle = "Violin";
     AddStaveForm form(args, {}, {}, 100);
     form.Open();

@@ -12,8 +12,8 @@
 #include "qvcore/events/repeatend.h"
 #include "qvcore/events/repeatstart.h"
 #include "qvcore/foundation/cursorpos.h"
-#include "qvcore/records/idisplayable.h"
-#include "qvcore/records/iobjecteditors.h"
+#include "qvcore/services/idisplayable.h"
+#include "qvcore/services/iobjecteditors.h"
 #include "support/handmadepage.h"
 #include "support/recordingrenderer.h"
 

@@ -11,7 +11,7 @@
 #include "qvcore/events/pad.h"
 #include "qvcore/foundation/cursorpos.h"
 #include "qvcore/records/displaysettings.h"
-#include "qvcore/records/idisplayable.h"
+#include "qvcore/services/idisplayable.h"
 #include "support/handmadepage.h"
 
 namespace qv::test {

@@ -40,8 +40,6 @@
 #include "qvcore/records/editnoteargs.h"
 #include "qvcore/records/editselecteddlgargs.h"
 #include "qvcore/records/edittrackargs.h"
-#include "qvcore/records/iobjecteditors.h"
-#include "qvcore/records/iqvbasewindow.h"
 #include "qvcore/records/keysigargs.h"
 #include "qvcore/records/lyricargs.h"
 #include "qvcore/records/markerargs.h"
@@ -55,6 +53,8 @@
 #include "qvcore/records/tabargs.h"
 #include "qvcore/records/textargs.h"
 #include "qvcore/records/transposeargs.h"
+#include "qvcore/services/iobjecteditors.h"
+#include "qvcore/services/iqvbasewindow.h"
 #include "qvcore/symbols/clef.h"
 #include "qvcore/symbols/keysig.h"
 #include "support/fakecontext.h"
@@ -92,7 +92,7 @@ class ScriptedEditDialogs : public IEditDialogs, public ObjectEditCommands::IDia
   }
   bool RunQuantise(records::QuantiseArgs& args) override { return Answer(args, editQuantise); }
   bool RunShift(records::ShiftArgs& args) override { return Answer(args, editShift); }
-  bool RunCompress(data::CompressArgs& args, const data::CompressCheck& check) override {
+  bool RunCompress(records::CompressArgs& args, const records::CompressCheck& check) override {
     compressCheck = check;
     return Answer(args, editCompress);
   }
@@ -110,7 +110,7 @@ class ScriptedEditDialogs : public IEditDialogs, public ObjectEditCommands::IDia
   bool RunInsertRegion(records::InsertArgs& args) override { return Answer(args, editRegion); }
   bool RunDeleteRegion(records::DeleteArgs& args) override { return Answer(args, editRegion); }
   bool RunClef(records::ClefArgs& args) override { return Answer(args, editClef); }
-  bool RunEditStave(data::AddStaveArgs& args, const std::shared_ptr<Stave>&) override {
+  bool RunEditStave(records::AddStaveArgs& args, const std::shared_ptr<Stave>&) override {
     shownStave = args;
     return Answer(args, editStave);
   }
@@ -168,15 +168,15 @@ class ScriptedEditDialogs : public IEditDialogs, public ObjectEditCommands::IDia
   records::TransposeArgs shownTranspose;
   std::function<void(records::QuantiseArgs&)> editQuantise;
   std::function<void(records::ShiftArgs&)> editShift;
-  std::function<void(data::CompressArgs&)> editCompress;
-  data::CompressCheck compressCheck;
+  std::function<void(records::CompressArgs&)> editCompress;
+  records::CompressCheck compressCheck;
   std::function<void(records::TransposeArgs&)> editTranspose;
   records::TransposeCheck transposeCheck;
   std::vector<std::string> refusals;  // what the dialogs' OK checks refused
   std::function<void(records::RegionArgs&)> editRegion;
   std::function<void(records::ClefArgs&)> editClef;
-  std::function<void(data::AddStaveArgs&)> editStave;
-  data::AddStaveArgs shownStave;
+  std::function<void(records::AddStaveArgs&)> editStave;
+  records::AddStaveArgs shownStave;
   records::EditNoteArgs shownNote;
   bool shownLinked = false;
   bool shownBeamed = false;
@@ -365,7 +365,7 @@ class EditCommandsTest : public ::testing::Test {
   DisplaySettings displaySettings;
   NoteDurationNames durations{
       240, {{"Semibreve", 960}, {"Minim", 480}, {"Crotchet", 240}, {"Quaver", 120}}};
-  data::AddStaveArgs staveDefaults;
+  records::AddStaveArgs staveDefaults;
   NoRulers rulers;
   std::shared_ptr<PageSize> pageSize = PageSize::Create();
   std::unique_ptr<PageDetails> pageDetails;

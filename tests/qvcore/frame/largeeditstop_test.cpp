@@ -108,7 +108,7 @@ TEST_F(LargeEditStopTest, ASignalHalfwayLeavesTheSongAsItWas) {
 // song is drawn again from what it then holds.
 TEST_F(LargeEditStopTest, CompressPutBackOrUndoneIsDrawnFromTheSongAlone) {
   const auto notes = SelectNotes();
-  dialogs.editCompress = [](data::CompressArgs& args) { args.beatPercent = 200; };
+  dialogs.editCompress = [](records::CompressArgs& args) { args.beatPercent = 200; };
   const State before = Snapshot();
   EXPECT_EQ(RunStoppedHalfway(cmd::Compress, notes), notes.size() / 2);
   ExpectSame(Snapshot(), before, "the stopped Compress/Expand was not taken back");

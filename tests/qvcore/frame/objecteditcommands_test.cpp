@@ -52,7 +52,7 @@ TEST_F(ObjectEditCommandsTest, ClefSizeIsKeptWithinTenToTwoHundred) {
 }
 
 TEST_F(ObjectEditCommandsTest, EditStaveAppliesTheDialogAsOneStep) {
-  dialogs.editStave = [](data::AddStaveArgs& args) {
+  dialogs.editStave = [](records::AddStaveArgs& args) {
     args.staveTitle = "Violin";
     args.clefTypeIndex = 1;
     args.spaceBelow = 7;
@@ -80,7 +80,7 @@ TEST_F(ObjectEditCommandsTest, CancelledOrUnchangedEditStaveLeavesNoStepAndTheSo
     undoManager.MarkSaved();
     if (editedBefore) {
       dialogs.answer = true;
-      dialogs.editStave = [](data::AddStaveArgs& args) { args.staveTitle = "Viola"; };
+      dialogs.editStave = [](records::AddStaveArgs& args) { args.staveTitle = "Viola"; };
       ASSERT_TRUE(Edits().EditStave(staves[1]));
     }
     dialogs.answer = okAsShown;
@@ -106,7 +106,7 @@ TEST_F(ObjectEditCommandsTest, CancelledOrUnchangedEditStaveLeavesNoStepAndTheSo
 TEST_F(ObjectEditCommandsTest, TitlesChangedInACancelledEditStaveStayOneStep) {
   undoManager.MarkSaved();
   dialogs.answer = false;
-  dialogs.editStave = [this](data::AddStaveArgs&) { staves[0]->SetName("Flute"); };
+  dialogs.editStave = [this](records::AddStaveArgs&) { staves[0]->SetName("Flute"); };
   EXPECT_FALSE(Edits().EditStave(staves[0]));
   EXPECT_EQ(undoManager.GetUndo().GetUndoName(), "Edit Stave");
   EXPECT_TRUE(undoManager.IsModified());

@@ -21,7 +21,7 @@
 #include "qvcore/layout/rulerconstructor.h"
 #include "qvcore/model/pagedetails.h"
 #include "qvcore/model/wholelistwalks.h"
-#include "qvcore/records/ipagewindow.h"
+#include "qvcore/services/ipagewindow.h"
 #include "qvcore/symbols/lyric.h"
 #include "qvcore/view/viewsettings.h"
 #include "support/pictureink.h"

@@ -95,7 +95,7 @@ TEST_F(StaveCommandsTest, DeleteStaveWhilePlayingIsRefused) {
 }
 
 TEST_F(StaveCommandsTest, ApplyStaveSettingsSetsWhatDiffers) {
-  data::AddStaveArgs args;
+  records::AddStaveArgs args;
   args.staveTitle = "Melody";
   args.clefTypeIndex = 4;
   args.visible = true;

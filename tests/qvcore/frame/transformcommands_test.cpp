@@ -120,7 +120,9 @@ TEST_F(TransformCommandsTest, QuantiseShiftAndCompressAreOneStepEach) {
       {"Shift", kShift,
        [this] { dialogs.editShift = [](records::ShiftArgs& args) { args.bars = 1; }; }, 250 + 960},
       {"Compress/Expand", kCompress,
-       [this] { dialogs.editCompress = [](data::CompressArgs& args) { args.beatPercent = 200; }; },
+       [this] {
+         dialogs.editCompress = [](records::CompressArgs& args) { args.beatPercent = 200; };
+       },
        -1},
   };
   for (const Case& row : cases) {
@@ -149,7 +151,7 @@ TEST_F(TransformCommandsTest, CompressRefusesAPitchPercentThatPutsNotesOutOfRang
   dialogs.answer = false;
   Run(kCompress);
   ASSERT_TRUE(dialogs.compressCheck);
-  data::CompressArgs args;
+  records::CompressArgs args;
   for (const int percent : {100, 200, -100}) {
     args.pitchPercent = percent;
     EXPECT_EQ(dialogs.compressCheck(args), std::nullopt) << percent;
@@ -226,7 +228,7 @@ TEST_F(CompressStopTest, ASignalHalfwayLeavesTheSongAsItWas) {
   }
   ASSERT_TRUE(notes.front()->GetBeam());
   for (const auto& note : notes) Select(note);
-  dialogs.editCompress = [](data::CompressArgs& args) {
+  dialogs.editCompress = [](records::CompressArgs& args) {
     args.beatPercent = 200;
     args.pitchPercent = 150;
   };

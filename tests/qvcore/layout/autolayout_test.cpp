@@ -746,7 +746,7 @@ TEST_F(AutoLayoutTest, QuaversAreBeamedBeatByBeat) {
 }
 
 TEST_F(AutoLayoutTest, JobAnnouncesEachEnabledStepAndStopsOnCancel) {
-  struct Box : records::IProcessDlg {
+  struct Box : IProcessDlg {
     void SetText(const std::string& text) override { shown->push_back(text); }
     void PostProgress(std::intptr_t, std::intptr_t) override {}
     void PumpMessages() override {}

@@ -21,7 +21,7 @@ class CompressorTest : public LinkFixture {
     return note;
   }
 
-  bool Run(int beatPercent, int pitchPercent, data::CompressArgs args = {}) {
+  bool Run(int beatPercent, int pitchPercent, records::CompressArgs args = {}) {
     args.beatPercent = beatPercent;
     args.pitchPercent = pitchPercent;
     notifier.ClearRecords();
@@ -48,7 +48,7 @@ TEST_F(CompressorTest, DoubleTimeAndOnlyLengthChoices) {
   const auto first = Selected(960, 35, 240);
   const auto a = Selected(1080, 36, 240);
   const auto b = Selected(1200, 37, 240);
-  data::CompressArgs lengthOnly;
+  records::CompressArgs lengthOnly;
   lengthOnly.adjustStartBeat = lengthOnly.adjustPitch = false;
   Run(200, 100, lengthOnly);
   EXPECT_EQ((std::vector<Tick>{first->GetTick(), a->GetTick(), b->GetTick()}),
@@ -88,7 +88,7 @@ TEST_F(CompressorTest, LeadingOrnamentIsTheReferenceTickButNotThePitch) {
 TEST_F(CompressorTest, NothingToDoChangesAndAnnouncesNothing) {
   const auto first = Selected(0);
   const auto later = Selected(480);
-  data::CompressArgs off;
+  records::CompressArgs off;
   off.adjustStartBeat = off.adjustLength = off.adjustPitch = false;
   EXPECT_TRUE(Run(100, 100));
   EXPECT_TRUE(Run(50, 200, off));
@@ -121,7 +121,7 @@ TEST_F(CompressorTest, NotesMovedOutOfRangeAreCountedAndNeverMadeBeyondTheMidiNo
   const auto high = Selected(240, 49);
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
-    data::CompressArgs args;
+    records::CompressArgs args;
     args.pitchPercent = row.pitchPercent;
     args.adjustPitch = row.adjustPitch;
     const Compressor compressor(song, &notifier, args, true, kCMajor);

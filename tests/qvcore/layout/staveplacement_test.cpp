@@ -12,7 +12,7 @@
 #include "qvcore/layout/barnumberlist.h"
 #include "qvcore/model/pagesize.h"
 #include "qvcore/records/displaysettings.h"
-#include "qvcore/records/idisplayable.h"
+#include "qvcore/services/idisplayable.h"
 #include "qvcore/symbols/keysig.h"
 #include "support/handmadepage.h"
 

@@ -22,7 +22,7 @@
 #include "qvcore/model/track.h"
 #include "qvcore/model/undomanager.h"
 #include "qvcore/notes/connectorfactory.h"
-#include "qvcore/records/iqvcontext.h"
+#include "qvcore/services/iqvcontext.h"
 #include "support/fakecontext.h"
 
 namespace qv::test {

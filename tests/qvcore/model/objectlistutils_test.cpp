@@ -8,7 +8,7 @@
 #include "qvcore/model/iornament.h"
 #include "qvcore/model/listutils.h"
 #include "qvcore/notes/soundingpitches.h"
-#include "qvcore/records/outputdevicetype.h"
+#include "qvcore/services/outputdevicetype.h"
 #include "qvcore/symbols/clef.h"
 #include "songeditsfixture.h"
 

@@ -11,7 +11,7 @@
 #include "platform/gdi/xoroverlay.h"
 #include "qvcore/display/displayguitartab.h"
 #include "qvcore/foundation/fontutils.h"
-#include "qvcore/records/idisplayable.h"
+#include "qvcore/services/idisplayable.h"
 #include "qvcore/symbols/guitartabdefinition.h"
 #include "qvcore/symbols/textmetrics.h"
 #include "symbolfixture.h"

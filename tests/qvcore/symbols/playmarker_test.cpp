@@ -9,7 +9,8 @@
 #include "platform/gdi/surface.h"
 #include "platform/gdi/xoroverlay.h"
 #include "qvcore/model/iplaymarkers.h"
-#include "qvcore/records/idisplayable.h"
+#include "qvcore/model/playmarkerset.h"
+#include "qvcore/services/idisplayable.h"
 #include "symbolfixture.h"
 
 namespace qv::test {

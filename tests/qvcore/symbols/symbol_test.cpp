@@ -7,7 +7,7 @@
 
 #include "platform/gdi/devicecontext.h"
 #include "platform/gdi/surface.h"
-#include "qvcore/records/idisplayable.h"
+#include "qvcore/services/idisplayable.h"
 #include "qvcore/symbols/symboldefinition.h"
 #include "symbolfixture.h"
 

@@ -9,7 +9,7 @@
 
 #include "platform/gdi/devicecontext.h"
 #include "platform/gdi/surface.h"
-#include "qvcore/records/iobjecteditors.h"
+#include "qvcore/services/iobjecteditors.h"
 #include "qvcore/symbols/ornament.h"
 #include "qvcore/symbols/tempo.h"
 #include "qvcore/symbols/timesig.h"

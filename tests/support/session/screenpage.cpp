@@ -12,7 +12,7 @@
 #include "qvcore/model/isong.h"
 #include "qvcore/model/musicobjectimpl.h"
 #include "qvcore/model/stavepitch.h"
-#include "qvcore/records/idisplayable.h"
+#include "qvcore/services/idisplayable.h"
 #include "qvcore/view/pagemapping.h"
 #include "support/printedscore.h"
 

@@ -113,7 +113,7 @@ struct Records {
   records::MidiFilePreferencesArgs midiFile;
   records::DisplayPreferencesArgs display;
   records::LayoutArgs layout;
-  data::PreferencesArgs preferences;
+  records::PreferencesArgs preferences;
   records::InformationArgs information;
   records::ListBoxArgs configuration;
   records::ListBoxArgs statistics;

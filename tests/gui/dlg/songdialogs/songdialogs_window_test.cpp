@@ -52,7 +52,7 @@ struct Records {
   }
 
   records::AutoLayoutArgs autoLayout;
-  data::CompressArgs compress;
+  records::CompressArgs compress;
   records::InsertArgs insert;
   records::DeleteArgs remove;
   records::QuantiseArgs quantise;

@@ -44,8 +44,8 @@
 #include "qvcore/model/song.h"
 #include "qvcore/model/songselector.h"
 #include "qvcore/model/timesigutils.h"
-#include "qvcore/records/idisplaylist.h"
-#include "qvcore/records/outputdevicetype.h"
+#include "qvcore/services/idisplaylist.h"
+#include "qvcore/services/outputdevicetype.h"
 #include "support/generatedmidi.h"
 #include "support/modalanswers.h"
 #include "support/pdfpages.h"
@@ -123,7 +123,7 @@ std::pair<int, int> PngPixels(const std::vector<std::uint8_t>& png) {
 class RecordingDialogs final : public ClipboardCommands::IDialogs,
                                public AutoLayoutCommand::IDialogs {
  public:
-  class Box final : public records::IProcessDlg {
+  class Box final : public IProcessDlg {
    public:
     explicit Box(std::vector<std::string>& texts) : texts_(texts) {}
     void SetText(const std::string& text) override { texts_.push_back(text); }
@@ -148,9 +148,7 @@ class RecordingDialogs final : public ClipboardCommands::IDialogs,
     args.AutoBeam = true;
     return true;
   }
-  std::unique_ptr<records::IProcessDlg> OpenProgressBox() override {
-    return std::make_unique<Box>(texts);
-  }
+  std::unique_ptr<IProcessDlg> OpenProgressBox() override { return std::make_unique<Box>(texts); }
 
   std::vector<FilterList::Type> sets;
   std::vector<std::string> captions;

@@ -19,8 +19,8 @@
 #include "qvcore/layout/layout.h"
 #include "qvcore/layout/ruler.h"
 #include "qvcore/palettes/rulerlabels.h"
-#include "qvcore/records/idisplaylist.h"
-#include "qvcore/records/iqvcontext.h"
+#include "qvcore/services/idisplaylist.h"
+#include "qvcore/services/iqvcontext.h"
 #include "support/generatedmidi.h"
 #include "support/runningframe.h"
 

@@ -89,7 +89,7 @@ TEST(DisplayPreferencesFormTest, NumbersRoundTripAndATextThatIsNoneIsRefused) {
 }
 
 TEST(PreferencesFormTest, RecentFilesMustBeFifteenAtMostAndTheHiddenUndoSizeTransfers) {
-  data::PreferencesArgs args;
+  records::PreferencesArgs args;
   args.mruCount = 4;
   args.maxUndoListSize = 250;
   args.languageIndex = 1;

@@ -126,7 +126,7 @@ struct NumberCase {
 
 records::ShiftArgs shift;
 records::ReplicateArgs replicate;
-data::CompressArgs compress;
+records::CompressArgs compress;
 records::InsertArgs insert;
 records::DeleteArgs remove;
 
@@ -136,7 +136,7 @@ std::unique_ptr<Form> Compress() { return std::make_unique<CompressForm>(compres
 // A check that refuses pitch percentages above 200 while pitches are adjusted.
 std::unique_ptr<Form> CompressChecked() {
   return std::make_unique<CompressForm>(
-      compress, [](const data::CompressArgs& args) -> std::optional<std::string> {
+      compress, [](const records::CompressArgs& args) -> std::optional<std::string> {
         if (!args.adjustPitch || args.pitchPercent <= 200) return std::nullopt;
         return "Pitch % " + std::to_string(args.pitchPercent) + " is too far";
       });

@@ -81,7 +81,7 @@ Bytes FileBytes(const fs::path& path) {
 class AcceptedAutoLayout : public AutoLayoutCommand::IDialogs {
  public:
   bool RunAutoLayout(records::AutoLayoutArgs&) override { return true; }
-  std::unique_ptr<records::IProcessDlg> OpenProgressBox() override { return nullptr; }
+  std::unique_ptr<IProcessDlg> OpenProgressBox() override { return nullptr; }
 };
 
 class ClipboardBytesTest : public ::testing::Test {

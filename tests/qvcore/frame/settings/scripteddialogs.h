@@ -46,7 +46,7 @@ class ScriptedDialogs final : public INavigationDialogs,
   Scripted<records::LayoutArgs> layout;
   Scripted<records::PageSetupArgs> pageSetup;
   Scripted<records::InformationArgs> information;
-  Scripted<data::PreferencesArgs> preferences;
+  Scripted<records::PreferencesArgs> preferences;
   std::vector<records::ListBoxArgs> configurations;
   std::vector<records::ListBoxArgs> statistics;
   std::vector<std::string> warnings;
@@ -66,7 +66,7 @@ class ScriptedDialogs final : public INavigationDialogs,
     configurations.push_back(args);
   }
   void ShowStatistics(const records::ListBoxArgs& args) override { statistics.push_back(args); }
-  bool RunPreferences(data::PreferencesArgs& args) override { return preferences.Run(args); }
+  bool RunPreferences(records::PreferencesArgs& args) override { return preferences.Run(args); }
 };
 
 }  // namespace qv::test

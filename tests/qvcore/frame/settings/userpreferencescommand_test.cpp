@@ -17,7 +17,7 @@ namespace qv::test {
 namespace {
 
 constexpr int kUserPreferences = 511;
-using PrefArgs = data::PreferencesArgs;
+using PrefArgs = records::PreferencesArgs;
 
 class UserPreferencesTest : public ModelFixture {
  protected:

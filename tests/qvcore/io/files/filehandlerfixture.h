@@ -129,7 +129,7 @@ class FileHandlerFixture : public ::testing::Test {
   UndoManager undoManager;
   FakeDisplayList displayList;
   std::shared_ptr<PageSize> pageSize;
-  data::AddStaveArgs staveDefaults;
+  records::AddStaveArgs staveDefaults;
   StateFactory stateFactory;
   NoRulers rulers;
   Layout layout{&context, &notifier};

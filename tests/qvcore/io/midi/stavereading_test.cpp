@@ -252,7 +252,7 @@ TEST_F(StaveReadingTest, EveryEditKeepsWhatTheNotesSound) {
   const auto select = [](const Song& song, std::initializer_list<std::pair<int, Tick>> places) {
     for (const auto& [stave, tick] : places) song->GetSelectList().Add(NoteAt(*song, stave, tick));
   };
-  const auto compress = [&](const Song& song, data::CompressArgs args) {
+  const auto compress = [&](const Song& song, records::CompressArgs args) {
     AsOneAction(*song, [&] { MakeCompressor(song, nullptr, args, true, kFMajor)->Execute(); });
   };
   const auto paste = [&](const Song& song, const Song& copy, Tick tick) {

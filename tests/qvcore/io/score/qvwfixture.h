@@ -96,7 +96,7 @@ class QvwFixture : public ::testing::Test {
   FakeDisplayList displayList;
   std::shared_ptr<Config> config;
   std::shared_ptr<PageSize> pageSize;
-  data::AddStaveArgs staveDefaults;
+  records::AddStaveArgs staveDefaults;
   UndoManager undoManager;
   QV2FileWriter writer;
   QV2FileReader reader;

@@ -7,7 +7,7 @@
 #include "qvcore/model/ipagesize.h"
 #include "qvcore/model/songsettings.h"
 #include "qvcore/notes/keysigutils.h"
-#include "qvcore/records/iqvcontext.h"
+#include "qvcore/services/iqvcontext.h"
 #include "qvcore/symbols/clef.h"
 #include "qvcore/symbols/keysig.h"
 #include "qvcore/symbols/stavecreation.h"

@@ -24,10 +24,10 @@
 
 namespace qv {
 
-namespace data {
+namespace records {
 struct AddStaveArgs;
 struct PreferencesArgs;
-}  // namespace data
+}  // namespace records
 
 namespace io {
 class FolderManager;
@@ -48,6 +48,7 @@ class IPageSize;
 class IPageWindow;
 class IPitchMeasure;
 class IQVBaseWindow;
+class IScoreDisplay;
 class ISong;
 class IUndoManager;
 class Layout;
@@ -85,6 +86,8 @@ class IQVContext {
   // The previous song is released; nobody is notified.
   virtual void SetSong(std::shared_ptr<ISong> song) = 0;
   [[nodiscard]] virtual IDisplayList& GetDisplayList() = 0;
+  // The shown score as the model sees it: over the display list and the page window.
+  [[nodiscard]] virtual IScoreDisplay& GetScoreDisplay() = 0;
   // Migrates and loads the configuration file and makes fresh control flags.
   virtual void LoadConfiguration() = 0;
   [[nodiscard]] virtual double GetZoomScale() const = 0;
@@ -175,7 +178,7 @@ class IQVContext {
   [[nodiscard]] virtual DisplaySettings& GetDisplaySettings() = 0;
   [[nodiscard]] virtual const ResourceStrings& GetResourceStrings() const = 0;
   // Null before start-up made it.
-  [[nodiscard]] virtual data::AddStaveArgs* GetStaveDefaults() = 0;
+  [[nodiscard]] virtual records::AddStaveArgs* GetStaveDefaults() = 0;
   [[nodiscard]] virtual bool GetDragOnlySelectedNotes() const = 0;
   [[nodiscard]] virtual bool IsBulkMoving() const = 0;
   virtual void SetBulkMoving(bool moving) = 0;
@@ -249,7 +252,7 @@ class IQVContext {
   virtual void SetRepeatStaveTitles(bool repeat) = 0;
   virtual void SetShortStaveTitleLength(int length) = 0;  // 0: the whole title
   // Replaces the stave defaults by a new copy.
-  virtual void SetStaveDefaults(const data::AddStaveArgs& defaults) = 0;
+  virtual void SetStaveDefaults(const records::AddStaveArgs& defaults) = 0;
   virtual void SetDisableWarning(bool disable) = 0;
   // The player device when all MIDI output goes there, else the note-player device.
   [[nodiscard]] virtual int GetNotePlayDevice() const = 0;
@@ -291,8 +294,8 @@ class IQVContext {
   virtual void SetUseSavedLocation(bool use) = 0;
   [[nodiscard]] virtual std::size_t GetNumFilesToDisplay() const = 0;
   virtual void SetNumFilesToDisplay(std::size_t count) = 0;
-  [[nodiscard]] virtual const data::PreferencesArgs& GetPreferences() const = 0;
-  [[nodiscard]] virtual data::PreferencesArgs& GetPreferences() = 0;
+  [[nodiscard]] virtual const records::PreferencesArgs& GetPreferences() const = 0;
+  [[nodiscard]] virtual records::PreferencesArgs& GetPreferences() = 0;
   // The last values of the Select and Edit Selected dialogs, handed out and taken as copies.
   [[nodiscard]] virtual SelectFilterSettings GetSelectFilterSettings() const = 0;
   virtual void SetSelectFilterSettings(const SelectFilterSettings& settings) = 0;

@@ -9,11 +9,11 @@
 
 #include "qvcore/foundation/fontutils.h"
 #include "qvcore/foundation/geometry.h"
-#include "qvcore/records/colour.h"
-#include "qvcore/records/outputdevicetype.h"
-#include "qvcore/records/pen.h"
-#include "qvcore/records/rendererfont.h"
-#include "qvcore/records/textalign.h"
+#include "qvcore/services/colour.h"
+#include "qvcore/services/outputdevicetype.h"
+#include "qvcore/services/pen.h"
+#include "qvcore/services/rendererfont.h"
+#include "qvcore/services/textalign.h"
 
 namespace qv::gdi {
 class DeviceContext;

@@ -1,4 +1,4 @@
-#include "qvcore/records/displayobjecttype.h"
+#include "qvcore/services/displayobjecttype.h"
 
 #include <algorithm>
 #include <array>

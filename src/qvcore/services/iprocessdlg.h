@@ -7,7 +7,7 @@
 #include <memory>
 #include <string>
 
-namespace qv::records {
+namespace qv {
 
 class IProcessDlg {
  public:
@@ -26,4 +26,4 @@ class IProcessDlg {
 // Makes and shows a box; empty where no window layer is present.
 using ProcessDlgFactory = std::function<std::unique_ptr<IProcessDlg>()>;
 
-}  // namespace qv::records
+}  // namespace qv

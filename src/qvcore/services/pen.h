@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "qvcore/records/colour.h"
-#include "qvcore/records/dashstyle.h"
+#include "qvcore/services/colour.h"
+#include "qvcore/services/dashstyle.h"
 
 namespace qv::graphics {
 
