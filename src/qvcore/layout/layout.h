@@ -23,7 +23,6 @@
 #include "qvcore/layout/adjustedposition.h"
 #include "qvcore/layout/rulemark.h"
 #include "qvcore/layout/ruler.h"
-#include "qvcore/layout/stavepitch.h"
 #include "qvcore/model/ipagemeasure.h"
 #include "qvcore/model/stavepitch.h"
 #include "qvcore/services/outputdevicetype.h"

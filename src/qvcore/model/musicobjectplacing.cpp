@@ -12,11 +12,7 @@
 #include "qvcore/model/musicobjectimpl.h"
 #include "qvcore/model/songlock.h"
 #include "qvcore/model/stave.h"
-#include "qvcore/notes/keysigutils.h"
-#include "qvcore/notes/pitchutils.h"
 #include "qvcore/services/iqvcontext.h"
-#include "qvcore/symbols/clef.h"
-#include "qvcore/symbols/keysig.h"
 
 namespace qv {
 

@@ -14,7 +14,6 @@
 #include "qvcore/foundation/geometry.h"
 #include "qvcore/foundation/logfont.h"
 #include "qvcore/foundation/types.h"
-#include "qvcore/layout/rulemark.h"
 #include "qvcore/model/rulemarktype.h"
 #include "qvcore/services/idisplayable.h"
 #include "qvcore/services/idisplaylist.h"

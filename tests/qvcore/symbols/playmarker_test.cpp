@@ -9,7 +9,6 @@
 #include "platform/gdi/surface.h"
 #include "platform/gdi/xoroverlay.h"
 #include "qvcore/model/iplaymarkers.h"
-#include "qvcore/model/playmarkerset.h"
 #include "qvcore/services/idisplayable.h"
 #include "symbolfixture.h"
 
