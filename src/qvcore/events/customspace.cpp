@@ -158,8 +158,8 @@ void CustomSpace::Drag(gdi::DeviceContext& dc, bool, const CursorPos& position,
   const int r = layout.GetRulerTopFromTick(position.location.tick);
   const auto first = ruler->GetFirstStave();
   const auto last = ruler->GetLastStave();
-  const int top = r + (first ? stavegeometry::TopLine(*first, gap) : 0);
-  const int bottom = r + (last ? stavegeometry::BottomLine(*last, gap) : 0);
+  const int top = r + (first ? stavegeometry::TopLine(ruler->BandOf(*first), gap) : 0);
+  const int bottom = r + (last ? stavegeometry::BottomLine(ruler->BandOf(*last), gap) : 0);
   symboldrawing::DrawDragOutline(dc, context, {position.pt.x, top, position.pt.x, bottom});
 }
 

@@ -113,7 +113,7 @@ std::vector<std::shared_ptr<IDisplayable>> JumpImpl::AcrossStaves(
   const auto self = std::static_pointer_cast<MusicObjectImpl>(shared_from_this());
   for (auto stave = layout.GetNextStaveInRuler(device, nullptr); stave;
        stave = layout.GetNextStaveInRuler(device, stave)) {
-    const int y = ruler->GetTop() + stave->GetScreenOffset() + gap * (stave->GetSpaceAbove() + 2);
+    const int y = ruler->GetTop() + stavegeometry::MiddleLine(ruler->BandOf(*stave), gap);
     const bool isFirst = objects.empty();
     const int join = stave->IsJoinToLast() && layout.HasPreviousStaveInRuler(device, stave)
                          ? layout.GetDistanceFromPreviousStave(device, stave)
@@ -173,8 +173,8 @@ void JumpImpl::Drag(gdi::DeviceContext& dc, bool, const CursorPos& position,
   const int r = layout.GetRulerTopFromTick(tick);
   const auto first = ruler->GetFirstStave();
   const auto last = ruler->GetLastStave();
-  const int top = r + (first ? stavegeometry::TopLine(*first, gap) : 0);
-  const int bottom = r + (last ? stavegeometry::BottomLine(*last, gap) : 0);
+  const int top = r + (first ? stavegeometry::TopLine(ruler->BandOf(*first), gap) : 0);
+  const int bottom = r + (last ? stavegeometry::BottomLine(ruler->BandOf(*last), gap) : 0);
   const int px = position.pt.x;
   symboldrawing::DrawDragOutline(dc, context, {px - gap / 4, top, px + gap / 4, bottom});
 }

@@ -15,6 +15,7 @@
 #include "qvcore/foundation/error.h"
 #include "qvcore/foundation/types.h"
 #include "qvcore/layout/rulemark.h"
+#include "qvcore/layout/stavegeometry.h"
 #include "qvcore/records/outputdevicetype.h"
 
 namespace qv {
@@ -28,6 +29,13 @@ class Stave;
 struct ConfusedPitch {
   int step = 0;
   bool operator==(const ConfusedPitch&) const = default;
+};
+
+// A stave with its band on a system. The stave is only compared, never reached through: the
+// rulers of a page are made afresh after the staves change.
+struct PlacedStave {
+  const Stave* stave;
+  stavegeometry::Band band;
 };
 
 class Ruler : public std::enable_shared_from_this<Ruler> {
@@ -74,6 +82,11 @@ class Ruler : public std::enable_shared_from_this<Ruler> {
   // stave counts as 0), in song order; empty when the song is gone.
   [[nodiscard]] std::vector<std::shared_ptr<Stave>> GetStaves() const;
   [[nodiscard]] bool ContainsY(int y) const { return top_ <= y && y <= bottom_; }
+  // The bands of the system's staves, stacked from its top; the system ends below the last.
+  void PlaceStaves(std::vector<PlacedStave> staves, int gap);
+  // The stave's band on this system; the band the stave keeps by itself when it was not placed.
+  [[nodiscard]] stavegeometry::Band BandOf(const Stave& stave) const;
+  [[nodiscard]] bool HasPlacedStaves() const { return !placed_.empty(); }
   // False for an empty pointer or when either end stave no longer exists.
   [[nodiscard]] bool ContainsStave(const std::shared_ptr<const Stave>& stave) const;
 
@@ -121,6 +134,7 @@ class Ruler : public std::enable_shared_from_this<Ruler> {
   [[nodiscard]] Expected<int> MiddleCOffsetAt(const Stave& stave, Tick tick) const;
 
   std::vector<RuleMark> marks_;
+  std::vector<PlacedStave> placed_;
   gsl::not_null<IQVContext*> context_;
   INotifier* notifier_;
   std::weak_ptr<Stave> firstStave_;

@@ -7,6 +7,7 @@
 #include "qvcore/foundation/rounding.h"
 #include "qvcore/layout/layout.h"
 #include "qvcore/layout/rulemark.h"
+#include "qvcore/layout/ruler.h"
 #include "qvcore/model/isong.h"
 #include "qvcore/model/songlock.h"
 #include "qvcore/model/stave.h"
@@ -28,12 +29,14 @@ Expected<int> Beam::FindYPos(graphics::OutputDeviceType /*device*/,
                              const std::shared_ptr<Stave>& stave, Tick tick, int pitch) const {
   const auto song = stave ? stave->GetSongLink().lock() : nullptr;
   if (!song) return std::unexpected(Error::Make(std::string(kUnableToLockSong)));
-  const int top = GetContext()->GetLayout().GetRulerTopFromTick(tick);
+  const auto ruler = GetContext()->GetLayout().GetRulerFromTick(tick);
+  const int top = ruler ? ruler->GetTop() : -1;
   const auto clef = bl::KeySigUtils::ClefForTick(song->GetKeySigList(), tick, stave.get());
   if (!clef) return std::unexpected(clef.error());
   const int middleC = MidCOffsetOn(*stave, (*clef)->GetClefType(), tick);
   const int gap = GetContext()->GetLineGap();
-  return top + stave->GetScreenOffset() + (stave->GetSpaceAbove() + kStaffLinesAboveMiddle) * gap +
+  const stavegeometry::Band band = ruler ? ruler->BandOf(*stave) : stavegeometry::BandOf(*stave);
+  return top + band.top + (band.above + kStaffLinesAboveMiddle) * gap +
          RoundHalfAway(middleC * gap * 0.5) + (gap * (kMiddleLinePitch - pitch)) / 2;
 }
 

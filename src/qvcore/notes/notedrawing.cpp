@@ -303,8 +303,7 @@ std::vector<std::shared_ptr<IDisplayable>> Note::CreateDisplayObjects(
   const int xh = *x + HeadShiftInChord(G, HW);
   const int hw = HeadPartHalf(headType_, value.noteType, G);
   const auto stave = GetStave();
-  const int top = context.GetLayout().GetRulerTopFromTick(GetTick()) +
-                  (stave ? g * stave->GetSpaceAbove() + stave->GetScreenOffset() : 0);
+  const int top = ruler->GetTop() + (stave ? stavegeometry::TopLine(ruler->BandOf(*stave), g) : 0);
   const int bottom = top + 4 * g;
 
   // Ledger lines

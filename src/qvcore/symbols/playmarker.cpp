@@ -118,8 +118,8 @@ void PlayMarker::Drag(gdi::DeviceContext& dc, bool, const CursorPos& position,
   const int rulerTop = layout.GetRulerTopFromTick(tick);
   const auto first = ruler->GetFirstStave();
   const auto last = ruler->GetLastStave();
-  const int top = rulerTop + (first ? first->GetScreenOffset() : 0);
-  const int bottom = rulerTop + (last ? stavegeometry::BottomLine(*last, gap) : 0);
+  const int top = rulerTop + (first ? stavegeometry::BandTop(ruler->BandOf(*first)) : 0);
+  const int bottom = rulerTop + (last ? stavegeometry::BottomLine(ruler->BandOf(*last), gap) : 0);
   const int x = position.pt.x;
   const int flag = (IsFromKind() ? kFlagGaps : -kFlagGaps) * gap;
   graphics::win::DrawXorLine(dc, {x, top, x, bottom}, context.GetHighlightColour());
