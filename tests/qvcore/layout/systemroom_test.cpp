@@ -22,6 +22,8 @@ namespace {
 
 using Bytes = std::vector<std::uint8_t>;
 
+constexpr int kDefaultSpace = 4;  // line gaps above and below a stave the import makes
+
 // Crotchets of the given keys, one after the other, 480 ticks each.
 Bytes Crotchets(std::initializer_list<std::uint8_t> keys, int repeat = 1) {
   Bytes out;
@@ -68,7 +70,8 @@ TEST_F(SystemRoomTest, AFarNoteSpacesItsOwnSystemAndPagesHoldWhatFits) {
   notes.insert(notes.end(), plain.begin(), plain.end());
   Read({notes});
   const auto stave = StaveAt(0);
-  const int plainHeight = Gap() * (stave->GetSpaceAbove() + stave->GetSpaceBelow() + 4);
+  // The stave's lines and the default spaces above and below them.
+  const int plainHeight = Gap() * (kDefaultSpace + kDefaultSpace + 4);
   const auto& margins = score_.Context().GetPageSize().GetMargins();
   const int pageBottom = score_.Context().GetPageSize().GetPaperSize().height - margins.bottom;
   ASSERT_GE(pages_, 3);
@@ -116,8 +119,8 @@ TEST_F(SystemRoomTest, EachStaveTakesTheRoomItsHighestAndLowestHeadsNeed) {
   for (std::size_t i = 0; i < std::size(rows); ++i) {
     SCOPED_TRACE(rows[i].name);
     const auto stave = StaveAt(i);
-    EXPECT_EQ(stave->GetSpaceAbove(), 4) << "the stave keeps its own space";
-    EXPECT_EQ(stave->GetSpaceBelow(), 4);
+    EXPECT_EQ(stave->GetSpaceAbove(), kDefaultSpace) << "the stave keeps its own space";
+    EXPECT_EQ(stave->GetSpaceBelow(), kDefaultSpace);
     const auto band = systems.front()->BandOf(*stave);
     EXPECT_EQ(band.top, top);
     EXPECT_EQ(band.above, rows[i].above);
