@@ -581,7 +581,7 @@ class NoteInk {
       for (const auto& stave : part.ruler->GetStaves()) {
         if (!stave->IsShownOn(graphics::OutputDeviceType::Printer)) continue;
         const int top =
-            part.ruler->GetTop() + gap * stave->GetSpaceAbove() + stave->GetScreenOffset();
+            part.ruler->GetTop() + stavegeometry::TopLine(part.ruler->BandOf(*stave), gap);
         lines.push_back({part.ruler, stave.get(), top, top + 4 * gap});
       }
     }

@@ -156,10 +156,11 @@ void CustomSpace::Drag(gdi::DeviceContext& dc, bool, const CursorPos& position,
   if (!ruler) return;
   const int gap = context.GetLineGap();
   const int r = layout.GetRulerTopFromTick(position.location.tick);
-  const auto first = layout.MeasureOf(*ruler).GetFirstStave();
-  const auto last = layout.MeasureOf(*ruler).GetLastStave();
-  const int top = r + (first ? stavegeometry::TopLine(*first, gap) : 0);
-  const int bottom = r + (last ? stavegeometry::BottomLine(*last, gap) : 0);
+  const IRulerMeasure& measure = layout.MeasureOf(*ruler);
+  const auto first = measure.GetFirstStave();
+  const auto last = measure.GetLastStave();
+  const int top = r + (first ? stavegeometry::TopLine(measure.BandOf(*first), gap) : 0);
+  const int bottom = r + (last ? stavegeometry::BottomLine(measure.BandOf(*last), gap) : 0);
   symboldrawing::DrawDragOutline(dc, context, {position.pt.x, top, position.pt.x, bottom});
 }
 

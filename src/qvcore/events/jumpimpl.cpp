@@ -114,8 +114,8 @@ std::vector<std::shared_ptr<IDisplayable>> JumpImpl::AcrossStaves(
   const auto self = std::static_pointer_cast<MusicObjectImpl>(shared_from_this());
   for (auto stave = layout.GetNextStaveInRuler(device, nullptr); stave;
        stave = layout.GetNextStaveInRuler(device, stave)) {
-    const int y = layout.MeasureOf(*ruler).GetTop() + stave->GetScreenOffset() +
-                  gap * (stave->GetSpaceAbove() + 2);
+    const int y = layout.MeasureOf(*ruler).GetTop() +
+                  stavegeometry::MiddleLine(layout.MeasureOf(*ruler).BandOf(*stave), gap);
     const bool isFirst = objects.empty();
     const int join = stave->IsJoinToLast() && layout.HasPreviousStaveInRuler(device, stave)
                          ? layout.GetDistanceFromPreviousStave(device, stave)
@@ -173,10 +173,11 @@ void JumpImpl::Drag(gdi::DeviceContext& dc, bool, const CursorPos& position,
   if (!ruler) return;
   const int gap = context.GetLineGap();
   const int r = layout.GetRulerTopFromTick(tick);
-  const auto first = layout.MeasureOf(*ruler).GetFirstStave();
-  const auto last = layout.MeasureOf(*ruler).GetLastStave();
-  const int top = r + (first ? stavegeometry::TopLine(*first, gap) : 0);
-  const int bottom = r + (last ? stavegeometry::BottomLine(*last, gap) : 0);
+  const IRulerMeasure& measure = layout.MeasureOf(*ruler);
+  const auto first = measure.GetFirstStave();
+  const auto last = measure.GetLastStave();
+  const int top = r + (first ? stavegeometry::TopLine(measure.BandOf(*first), gap) : 0);
+  const int bottom = r + (last ? stavegeometry::BottomLine(measure.BandOf(*last), gap) : 0);
   const int px = position.pt.x;
   symboldrawing::DrawDragOutline(dc, context, {px - gap / 4, top, px + gap / 4, bottom});
 }

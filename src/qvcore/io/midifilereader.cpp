@@ -308,13 +308,10 @@ io::ReadResult MidiFileReader::Load(MidiFileBlock& file, const std::string& name
   GiveSilentConductorTheFirstKeys();
   SpreadKeySignatures();
   if (options_.deleteEmptyTracks) DeleteEmptyTracks();
-  // One walk of the notes serves the clefs and the room of the staves.
-  const StaveSteps steps = StepsOfStaves();
-  const StaveClefs clefs = InitialClefs();
-  if (options_.changeClefIfMoreLowNotesThanHigh) ChangeStavesToBassIfAveBelowMiddleC(steps, clefs);
+  if (options_.changeClefIfMoreLowNotesThanHigh) {
+    ChangeStavesToBassIfAveBelowMiddleC(StepsOfStaves(), InitialClefs());
+  }
   if (options_.deleteEmptyStaves) DeleteEmptyStaves();
-  GiveStavesTheRoomOfTheirNotes(steps, clefs);
-  GiveWordsTheirRoom(steps, clefs);
   bl::StaveListUtils::Renumber(song_->GetStaves());
   RunningOperation::StopPoint();
   SettleImportedAccidentals(*context_, *song_, timeSigs_, std::move(importedKeys_));

@@ -134,24 +134,16 @@ class MidiFileReader {
   void SpreadKeySignatures();
   void DeleteEmptyTracks();
   void DeleteEmptyStaves();
-  // The steps of each stave's notes: their sum and count, the lowest and the highest.
+  // The steps of each stave's notes: their sum and count.
   struct NoteSteps {
     std::int64_t sum = 0;
     std::int64_t count = 0;
-    int low = 0;
-    int high = 0;
   };
   using StaveSteps = std::map<const Stave*, NoteSteps>;
   using StaveClefs = std::map<const Stave*, std::shared_ptr<Clef>>;
   [[nodiscard]] StaveSteps StepsOfStaves() const;
   [[nodiscard]] StaveClefs InitialClefs() const;
   void ChangeStavesToBassIfAveBelowMiddleC(const StaveSteps& steps, const StaveClefs& clefs);
-  // A stave whose notes reach further above or below it than its space gets the room they
-  // need: no head stands in another stave's lines, or beyond the page's edge.
-  void GiveStavesTheRoomOfTheirNotes(const StaveSteps& steps, const StaveClefs& clefs);
-  // A stave with words below it gets the room that holds them under its notes and above the
-  // highest ink of the next stave (its heads and stems), at the default stave size.
-  void GiveWordsTheirRoom(const StaveSteps& steps, const StaveClefs& clefs);
   // Where an event stands when a player merges the chunks: unscaled tick, chunk, event number.
   using FilePosition = std::tuple<std::int64_t, std::size_t, std::int32_t>;
   // Before any chunk is read: collects the program changes of every chunk (when the filter

@@ -1,14 +1,11 @@
 // The song a MIDI file leaves, tidied once every track is read: the first keys given to every
-// stave, empty tracks and staves deleted, staves whose notes lie low on average given a bass
-// clef, and staves given the room their notes need above and below them.
+// stave, empty tracks and staves deleted, and staves whose notes lie low on average given a
+// bass clef.
 
-#include <algorithm>
 #include <cstdint>
 #include <functional>
-#include <limits>
 #include <map>
 #include <memory>
-#include <optional>
 #include <unordered_set>
 #include <utility>
 #include <vector>
@@ -25,25 +22,14 @@
 #include "qvcore/model/stavelistutils.h"
 #include "qvcore/model/track.h"
 #include "qvcore/model/tracklistutils.h"
-#include "qvcore/notes/stavemiddlec.h"
-#include "qvcore/records/layoutargs.h"
 #include "qvcore/services/iqvcontext.h"
 #include "qvcore/symbols/clef.h"
 #include "qvcore/symbols/keysig.h"
-#include "qvcore/symbols/lyric.h"
 
 namespace qv {
 namespace {
 
 using midifile::IsPlayable;
-
-// Steps of a stave's outer lines, the middle line being 35.
-constexpr int kTopLineStep = 39;
-constexpr int kBottomLineStep = 31;
-
-// The gaps between an outer line and the far edge of a head `steps` beyond it, half a gap
-// each step and half a gap for the head, rounded up.
-int HeadRoomBeyondLine(int steps) { return steps < 0 ? 0 : (steps + 2) / 2; }
 
 // Every object of the song's lists for which `remove` holds leaves the song.
 void RemoveObjectsIf(ISong& song, const std::function<bool(const MusicObjectImpl&)>& remove) {
@@ -202,14 +188,9 @@ MidiFileReader::StaveSteps MidiFileReader::StepsOfStaves() const {
     if (!music || music->GetObjectType() != static_cast<int>(ObjectType::Note) ||
         !music->GetStave())
       continue;
-    const int pitch = music->GetPitch();
-    const auto [at, fresh] =
-        steps.try_emplace(music->GetStave().get(), NoteSteps{0, 0, pitch, pitch});
-    NoteSteps& of = at->second;
-    of.sum += pitch;
+    NoteSteps& of = steps[music->GetStave().get()];
+    of.sum += music->GetPitch();
     ++of.count;
-    of.low = std::min(of.low, pitch);
-    of.high = std::max(of.high, pitch);
   }
   return steps;
 }
@@ -230,95 +211,6 @@ void MidiFileReader::ChangeStavesToBassIfAveBelowMiddleC(const StaveSteps& steps
     if (const auto& clef = clefAt->second; clef && clef->GetClefType() != kBass) {
       clef->SetClefType(kBass);
     }
-  }
-}
-
-void MidiFileReader::GiveStavesTheRoomOfTheirNotes(const StaveSteps& steps,
-                                                   const StaveClefs& clefs) {
-  for (const auto& stave : song_->GetStaves()) {
-    const auto found = steps.find(stave.get());
-    const auto clefAt = clefs.find(stave.get());
-    if (found == steps.end() || clefAt == clefs.end() || !clefAt->second) continue;
-    const int offset = MidCOffsetOn(*stave, clefAt->second->GetClefType(), 0);
-    const int above = HeadRoomBeyondLine(found->second.high - offset - kTopLineStep);
-    const int below = HeadRoomBeyondLine(kBottomLineStep - (found->second.low - offset));
-    if (above > stave->GetSpaceAbove()) stave->SetSpaceAbove(above);
-    if (below > stave->GetSpaceBelow()) stave->SetSpaceBelow(below);
-  }
-}
-
-}  // namespace qv
-
-namespace qv {
-namespace {
-
-// The lines of words below a stave's middle line: the highest and lowest display pitch, and the
-// height of their text in page units.
-struct WordLines {
-  int high = std::numeric_limits<int>::min();
-  int low = std::numeric_limits<int>::max();
-  int textHeight = 0;
-};
-
-std::map<const Stave*, WordLines> WordLinesOf(const ISong& song) {
-  constexpr int kMiddleLine = 35;
-  std::map<const Stave*, WordLines> lines;
-  for (const auto& [key, object] : song.GetNoteList()) {
-    if (object->GetObjectClass() != static_cast<int>(ObjectClass::Lyric)) continue;
-    const auto* lyric = dynamic_cast<const Lyric*>(object.get());
-    if (lyric == nullptr || !lyric->GetStave() || lyric->GetPitch() >= kMiddleLine) continue;
-    WordLines& of = lines[lyric->GetStave().get()];
-    of.high = std::max(of.high, lyric->GetPitch());
-    of.low = std::min(of.low, lyric->GetPitch());
-    if (of.textHeight == 0) {
-      const auto extent = lyric->GetTextExtent();
-      of.textHeight = extent.bottom - extent.top;
-    }
-  }
-  return lines;
-}
-
-}  // namespace
-
-// Counted in half gaps below the bottom line: the ink of the lowest note (head, and the tie or
-// ledger line under it), the words below it, and the reach of the next stave's heads and stems
-// above its top line beyond its own space.
-void MidiFileReader::GiveWordsTheirRoom(const StaveSteps& steps, const StaveClefs& clefs) {
-  const auto words = WordLinesOf(*song_);
-  if (words.empty()) return;
-  // A stem of a chord, with the flags of a demisemiquaver, beyond an outer line: an up stem starts
-  // on the middle line at most, a down stem at least.
-  constexpr int kStemReach = 35 + 15 - kTopLineStep;
-  auto displaySteps = [&](const Stave* stave) -> std::optional<NoteSteps> {
-    const auto found = steps.find(stave);
-    const auto clefAt = clefs.find(stave);
-    if (found == steps.end() || clefAt == clefs.end() || !clefAt->second) return std::nullopt;
-    const int offset = MidCOffsetOn(*stave, clefAt->second->GetClefType(), 0);
-    NoteSteps shown = found->second;
-    shown.low -= offset;
-    shown.high -= offset;
-    return shown;
-  };
-  const auto& staves = song_->GetStaves();
-  // The text's height in gaps at the size a song of a few staves opens at.
-  const int gap = records::kDefaultLineGap;
-  for (std::size_t i = 0; i < staves.size(); ++i) {
-    const auto line = words.find(staves[i].get());
-    if (line == words.end()) continue;
-    const auto own = displaySteps(staves[i].get());
-    const int ink = own ? std::max(kBottomLineStep - own->low + 3, kStemReach) : 0;
-    const int textHalfGaps = (2 * line->second.textHeight + gap - 1) / gap;
-    const int fixedTop = kBottomLineStep - line->second.high - textHalfGaps;
-    const int top = std::max(fixedTop, ink + 1);
-    int bottom = top + (line->second.high - line->second.low) + textHalfGaps + 1;
-    if (i + 1 < staves.size()) {
-      if (const auto next = displaySteps(staves[i + 1].get())) {
-        const int reach = std::max(next->high - kTopLineStep + 3, kStemReach);
-        bottom += std::max(0, reach - 2 * staves[i + 1]->GetSpaceAbove());
-      }
-    }
-    const int below = (bottom + 1) / 2;
-    if (below > staves[i]->GetSpaceBelow()) staves[i]->SetSpaceBelow(below);
   }
 }
 

@@ -203,10 +203,8 @@ int Layout::GetDistanceFromPreviousStave(OutputDeviceType device,
   const auto previous = GetPreviousStaveInRuler(device, stave);
   if (!previous) return 0;
   const int gap = LineGap();
-  const auto topLine = [gap](const Stave& s) {
-    return s.GetScreenOffset() + gap * s.GetSpaceAbove();
-  };
-  return topLine(*stave) - topLine(*previous);
+  return stavegeometry::TopLine(current_->BandOf(*stave), gap) -
+         stavegeometry::TopLine(current_->BandOf(*previous), gap);
 }
 
 // --- Positions --------------------------------------------------------------------------------
@@ -230,7 +228,7 @@ Expected<geom::Point<int>> Layout::CalcPosition(OutputDeviceType device, Tick ti
   if (!x) return std::unexpected(x.error());
   int y = 0;
   if (pitch == NotePitch::kNoPitch) {
-    y = ruler->GetTop() + stavegeometry::MiddleLine(*stave, LineGap());
+    y = ruler->GetTop() + stavegeometry::MiddleLine(ruler->BandOf(*stave), LineGap());
   } else {
     y = useClefAtTick ? ruler->GetYOfPitchOnStaveAtTick(stave, pitch, tick)
                       : ruler->GetYOfPitchOnStave(stave, pitch);
@@ -258,12 +256,13 @@ std::shared_ptr<Stave> Layout::FindStaveForY(const std::shared_ptr<Stave>& hint,
   const auto candidate = hint && current_->ContainsStave(hint) ? hint : current_->GetFirstStave();
   if (!candidate) return nullptr;
   const int gap = LineGap();
-  const int top = current_->GetTop() + candidate->GetScreenOffset();
+  const stavegeometry::Band band = current_->BandOf(*candidate);
+  const int top = current_->GetTop() + stavegeometry::BandTop(band);
   const auto previous = GetPreviousStaveInRuler(OutputDeviceType::Display, candidate);
   const auto next = GetNextStaveInRuler(OutputDeviceType::Display, candidate);
-  const bool abovePrevious = previous && y < top - gap * previous->GetSpaceBelow();
+  const bool abovePrevious = previous && y < top - gap * current_->BandOf(*previous).below;
   const bool belowNext =
-      next && y > top + stavegeometry::BandHeight(*candidate, gap) + gap * next->GetSpaceAbove();
+      next && y > top + stavegeometry::BandHeight(band, gap) + gap * current_->BandOf(*next).above;
   return abovePrevious || belowNext ? NearestStaveToY(y) : candidate;
 }
 
@@ -274,7 +273,7 @@ std::shared_ptr<Stave> Layout::NearestStaveToY(int y) const {
   std::shared_ptr<Stave> nearest;
   int best = 0;
   for (const auto& stave : SongStaves()) {
-    const int distance = std::abs(top + stavegeometry::Centre(*stave, gap) - y);
+    const int distance = std::abs(top + stavegeometry::Centre(current_->BandOf(*stave), gap) - y);
     if (!nearest || distance < best) {
       nearest = stave;
       best = distance;
@@ -288,7 +287,7 @@ StavePitch Layout::GetStavePositionFromY(OutputDeviceType device,
   const auto [stave, ruler] = FindStaveAndRulerAtY(device, hint, y);
   const int gap = LineGap();
   if (!stave || gap <= 0) return {};
-  const int middle = ruler->GetTop() + stavegeometry::MiddleLine(*stave, gap);
+  const int middle = ruler->GetTop() + stavegeometry::MiddleLine(ruler->BandOf(*stave), gap);
   return {stave, kMiddlePitch + Round(2.0 * (middle - y) / gap)};
 }
 
@@ -296,15 +295,16 @@ int Layout::GetYFromStavePosition(const Ruler& ruler, const StavePitch& position
   const auto stave = position.stave.lock();
   if (!stave) return 0;
   const int gap = LineGap();
-  return ruler.GetTop() + stavegeometry::MiddleLine(*stave, gap) -
+  return ruler.GetTop() + stavegeometry::MiddleLine(ruler.BandOf(*stave), gap) -
          Round(gap * (position.pitch - kMiddlePitch) * 0.5);
 }
 
 StavePitch Layout::PitchFromY(const std::shared_ptr<Stave>& stave, int y, int midC) const {
   const int gap = LineGap();
   if (gap <= 0) return {};
-  const int middleC =
-      current_->GetTop() + stavegeometry::MiddleLine(*stave, gap) + Round(gap * midC * 0.5);
+  const int middleC = current_->GetTop() +
+                      stavegeometry::MiddleLine(current_->BandOf(*stave), gap) +
+                      Round(gap * midC * 0.5);
   return {stave, Round(kMiddlePitch - 2.0 * (y - middleC) / gap)};
 }
 
@@ -326,7 +326,7 @@ int Layout::GetYFromPitch(const StavePitch& pitch, int clefKind, Tick tick) cons
   if (!current_ || count_ == 0 || !stave) return 0;
   if (!LockSongOrLog(stave->GetSongLink())) return 0;
   const int gap = LineGap();
-  return current_->GetTop() + stavegeometry::MiddleLine(*stave, gap) +
+  return current_->GetTop() + stavegeometry::MiddleLine(current_->BandOf(*stave), gap) +
          stavegeometry::PitchBelowMiddleLine(gap, MidCOffsetOn(*stave, clefKind, tick),
                                              pitch.pitch);
 }
@@ -335,7 +335,7 @@ int Layout::GetYFromPitchDefaultClef(const StavePitch& pitch) const {
   const auto stave = pitch.stave.lock();
   if (!current_ || count_ == 0 || !stave) return 0;
   const int gap = LineGap();
-  return current_->GetTop() + stavegeometry::MiddleLine(*stave, gap) +
+  return current_->GetTop() + stavegeometry::MiddleLine(current_->BandOf(*stave), gap) +
          stavegeometry::PitchBelowMiddleLine(gap, DefaultMidCOffset(), pitch.pitch);
 }
 
@@ -364,7 +364,7 @@ AdjustedPosition Layout::GetAdjustedPosition(OutputDeviceType device, int gap, S
     x = clamped();
   }
   const Tick tick = ruler->GetTickOfX(x, snap);
-  const int middle = ruler->GetTop() + stavegeometry::MiddleLine(*stave, gap);
+  const int middle = ruler->GetTop() + stavegeometry::MiddleLine(ruler->BandOf(*stave), gap);
   const int steps = Round(2.0 * (middle - point.y) / gap);
   const int y = middle - Round(gap * steps * 0.5);
   return {CursorLocation(tick, ruler, stave, kMiddlePitch + steps), {x, y}};
@@ -509,21 +509,26 @@ Layout::DisplayObjects Layout::ComputeStavesInRuler(OutputDeviceType device,
   const auto startBar =
       bl::TimeSigUtils::BarTicksForTick(globals, start, crotchet, numerator, denominator);
 
+  // A ruler the constructor did not place stacks its staves' own bands.
   int offset = 0;
   std::shared_ptr<Stave> previous;
   for (const auto& stave : StavesInRange(*ruler)) {
     if (!range.Holds(*stave) || !stave->IsShownOn(device)) continue;
     const int x0 = left + (titlesHere ? column : 0);
-    stave->SetScreenOffset(offset);
-    const int y = ruler->GetTop() + offset + gap * (stave->GetSpaceAbove() + 2);
+    const stavegeometry::Band band =
+        ruler->HasPlacedStaves()
+            ? ruler->BandOf(*stave)
+            : stavegeometry::Band{offset, stave->GetSpaceAbove(), stave->GetSpaceBelow()};
+    stave->SetScreenOffset(stavegeometry::BandTop(band));
+    offset += stavegeometry::BandHeight(band, gap);
+    const int y = ruler->GetTop() + stavegeometry::MiddleLine(band, gap);
     const auto add = [&](const std::shared_ptr<MusicObjectImpl>& object, Kind kind,
                          geom::Point<int> at, geom::Rect<int> rect, Tick index) {
       objects.push_back(MakeDisplayObject(at, rect, object, kind, ruler, index));
     };
-    const int distance = previous
-                             ? (offset + gap * stave->GetSpaceAbove()) -
-                                   (previous->GetScreenOffset() + gap * previous->GetSpaceAbove())
-                             : 0;
+    const int distance = previous ? stavegeometry::TopLine(band, gap) -
+                                        stavegeometry::TopLine(ruler->BandOf(*previous), gap)
+                                  : 0;
 
     if (stave->IsBraceToLast() && distance != 0) {
       add(stave, Kind::StaveBrace, {x0 - 2 * gap, y + 2 * gap},
@@ -584,7 +589,6 @@ Layout::DisplayObjects Layout::ComputeStavesInRuler(OutputDeviceType device,
       ++bar;
       t = insideBar ? startBar.next : t + barLength(t);
     }
-    offset += gap * (stave->GetSpaceAbove() + stave->GetSpaceBelow() + 4);
     previous = stave;
   }
   return objects;

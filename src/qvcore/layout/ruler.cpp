@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <iterator>
+#include <utility>
 
 #include "common/log.h"
 #include "qvcore/layout/layout.h"
@@ -215,11 +216,24 @@ Expected<RuleMark> Ruler::GetRuleMarkOfX(int x, std::span<const RuleMarkType> al
 
 int Ruler::LineGap() const { return context_->GetLineGap(); }
 
+void Ruler::PlaceStaves(std::vector<PlacedStave> staves, int gap) {
+  placed_ = std::move(staves);
+  if (!placed_.empty()) {
+    bottom_ = top_ + stavegeometry::BandTop(placed_.back().band) +
+              stavegeometry::BandHeight(placed_.back().band, gap);
+  }
+}
+
+stavegeometry::Band Ruler::BandOf(const Stave& stave) const {
+  const auto placed = std::ranges::find(placed_, &stave, &PlacedStave::stave);
+  return placed == placed_.end() ? stavegeometry::BandOf(stave) : placed->band;
+}
+
 std::shared_ptr<Stave> Ruler::GetStaveNearY(int y) const {
   std::shared_ptr<Stave> nearest;
   int best = 0;
   for (const auto& stave : GetStaves()) {
-    const int distance = std::abs(top_ + stavegeometry::Centre(*stave, LineGap()) - y);
+    const int distance = std::abs(top_ + stavegeometry::Centre(BandOf(*stave), LineGap()) - y);
     if (!nearest || distance < best) {
       nearest = stave;
       best = distance;
@@ -233,13 +247,14 @@ bool Ruler::IsYInStaveBand(graphics::OutputDeviceType device,
   if (!ContainsStave(stave)) return false;
   const int gap = LineGap();
   const Layout& layout = context_->GetLayout();
-  int lo = top_ + stavegeometry::BandTop(*stave);
-  int hi = lo + stavegeometry::BandHeight(*stave, gap);
+  const stavegeometry::Band band = BandOf(*stave);
+  int lo = top_ + stavegeometry::BandTop(band);
+  int hi = lo + stavegeometry::BandHeight(band, gap);
   if (const auto previous = layout.GetPreviousStaveInRuler(device, stave)) {
-    lo -= gap * previous->GetSpaceBelow();
+    lo -= gap * BandOf(*previous).below;
   }
   if (const auto next = layout.GetNextStaveInRuler(device, stave)) {
-    hi += gap * next->GetSpaceAbove();
+    hi += gap * BandOf(*next).above;
   }
   return lo <= y && y <= hi;
 }
@@ -261,14 +276,14 @@ Expected<int> Ruler::GetYOffsetFromPitchOnStave(const std::shared_ptr<const Stav
   const auto midC = MiddleCOffsetAt(*stave, tick);
   if (!midC) return std::unexpected(midC.error());
   const int gap = LineGap();
-  return stavegeometry::MiddleLine(*stave, gap) +
+  return stavegeometry::MiddleLine(BandOf(*stave), gap) +
          stavegeometry::PitchBelowMiddleLine(gap, *midC, pitch);
 }
 
 int Ruler::GetYOfPitchOnStave(const std::shared_ptr<const Stave>& stave, int pitch) const {
   if (!ContainsStave(stave)) return -1;
   const int gap = LineGap();
-  return top_ + stavegeometry::MiddleLine(*stave, gap) +
+  return top_ + stavegeometry::MiddleLine(BandOf(*stave), gap) +
          stavegeometry::PitchBelowMiddleLine(gap, DefaultMidCOffset(), pitch);
 }
 
@@ -285,8 +300,8 @@ Expected<ConfusedPitch> Ruler::GetPitchFromYPosOnStave(const std::shared_ptr<con
   if (!midC) return std::unexpected(midC.error());
   const int gap = LineGap();
   if (gap <= 0) return std::unexpected(Error::Make("line gap is not positive"));
-  const int middleC =
-      top_ + stavegeometry::MiddleLine(*stave, gap) + stavegeometry::Round(gap * *midC * 0.5);
+  const int middleC = top_ + stavegeometry::MiddleLine(BandOf(*stave), gap) +
+                      stavegeometry::Round(gap * *midC * 0.5);
   const int step = stavegeometry::Round(2.0 * (middleC - y) / gap + stavegeometry::kMiddlePitch);
   return ConfusedPitch{std::max(step, kLowestReadPitch)};
 }

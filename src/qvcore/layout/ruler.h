@@ -16,6 +16,7 @@
 #include "qvcore/foundation/types.h"
 #include "qvcore/layout/rulemark.h"
 #include "qvcore/model/irulermeasure.h"
+#include "qvcore/model/stavegeometry.h"
 #include "qvcore/services/outputdevicetype.h"
 
 namespace qv {
@@ -24,6 +25,13 @@ class INotifier;
 class IQVContext;
 class ISong;
 class Stave;
+
+// A stave with its band on a system. The stave is only compared, never reached through: the
+// rulers of a page are made afresh after the staves change.
+struct PlacedStave {
+  const Stave* stave;
+  stavegeometry::Band band;
+};
 
 class Ruler final : public std::enable_shared_from_this<Ruler>, public IRulerMeasure {
   struct Passkey {};
@@ -69,6 +77,11 @@ class Ruler final : public std::enable_shared_from_this<Ruler>, public IRulerMea
   // stave counts as 0), in song order; empty when the song is gone.
   [[nodiscard]] std::vector<std::shared_ptr<Stave>> GetStaves() const override;
   [[nodiscard]] bool ContainsY(int y) const { return top_ <= y && y <= bottom_; }
+  // The bands of the system's staves, stacked from its top; the system ends below the last.
+  void PlaceStaves(std::vector<PlacedStave> staves, int gap);
+  // The stave's band on this system; the band the stave keeps by itself when it was not placed.
+  [[nodiscard]] stavegeometry::Band BandOf(const Stave& stave) const override;
+  [[nodiscard]] bool HasPlacedStaves() const { return !placed_.empty(); }
   // False for an empty pointer or when either end stave no longer exists.
   [[nodiscard]] bool ContainsStave(const std::shared_ptr<const Stave>& stave) const override;
 
@@ -117,6 +130,7 @@ class Ruler final : public std::enable_shared_from_this<Ruler>, public IRulerMea
   [[nodiscard]] Expected<int> MiddleCOffsetAt(const Stave& stave, Tick tick) const;
 
   std::vector<RuleMark> marks_;
+  std::vector<PlacedStave> placed_;
   gsl::not_null<IQVContext*> context_;
   INotifier* notifier_;
   std::weak_ptr<Stave> firstStave_;

@@ -17,6 +17,7 @@
 #include "qvcore/layout/notespacing.h"
 #include "qvcore/layout/ruler.h"
 #include "qvcore/layout/staveroom.h"
+#include "qvcore/layout/systemroom.h"
 #include "qvcore/layout/widebarbreak.h"
 #include "qvcore/model/ipagesize.h"
 #include "qvcore/model/pagedetails.h"
@@ -497,8 +498,13 @@ void RulerConstructor::ConstructRulers(IQVContext* context, INotifier* notifier,
   const auto plan = StavePlan::For(*context, device);
   if (plan->Groups() <= 0) return;
   const auto [first, last] = plan->GroupOfPage(page);
-  const int height = plan->SystemHeight(first, last);
+  const int plainHeight = plan->SystemHeight(first, last);
   const int tallest = plan->Tallest();
+  // The staves of one group fill a page with systems of the room their notes need; the groups
+  // of a system taller than a page show the same systems page by page, each no taller than
+  // the tallest group's.
+  const bool oneGroup = plan->Groups() == 1;
+  const int mostPerSystem = oneGroup ? printable : tallest;
   // A print job keeps the plan: the parts of a system taller than a page share one walk.
   const auto keptPlan = StavePlan::Kept(*context, device);
   KeptSystems* kept = keptPlan ? &KeptSystems::For(keptPlan) : nullptr;
@@ -518,7 +524,7 @@ void RulerConstructor::ConstructRulers(IQVContext* context, INotifier* notifier,
   Tick tick = startTick;
   int systems = 0;
   while (songEnd == kNoTick || tick < songEnd) {
-    auto ruler = Ruler::Make(context, notifier, y, y + height, first, last);
+    auto ruler = Ruler::Make(context, notifier, y, y + plainHeight, first, last);
     const bool pageStart = firstRuler == nullptr;
     const bool reserveTitles =
         titlesLeft && (tick == 0 || (pageStart && context->GetRepeatStaveTitles()));
@@ -531,13 +537,20 @@ void RulerConstructor::ConstructRulers(IQVContext* context, INotifier* notifier,
     };
     const Tick end = kept ? kept->Walk(*ruler, tick, startX, rightLimit, walk) : walk();
     if (end == kNoTick) break;
+    ruler->PlaceStaves(SystemRoom::Bands(*song, device, gap, *ruler, mostPerSystem), gap);
+    const int height = ruler->GetBottom() - ruler->GetTop();
+    // A system that would pass the page's bottom opens the next page.
+    if (!pageStart && (y - margins.top) + height > printable) break;
     if (pageStart) firstRuler = ruler;
     y += height;
     ++systems;
     layout.AddRuler(ruler);
     tick = end;
     // A system of no height never fills the page, so it ends the page by itself.
-    if (tallest <= 0 || (systems + 1) * tallest > printable) break;
+    if (tallest <= 0) break;
+    if (oneGroup ? (y - margins.top) + plainHeight > printable
+                 : (systems + 1) * tallest > printable)
+      break;
   }
   if (firstRuler) layout.SetCurrentRuler(firstRuler);
   context->GetPageDetails().SetPage(page, startTick, tick);

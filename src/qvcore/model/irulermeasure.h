@@ -10,6 +10,7 @@
 #include "qvcore/foundation/error.h"
 #include "qvcore/foundation/types.h"
 #include "qvcore/model/rulemarktype.h"
+#include "qvcore/model/stavegeometry.h"
 
 namespace qv {
 
@@ -35,6 +36,8 @@ class IRulerMeasure {
   // The song's staves whose numbers lie between the first and last stave's (a missing end
   // stave counts as 0), in song order; empty when the song is gone.
   [[nodiscard]] virtual std::vector<std::shared_ptr<Stave>> GetStaves() const = 0;
+  // The band the system gives the stave: its own space where the system did not place it.
+  [[nodiscard]] virtual stavegeometry::Band BandOf(const Stave& stave) const = 0;
   // False for an empty pointer or when either end stave no longer exists.
   [[nodiscard]] virtual bool ContainsStave(const std::shared_ptr<const Stave>& stave) const = 0;
 

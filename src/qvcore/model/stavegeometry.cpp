@@ -17,23 +17,21 @@ int Round(double value) {
   return static_cast<int>(rounded);
 }
 
-int BandTop(const Stave& stave) { return stave.GetScreenOffset(); }
-
-int BandHeight(const Stave& stave, int gap) {
-  return gap * (stave.GetSpaceAbove() + stave.GetSpaceBelow() + 4);
+Band BandOf(const Stave& stave) {
+  return {stave.GetScreenOffset(), stave.GetSpaceAbove(), stave.GetSpaceBelow()};
 }
 
-int MiddleLine(const Stave& stave, int gap) {
-  return BandTop(stave) + gap * (stave.GetSpaceAbove() + 2);
-}
+int BandTop(const Band& band) { return band.top; }
 
-int TopLine(const Stave& stave, int gap) { return BandTop(stave) + gap * stave.GetSpaceAbove(); }
+int BandHeight(const Band& band, int gap) { return gap * (band.above + band.below + 4); }
 
-int BottomLine(const Stave& stave, int gap) {
-  return BandTop(stave) + gap * (stave.GetSpaceAbove() + 4);
-}
+int MiddleLine(const Band& band, int gap) { return band.top + gap * (band.above + 2); }
 
-int Centre(const Stave& stave, int gap) { return BandTop(stave) + BandHeight(stave, gap) / 2; }
+int TopLine(const Band& band, int gap) { return band.top + gap * band.above; }
+
+int BottomLine(const Band& band, int gap) { return band.top + gap * (band.above + 4); }
+
+int Centre(const Band& band, int gap) { return band.top + BandHeight(band, gap) / 2; }
 
 int PitchBelowMiddleLine(int gap, int midC, int pitch) {
   return Round(gap * midC * 0.5) + Round(gap * (kMiddlePitch - pitch) * 0.5);

@@ -33,7 +33,8 @@ Expected<int> Beam::FindYPos(graphics::OutputDeviceType /*device*/,
   if (!clef) return std::unexpected(clef.error());
   const int middleC = MidCOffsetOn(*stave, (*clef)->GetClefType(), tick);
   const int gap = GetContext()->GetLineGap();
-  return top + stave->GetScreenOffset() + (stave->GetSpaceAbove() + kStaffLinesAboveMiddle) * gap +
+  const stavegeometry::Band band = ruler ? ruler->BandOf(*stave) : stavegeometry::BandOf(*stave);
+  return top + band.top + (band.above + kStaffLinesAboveMiddle) * gap +
          RoundHalfAway(middleC * gap * 0.5) + (gap * (kMiddleLinePitch - pitch)) / 2;
 }
 

@@ -302,8 +302,8 @@ std::vector<std::shared_ptr<IDisplayable>> Note::CreateDisplayObjects(
   const int xh = *x + HeadShiftInChord(G, HW);
   const int hw = HeadPartHalf(headType_, value.noteType, G);
   const auto stave = GetStave();
-  const int top = context.GetPageMeasure().GetRulerTopFromTick(GetTick()) +
-                  (stave ? g * stave->GetSpaceAbove() + stave->GetScreenOffset() : 0);
+  const IRulerMeasure& system = context.GetPageMeasure().MeasureOf(*ruler);
+  const int top = system.GetTop() + (stave ? stavegeometry::TopLine(system.BandOf(*stave), g) : 0);
   const int bottom = top + 4 * g;
 
   // Ledger lines

@@ -116,10 +116,11 @@ void PlayMarker::Drag(gdi::DeviceContext& dc, bool, const CursorPos& position,
   if (!ruler) return;
   const int gap = context.GetLineGap();
   const int rulerTop = layout.GetRulerTopFromTick(tick);
-  const auto first = layout.MeasureOf(*ruler).GetFirstStave();
-  const auto last = layout.MeasureOf(*ruler).GetLastStave();
-  const int top = rulerTop + (first ? first->GetScreenOffset() : 0);
-  const int bottom = rulerTop + (last ? stavegeometry::BottomLine(*last, gap) : 0);
+  const IRulerMeasure& measure = layout.MeasureOf(*ruler);
+  const auto first = measure.GetFirstStave();
+  const auto last = measure.GetLastStave();
+  const int top = rulerTop + (first ? stavegeometry::BandTop(measure.BandOf(*first)) : 0);
+  const int bottom = rulerTop + (last ? stavegeometry::BottomLine(measure.BandOf(*last), gap) : 0);
   const int x = position.pt.x;
   const int flag = (IsFromKind() ? kFlagGaps : -kFlagGaps) * gap;
   graphics::win::DrawXorLine(dc, {x, top, x, bottom}, context.GetHighlightColour());

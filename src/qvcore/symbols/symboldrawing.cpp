@@ -105,7 +105,7 @@ Expected<int> MiddleLineY(IQVContext& context, graphics::OutputDeviceType device
 }
 
 int MiddleLineInRuler(const IRulerMeasure& ruler, const Stave& stave, int lineGap) {
-  return ruler.GetTop() + stavegeometry::MiddleLine(stave, lineGap);
+  return ruler.GetTop() + stavegeometry::MiddleLine(ruler.BandOf(stave), lineGap);
 }
 
 int PitchRise(int pitch, int lineGap) {

@@ -98,12 +98,13 @@ TEST_F(NoteEntryTest, AClickOutOfEveryStavesReachPlacesNothing) {
   const auto second = layout.GetRulerFromTick(first->GetEndTick());
   ASSERT_NE(second, nullptr);
   const int gap = context.GetLineGap();
-  const int celloBandBottom =
-      first->GetTop() + stavegeometry::BandTop(*cello) + stavegeometry::BandHeight(*cello, gap);
-  const int upperBandTop = second->GetTop() + stavegeometry::BandTop(*upper);
+  const int celloBandBottom = first->GetTop() + stavegeometry::BandTop(first->BandOf(*cello)) +
+                              stavegeometry::BandHeight(first->BandOf(*cello), gap);
+  const int upperBandTop = second->GetTop() + stavegeometry::BandTop(second->BandOf(*upper));
   const auto onStave = PointAt(upper, 480, 35);
-  const int upperTopLine = first->GetTop() + stavegeometry::TopLine(*upper, gap);
-  const int celloBottomLine = first->GetTop() + stavegeometry::BottomLine(*cello, gap);
+  const int upperTopLine = first->GetTop() + stavegeometry::TopLine(first->BandOf(*upper), gap);
+  const int celloBottomLine =
+      first->GetTop() + stavegeometry::BottomLine(first->BandOf(*cello), gap);
   const struct {
     const char* name;
     geom::Point<int> at;

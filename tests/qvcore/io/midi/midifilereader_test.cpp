@@ -95,39 +95,6 @@ TEST_F(MidiFileReaderTest, EmptyTracksAndStavesGoAndNotesStay) {
   EXPECT_EQ(All<Tempo>(song->GetGlobalsList())[0]->GetTempo(), 120);
 }
 
-// A stave whose heads reach further above or below its lines than the default space gets the
-// room they need, half a gap a step and half a gap for the head; the others keep the default.
-TEST_F(MidiFileReaderTest, AStaveIsGivenTheRoomItsHighestAndLowestHeadsNeed) {
-  auto notes = [](std::initializer_list<std::uint8_t> keys) {
-    Bytes out;
-    for (const std::uint8_t key : keys)
-      out.insert(out.end(), {0x00, 0x90, key, 64, 0x60, 0x80, key, 0});
-    return out;
-  };
-  struct Row {
-    const char* name;
-    Bytes notes;
-    std::int32_t above;
-    std::int32_t below;
-  };
-  // C8 stands 18 steps above a treble stave's top line; C1 11 below a bass stave's bottom line.
-  const Row rows[] = {
-      {"within the lines", notes({60, 64, 79}), 4, 4},
-      {"a high C", notes({72, 108}), 10, 4},
-      {"a low C in the bass clef", notes({43, 24}), 4, 6},
-  };
-  std::vector<Bytes> chunks;
-  for (const Row& row : rows) chunks.push_back(row.notes);
-  const auto [song, counts, error] = Load(MidiFileOf(1, chunks));
-  ASSERT_FALSE(error);
-  ASSERT_EQ(song->GetStaves().size(), std::size(rows));
-  for (std::size_t i = 0; i < std::size(rows); ++i) {
-    SCOPED_TRACE(rows[i].name);
-    EXPECT_EQ(song->GetStaves()[i]->GetSpaceAbove(), rows[i].above);
-    EXPECT_EQ(song->GetStaves()[i]->GetSpaceBelow(), rows[i].below);
-  }
-}
-
 // Chunks with nothing before their end are counted like any other; whether their tracks and
 // staves stay is the options' choice, and the first chunk's keys still reach every stave.
 TEST_F(MidiFileReaderTest, EmptyChunksAreCountedAndGoWhenEmptyTracksAndStavesGo) {
