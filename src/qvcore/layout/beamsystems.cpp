@@ -31,6 +31,21 @@ std::vector<std::shared_ptr<Beam>> BeamsOf(const ISong& song) {
   return beams;
 }
 
+// The notes that left a beam, in their beam's order, are beamed again on each system they
+// lie on, so a group cut by the end of a system keeps its beam on either side.
+void BeamBySystem(const std::vector<std::shared_ptr<Note>>& notes, const Layout& layout) {
+  for (std::size_t first = 0; first < notes.size();) {
+    const auto system = layout.GetRulerFromTick(notes[first]->GetTick());
+    std::size_t next = first + 1;
+    for (; next < notes.size() && layout.GetRulerFromTick(notes[next]->GetTick()) == system;
+         ++next) {
+      (void)notes[first]->AddBeam(notes[next], false, {});
+    }
+    if (const auto beam = notes[first]->GetBeam()) beam->AutoBeam();
+    first = next;
+  }
+}
+
 // The number of the beams that lost notes.
 int KeepEachOnOneSystem(const std::vector<std::shared_ptr<Beam>>& beams, const Layout& layout) {
   int mended = 0;
@@ -47,14 +62,15 @@ bool KeepOnOneSystem(Beam& beam, const Layout& layout) {
   if (last == notes.end()) return false;
   const auto system = layout.GetRulerFromTick((*last)->GetTick());
   if (!system) return false;
-  bool left = false;
+  std::vector<std::shared_ptr<Note>> leaving;
   for (const auto& note : notes) {
     const auto own = layout.GetRulerFromTick(note->GetTick());
     if (!own || own == system || note->GetBeam().get() != &beam) continue;
     note->LeaveBeam();
-    left = true;
+    leaving.push_back(note);
   }
-  return left;
+  BeamBySystem(leaving, layout);
+  return !leaving.empty();
 }
 
 int KeepAllOnOneSystem(ISong& song, const Layout& layout) {

@@ -1,8 +1,9 @@
 #pragma once
 // Beams never cross systems: a note that lies on another system than the last note of its
-// beam leaves the beam, and a beam left with fewer than two notes is dissolved. This runs
-// where the song is loaded or edited, as undoable edits of the running operation; drawing
-// never changes a beam. Window thread only.
+// beam leaves the beam, the notes that leave are beamed again among themselves on each system
+// where two or more lie, and a beam left with fewer than two notes is dissolved. This runs
+// where the song is loaded or edited and after Auto Layout, as undoable edits of the running
+// operation; drawing never changes a beam. Window thread only.
 
 namespace qv {
 
