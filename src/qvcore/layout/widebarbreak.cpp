@@ -32,9 +32,8 @@ void WideBarBreak::Cross(std::vector<bool>& crossed, Tick low, Tick high) const 
   }
 }
 
-WideBarBreak::Crossings WideBarBreak::Crossed(const ISong& song,
-                                              graphics::OutputDeviceType device, Tick from,
-                                              Tick to) const {
+WideBarBreak::Crossings WideBarBreak::Crossed(const ISong& song, graphics::OutputDeviceType device,
+                                              Tick from, Tick to) const {
   Crossings crossings{std::vector<bool>(places_.size(), false),
                       std::vector<bool>(places_.size(), false)};
   std::map<const IBeam*, std::set<Tick>> beamed;

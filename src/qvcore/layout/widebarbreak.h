@@ -26,8 +26,8 @@ class WideBarBreak {
 
   // Of the places offered at or left of rightLimit, the latest in the right half of the line
   // from leftX that no beam or tuplet crosses; without one, the latest that leaves no beam
-  // with a single note on either side; else the latest that fits; empty when none fits. The notes looked at lie on the staves shown on the device, from `from` up to
-  // `to`.
+  // with a single note on either side; else the latest that fits; empty when none fits. The notes
+  // looked at lie on the staves shown on the device, from `from` up to `to`.
   [[nodiscard]] std::optional<Place> Choose(const ISong& song, graphics::OutputDeviceType device,
                                             Tick from, Tick to, int leftX, int rightLimit) const;
 
@@ -38,8 +38,8 @@ class WideBarBreak {
     std::vector<bool> crossed;
     std::vector<bool> strands;
   };
-  [[nodiscard]] Crossings Crossed(const ISong& song, graphics::OutputDeviceType device,
-                                          Tick from, Tick to) const;
+  [[nodiscard]] Crossings Crossed(const ISong& song, graphics::OutputDeviceType device, Tick from,
+                                  Tick to) const;
   // Marks the places whose tick lies in (low, high].
   void Cross(std::vector<bool>& crossed, Tick low, Tick high) const;
 
