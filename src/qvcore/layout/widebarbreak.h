@@ -2,7 +2,9 @@
 // Where a system ends inside a bar too wide for a whole line: the walk offers each tick of the
 // bar where a note or syllable stands, with the x of its mark, and when the bar runs past the
 // margin the system ends at one of them that fits, the rest of the bar starting the next
-// system, preferably where no beam or tuplet crosses. Window thread only.
+// system, preferably where no beam or tuplet crosses, else where a cut beam keeps two notes or
+// more on either side (the beam is then split at the break, see BeamSystems). Window thread
+// only.
 
 #include <optional>
 #include <vector>
