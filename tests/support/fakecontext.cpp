@@ -56,6 +56,7 @@ Layout& FakeContext::GetLayout() {
   if (!emptyLayout_) emptyLayout_ = std::make_unique<Layout>(this, &emptyLayoutNotifier_);
   return *emptyLayout_;
 }
+const IPageMeasure& FakeContext::GetPageMeasure() { return GetLayout(); }
 PageDetails& FakeContext::GetPageDetails() { return Require(pageDetails, "page details"); }
 IPageSize& FakeContext::GetPageSize() { return Require(pageSize, "page size"); }
 const RecordPatchMap& FakeContext::GetRecordPatchMap() const {

@@ -18,6 +18,7 @@
 #include "qvcore/records/addstaveargs.h"
 #include "qvcore/records/iqvcontext.h"
 #include "qvcore/records/preferencesargs.h"
+#include "qvcore/symbols/pitchmeasure.h"
 #include "support/recordingnotifier.h"
 
 namespace qv::test {
@@ -192,6 +193,8 @@ class FakeContext : public IQVContext {
   [[nodiscard]] int GetHeadWidth() const override { return headWidth; }
   void SetHeadWidth(int width) override { headWidth = width; }
   [[nodiscard]] Layout& GetLayout() override;
+  [[nodiscard]] const IPageMeasure& GetPageMeasure() override;
+  [[nodiscard]] const IPitchMeasure& GetPitchMeasure() const override { return pitchMeasure_; }
   [[nodiscard]] int GetTitlePosition() const override { return titlePosition; }
   [[nodiscard]] bool GetRepeatStaveTitles() const override { return repeatStaveTitles; }
   [[nodiscard]] std::optional<int> GetShortStaveTitleLength() const override {
@@ -351,6 +354,7 @@ class FakeContext : public IQVContext {
   // given they find none.
   RecordingNotifier emptyLayoutNotifier_;
   std::unique_ptr<Layout> emptyLayout_;
+  PitchMeasure pitchMeasure_;
 };
 
 }  // namespace qv::test

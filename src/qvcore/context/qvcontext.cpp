@@ -181,6 +181,8 @@ PageDetails& QVContext::GetPageDetails() { return Require(pageDetails_, "page de
 
 Layout& QVContext::GetLayout() { return Require(layout_, "layout"); }
 
+const IPageMeasure& QVContext::GetPageMeasure() { return GetLayout(); }
+
 ControlFlags& QVContext::GetControlFlags() const {
   ControlFlags* loaded = configuration_ ? configuration_->GetControlFlags() : nullptr;
   return loaded != nullptr ? *loaded : defaultFlags_;

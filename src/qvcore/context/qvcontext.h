@@ -33,6 +33,7 @@
 #include "qvcore/records/preferencesargs.h"
 #include "qvcore/records/recordpatch.h"
 #include "qvcore/records/screencolours.h"
+#include "qvcore/symbols/pitchmeasure.h"
 
 namespace qv {
 
@@ -120,6 +121,8 @@ class QVContext final : public IQVContext {
   [[nodiscard]] int GetHeadWidth() const override { return headWidth_; }
   void SetHeadWidth(int width) override { headWidth_ = width; }
   [[nodiscard]] Layout& GetLayout() override;
+  [[nodiscard]] const IPageMeasure& GetPageMeasure() override;
+  [[nodiscard]] const IPitchMeasure& GetPitchMeasure() const override { return pitchMeasure_; }
   [[nodiscard]] int GetTitlePosition() const override { return titlePosition_; }
   [[nodiscard]] bool GetRepeatStaveTitles() const override { return repeatStaveTitlesEachPage_; }
   [[nodiscard]] std::optional<int> GetShortStaveTitleLength() const override {
@@ -385,6 +388,7 @@ class QVContext final : public IQVContext {
   bool adjustNoteLengths_ = false;
   std::unique_ptr<PageDetails> pageDetails_;
   std::unique_ptr<Layout> layout_;
+  PitchMeasure pitchMeasure_;
   int titlePosition_ = 0;
   bool repeatStaveTitlesEachPage_ = false;
   std::optional<int> showFirstNCharsStaveTitleAfterPage1_;

@@ -5,6 +5,7 @@
 #include "common/log.h"
 #include "drawing/windowscanvas.h"
 #include "qvcore/events/eventimpl.h"
+#include "qvcore/foundation/cursorpos.h"
 #include "qvcore/model/songlock.h"
 #include "qvcore/records/iqvcontext.h"
 #include "qvcore/records/irenderer.h"
@@ -67,6 +68,17 @@ void DisplayEvent::Draw(graphics::IRenderer& renderer, const geom::Point<int>& a
   renderer.DrawSymbolUnscaled(static_cast<SymbolIndex>(event_->GetMarkerSymbol()),
                               {device.x, device.y + kSymbolDrop}, fonts.primary, fonts.secondary,
                               pen, graphics::TextAlign::BaselineCentre);
+}
+
+void DisplayEvent::Drag(gdi::DeviceContext& dc, bool flag, const CursorPos& position,
+                        DisplayObjectType kind) {
+  if (event_ == nullptr) {
+    DisplayObject::Drag(dc, flag, position, kind);
+    return;
+  }
+  if (!position.location.isValid) return;
+  symboldrawing::DrawDragOutline(dc, *event_->GetContext(),
+                                 symboldrawing::Offset(event_->GetExtents(), position.pt));
 }
 
 }  // namespace qv

@@ -27,6 +27,10 @@ class DisplayEvent : public DisplayObject {
   void Draw(gdi::DeviceContext& dc, geom::Point<int> at, Tick tick) override;
   void Draw(graphics::IRenderer& renderer, const geom::Point<int>& at,
             const Tick& tick) const override;
+  // The dotted inverting box of the event's extents at the drag's point, when its location is
+  // valid.
+  void Drag(gdi::DeviceContext& dc, bool flag, const CursorPos& position,
+            DisplayObjectType kind) override;
 
   // The controller number (the first data byte) in decimal; empty without data.
   [[nodiscard]] virtual std::string GetLabel() const;

@@ -1,6 +1,7 @@
 #pragma once
-// A stave's lines, title, short title, clef, brace, bar line or bar number, as its kind names:
-// the stave draws the piece itself.
+// A stave's lines, title, short title, clef, brace, bar line or bar number, as its kind names,
+// drawn by the stave painter with the settings of the context, the song and the display
+// object's system.
 
 #include "qvcore/display/displayobject.h"
 
@@ -19,6 +20,9 @@ class DisplayStave final : public DisplayObject {
   void Draw(gdi::DeviceContext& dc, geom::Point<int> at, Tick tick) override;
   void Draw(graphics::IRenderer& renderer, const geom::Point<int>& at,
             const Tick& tick) const override;
+  // Kind Stave: the page window's horizontal guide line at the drag's y; nothing else.
+  void Drag(gdi::DeviceContext& dc, bool flag, const CursorPos& position,
+            DisplayObjectType kind) override;
 
  private:
   const Stave* stave_;

@@ -2,9 +2,8 @@
 
 #include <algorithm>
 
+#include "qvcore/edits/beamsystemedits.h"
 #include "qvcore/foundation/resourcestrings.h"
-#include "qvcore/layout/beamsystems.h"
-#include "qvcore/layout/layout.h"
 #include "qvcore/model/iselectlist.h"
 #include "qvcore/model/isong.h"
 #include "qvcore/model/linkflip.h"
@@ -68,7 +67,7 @@ void ConnectorEdits::BeamSelectedNotes(ISong& song, int flipMode, const LinkWarn
   bl::ObjectListUtils::BeamEachSelected(*selection, anchor, warn);
   TakeInNotesUnder(song, *anchor);
   if (auto beam = std::dynamic_pointer_cast<Beam>(anchor->GetBeam())) {
-    bl::BeamSystems::KeepOnOneSystem(*beam, song.GetContext()->GetLayout());
+    bl::BeamSystems::KeepOnOneSystem(*beam, song.GetContext()->GetPageMeasure());
   }
   if (flipMode == kFlipNewLink) FlipOrientation(anchor->GetBeam());
   song.ClearSelection();

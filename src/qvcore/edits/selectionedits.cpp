@@ -8,13 +8,13 @@
 
 #include "common/log.h"
 #include "notifier/inotifier.h"
+#include "qvcore/edits/beamsystemedits.h"
 #include "qvcore/foundation/objectcodes.h"
 #include "qvcore/foundation/resourcestrings.h"
 #include "qvcore/foundation/runningoperation.h"
 #include "qvcore/foundation/stringutils.h"
-#include "qvcore/layout/beamsystems.h"
-#include "qvcore/layout/layout.h"
 #include "qvcore/model/ibeam.h"
+#include "qvcore/model/ipagemeasure.h"
 #include "qvcore/model/isong.h"
 #include "qvcore/model/itie.h"
 #include "qvcore/model/musicobjectimpl.h"
@@ -252,9 +252,9 @@ void SelectionEdits::AutoBeam(ISong& song) {
     song.DetachFromList(link, 0);
   }
   // Moved or re-beamed notes may now lie on two systems.
-  const Layout& layout = song.GetContext()->GetLayout();
+  const IPageMeasure& page = song.GetContext()->GetPageMeasure();
   for (const auto& beam : beams) {
-    if (song.Contains(beam)) bl::BeamSystems::KeepOnOneSystem(*beam, layout);
+    if (song.Contains(beam)) bl::BeamSystems::KeepOnOneSystem(*beam, page);
   }
 }
 

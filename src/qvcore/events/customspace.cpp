@@ -12,12 +12,11 @@
 #include "qvcore/foundation/cursorpos.h"
 #include "qvcore/foundation/objectcodes.h"
 #include "qvcore/foundation/stringutils.h"
-#include "qvcore/layout/layout.h"
-#include "qvcore/layout/ruler.h"
-#include "qvcore/layout/stavegeometry.h"
+#include "qvcore/model/ipagemeasure.h"
 #include "qvcore/model/isong.h"
 #include "qvcore/model/songlock.h"
 #include "qvcore/model/stave.h"
+#include "qvcore/model/stavegeometry.h"
 #include "qvcore/records/displaysettings.h"
 #include "qvcore/records/idisplayable.h"
 #include "qvcore/records/iobjecteditors.h"
@@ -104,8 +103,9 @@ std::vector<std::shared_ptr<IDisplayable>> CustomSpace::CreateDisplayObjects(
   const auto& ruler = anchor->ruler;
   const int gap = anchor->gap;
   const int y = anchor->y;
-  auto x = ruler->GetXOfTick(GetTick(), RuleMarkType::Bar, Snap::On);
-  if (!x) x = ruler->GetXOfTick(GetTick(), RuleMarkType::AnyLast, Snap::On);
+  const IRulerMeasure& system = GetContext()->GetPageMeasure().MeasureOf(*ruler);
+  auto x = system.GetXOfTick(GetTick(), RuleMarkType::Bar, Snap::On);
+  if (!x) x = system.GetXOfTick(GetTick(), RuleMarkType::AnyLast, Snap::On);
   if (!x) {
     QV_LOG_ERROR("{}", x.error());
     return {};
@@ -151,13 +151,13 @@ void CustomSpace::Drag(gdi::DeviceContext& dc, bool, const CursorPos& position,
                        DisplayObjectType) const {
   if (!position.location.isValid) return;
   IQVContext& context = *GetContext();
-  const Layout& layout = context.GetLayout();
+  const IPageMeasure& layout = context.GetPageMeasure();
   const auto ruler = layout.GetRulerFromTick(position.location.tick);
   if (!ruler) return;
   const int gap = context.GetLineGap();
   const int r = layout.GetRulerTopFromTick(position.location.tick);
-  const auto first = ruler->GetFirstStave();
-  const auto last = ruler->GetLastStave();
+  const auto first = layout.MeasureOf(*ruler).GetFirstStave();
+  const auto last = layout.MeasureOf(*ruler).GetLastStave();
   const int top = r + (first ? stavegeometry::TopLine(*first, gap) : 0);
   const int bottom = r + (last ? stavegeometry::BottomLine(*last, gap) : 0);
   symboldrawing::DrawDragOutline(dc, context, {position.pt.x, top, position.pt.x, bottom});

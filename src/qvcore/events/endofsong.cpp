@@ -5,8 +5,7 @@
 #include "common/log.h"
 #include "qvcore/foundation/objectcodes.h"
 #include "qvcore/foundation/stringutils.h"
-#include "qvcore/layout/layout.h"
-#include "qvcore/layout/ruler.h"
+#include "qvcore/model/ipagemeasure.h"
 #include "qvcore/model/isong.h"
 #include "qvcore/model/songlock.h"
 #include "qvcore/records/iobjecteditors.h"
@@ -62,7 +61,8 @@ void EndOfSong::CopyFrom(const IPersistable& source) {
 std::vector<std::shared_ptr<IDisplayable>> EndOfSong::CreateDisplayObjects(
     graphics::OutputDeviceType device) {
   if (!LockSong(kLockSongFailed)) return {};
-  const auto ruler = GetContext()->GetLayout().GetRulerFromTick(GetTick() - 1);
+  const IPageMeasure& page = GetContext()->GetPageMeasure();
+  const auto ruler = page.GetRulerFromTick(GetTick() - 1);
   if (!ruler) {
     // The marker stands on another page, or at the very start.
     QV_LOG_DEBUG("failed GetRulerFromTick(GetTick() - 1)");
@@ -70,9 +70,10 @@ std::vector<std::shared_ptr<IDisplayable>> EndOfSong::CreateDisplayObjects(
   }
   // A marker on the last tick of a system is shown on the system's closing bar line; the
   // marker itself keeps its tick.
-  const Tick tick = ruler->GetEndTick() == GetTick() + 1 ? ruler->GetEndTick() : GetTick();
-  auto x = ruler->GetXOfTick(tick, RuleMarkType::Bar, Snap::On);
-  if (!x) x = ruler->GetXOfTick(tick, RuleMarkType::AnyFirst, Snap::On);
+  const IRulerMeasure& system = page.MeasureOf(*ruler);
+  const Tick tick = system.GetEndTick() == GetTick() + 1 ? system.GetEndTick() : GetTick();
+  auto x = system.GetXOfTick(tick, RuleMarkType::Bar, Snap::On);
+  if (!x) x = system.GetXOfTick(tick, RuleMarkType::AnyFirst, Snap::On);
   if (!x) {
     QV_LOG_ERROR("{}", x.error());
     return {};

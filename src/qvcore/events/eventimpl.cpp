@@ -5,12 +5,16 @@
 
 #include "common/log.h"
 #include "notifier/notifiertypes.h"
+#include "qvcore/display/displayobjectfactory.h"
 #include "qvcore/foundation/cursorpos.h"
 #include "qvcore/foundation/objectcodes.h"
+#include "qvcore/model/ipagemeasure.h"
 #include "qvcore/model/isong.h"
 #include "qvcore/model/restoreundoscopeexit.h"
 #include "qvcore/model/songlock.h"
+#include "qvcore/records/displaysettings.h"
 #include "qvcore/records/iqvcontext.h"
+#include "qvcore/symbols/symboldrawing.h"
 
 namespace qv {
 namespace {
@@ -86,6 +90,41 @@ geom::Rect<int> EventImpl::GetExtents() const {
 }
 
 int EventImpl::GetDrawOrder() const { return kEventDrawOrder; }
+
+bool EventImpl::AffectsLayout() const { return false; }
+
+Expected<int> EventImpl::GetX() const {
+  return GetContext()->GetPageMeasure().GetXOfTick(
+      GetTick(), static_cast<RuleMarkType>(GetRuleMarkType()), Snap::On);
+}
+
+Expected<int> EventImpl::GetY(graphics::OutputDeviceType) const {
+  IQVContext& context = *GetContext();
+  return context.GetPageMeasure().GetRulerTopFromTick(GetTick()) + context.GetLineGap();
+}
+
+std::vector<std::shared_ptr<IDisplayable>> EventImpl::CreateDisplayObjects(
+    graphics::OutputDeviceType device) {
+  IQVContext& context = *GetContext();
+  if (!IsShownUnderFilter(GetObjectType(), data_, context.GetDisplaySettings().midiEvents,
+                          device)) {
+    return {};
+  }
+  const auto x = GetX();
+  if (!x) {
+    QV_LOG_ERROR("{}", x.error());
+    return {};
+  }
+  const auto y = GetY(device);
+  if (!y) {
+    QV_LOG_ERROR("{}", y.error());
+    return {};
+  }
+  const geom::Point<int> at{*x, *y};
+  return {MakeDisplayObject(at, symboldrawing::Offset(GetExtents(), at), shared_from_this(),
+                            GetDisplayKind(), context.GetPageMeasure().GetRulerFromTick(GetTick()),
+                            kNoTick)};
+}
 void EventImpl::SetPitch(int /*pitch*/) {}
 bool EventImpl::IsPlayable() const { return true; }
 

@@ -74,9 +74,6 @@ class EventImpl : public BaseNoteImpl {
       graphics::OutputDeviceType device) override;
   // The marker needs the x of the event's own tick.
   [[nodiscard]] bool DrawsOnlyOnItsRuler() const override { return true; }
-  // The dotted inverting box of the extents at the drag's point, when its location is valid.
-  void Drag(gdi::DeviceContext& dc, bool flag, const CursorPos& position,
-            DisplayObjectType kind) const override;
 
   // The display kind of the marker and the symbol it draws.
   [[nodiscard]] virtual DisplayObjectType GetDisplayKind() const = 0;

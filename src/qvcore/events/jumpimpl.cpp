@@ -12,12 +12,11 @@
 #include "qvcore/foundation/controlflags.h"
 #include "qvcore/foundation/cursorpos.h"
 #include "qvcore/foundation/objectcodes.h"
-#include "qvcore/layout/layout.h"
-#include "qvcore/layout/ruler.h"
-#include "qvcore/layout/stavegeometry.h"
+#include "qvcore/model/ipagemeasure.h"
 #include "qvcore/model/isong.h"
 #include "qvcore/model/songlock.h"
 #include "qvcore/model/stave.h"
+#include "qvcore/model/stavegeometry.h"
 #include "qvcore/records/idisplayable.h"
 #include "qvcore/records/iqvcontext.h"
 #include "qvcore/records/irenderer.h"
@@ -79,20 +78,22 @@ void JumpImpl::RestoreUndoData(std::shared_ptr<IUndoable> snapshot) {
 std::vector<std::shared_ptr<IDisplayable>> JumpImpl::CreateDisplayObjects(
     graphics::OutputDeviceType device) {
   if (!LockSong(kLockSongFailed)) return {};
-  const auto ruler = GetContext()->GetLayout().GetRulerFromTick(GetTick());
+  const IPageMeasure& page = GetContext()->GetPageMeasure();
+  const auto ruler = page.GetRulerFromTick(GetTick());
   if (!ruler) return {};
+  const IRulerMeasure& system = page.MeasureOf(*ruler);
   const int gap = GetContext()->GetLineGap();
   const Tick tick = GetTick();
   std::optional<int> x;
-  if (tick == ruler->GetStartTick()) {
-    const auto last = ruler->GetXOfTick(tick, RuleMarkType::AnyLast, Snap::On);
+  if (tick == system.GetStartTick()) {
+    const auto last = system.GetXOfTick(tick, RuleMarkType::AnyLast, Snap::On);
     // Clear of the first note: the ruler constructor leaves room for it there.
     if (last) x = *last - 3 * gap;
   } else {
     for (const auto& [at, type] : {std::pair{tick + 1, RuleMarkType::Bar},
                                    {tick, RuleMarkType::Bar},
                                    {tick, RuleMarkType::AnyFirst}}) {
-      const auto found = ruler->GetXOfTick(at, type, Snap::On);
+      const auto found = system.GetXOfTick(at, type, Snap::On);
       if (found) {
         x = *found;
         break;
@@ -108,12 +109,13 @@ std::vector<std::shared_ptr<IDisplayable>> JumpImpl::AcrossStaves(
     graphics::OutputDeviceType device, const std::shared_ptr<Ruler>& ruler, int x, int halfWidth,
     DisplayObjectType first, DisplayObjectType extra) {
   std::vector<std::shared_ptr<IDisplayable>> objects;
-  const Layout& layout = GetContext()->GetLayout();
+  const IPageMeasure& layout = GetContext()->GetPageMeasure();
   const int gap = GetContext()->GetLineGap();
   const auto self = std::static_pointer_cast<MusicObjectImpl>(shared_from_this());
   for (auto stave = layout.GetNextStaveInRuler(device, nullptr); stave;
        stave = layout.GetNextStaveInRuler(device, stave)) {
-    const int y = ruler->GetTop() + stave->GetScreenOffset() + gap * (stave->GetSpaceAbove() + 2);
+    const int y = layout.MeasureOf(*ruler).GetTop() + stave->GetScreenOffset() +
+                  gap * (stave->GetSpaceAbove() + 2);
     const bool isFirst = objects.empty();
     const int join = stave->IsJoinToLast() && layout.HasPreviousStaveInRuler(device, stave)
                          ? layout.GetDistanceFromPreviousStave(device, stave)
@@ -165,14 +167,14 @@ void JumpImpl::Drag(gdi::DeviceContext& dc, bool, const CursorPos& position,
                     DisplayObjectType) const {
   if (!position.location.isValid) return;
   IQVContext& context = *GetContext();
-  const Layout& layout = context.GetLayout();
+  const IPageMeasure& layout = context.GetPageMeasure();
   const Tick tick = position.location.tick;
   const auto ruler = layout.GetRulerFromTick(tick);
   if (!ruler) return;
   const int gap = context.GetLineGap();
   const int r = layout.GetRulerTopFromTick(tick);
-  const auto first = ruler->GetFirstStave();
-  const auto last = ruler->GetLastStave();
+  const auto first = layout.MeasureOf(*ruler).GetFirstStave();
+  const auto last = layout.MeasureOf(*ruler).GetLastStave();
   const int top = r + (first ? stavegeometry::TopLine(*first, gap) : 0);
   const int bottom = r + (last ? stavegeometry::BottomLine(*last, gap) : 0);
   const int px = position.pt.x;

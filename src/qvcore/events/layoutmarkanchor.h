@@ -6,8 +6,7 @@
 #include <optional>
 
 #include "qvcore/foundation/types.h"
-#include "qvcore/layout/layout.h"
-#include "qvcore/layout/ruler.h"
+#include "qvcore/model/ipagemeasure.h"
 #include "qvcore/records/displaysettings.h"
 #include "qvcore/records/iqvcontext.h"
 #include "qvcore/records/outputdevicetype.h"
@@ -27,7 +26,7 @@ struct LayoutMarkAnchor {
       device != graphics::OutputDeviceType::Display) {
     return std::nullopt;
   }
-  const Layout& layout = context.GetLayout();
+  const IPageMeasure& layout = context.GetPageMeasure();
   auto ruler = layout.GetRulerFromTick(tick);
   if (!ruler) return std::nullopt;
   const int gap = context.GetLineGap();

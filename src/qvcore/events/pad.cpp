@@ -12,8 +12,7 @@
 #include "qvcore/events/layoutmarkanchor.h"
 #include "qvcore/foundation/cursorpos.h"
 #include "qvcore/foundation/objectcodes.h"
-#include "qvcore/layout/layout.h"
-#include "qvcore/layout/ruler.h"
+#include "qvcore/model/ipagemeasure.h"
 #include "qvcore/model/isong.h"
 #include "qvcore/model/songlock.h"
 #include "qvcore/records/displaysettings.h"
@@ -83,8 +82,9 @@ std::vector<std::shared_ptr<IDisplayable>> Pad::CreateDisplayObjects(
   const auto& ruler = anchor->ruler;
   const int gap = anchor->gap;
   const int y = anchor->y;
-  const auto left = ruler->GetXOfTick(GetTick(), RuleMarkType::AnyFirst, Snap::On);
-  const auto right = ruler->GetXOfTick(GetTick(), RuleMarkType::AnyLast, Snap::On);
+  const IRulerMeasure& system = GetContext()->GetPageMeasure().MeasureOf(*ruler);
+  const auto left = system.GetXOfTick(GetTick(), RuleMarkType::AnyFirst, Snap::On);
+  const auto right = system.GetXOfTick(GetTick(), RuleMarkType::AnyLast, Snap::On);
   if (!left || !right) {
     QV_LOG_ERROR("{}", !left ? left.error() : right.error());
     return {};
@@ -125,14 +125,14 @@ void Pad::Drag(gdi::DeviceContext& dc, bool, const CursorPos& position,
   dragKind_ = kind;
   if (!position.location.isValid) return;
   IQVContext& context = *GetContext();
-  const Layout& layout = context.GetLayout();
+  const IPageMeasure& layout = context.GetPageMeasure();
   const auto ruler = layout.GetRulerFromTick(position.location.tick);
   if (!ruler) return;
   const int gap = context.GetLineGap();
   const int d = layout.GetRulerTopFromTick(position.location.tick) + gap;
   const bool stretching = kind == DisplayObjectType::PadEnd;
-  const auto x0 = ruler->GetXOfTick(stretching ? GetTick() : position.location.tick,
-                                    RuleMarkType::AnyFirst, Snap::On);
+  const auto x0 = layout.MeasureOf(*ruler).GetXOfTick(
+      stretching ? GetTick() : position.location.tick, RuleMarkType::AnyFirst, Snap::On);
   if (!x0) {
     if (stretching) QV_LOG_ERROR("{}", x0.error());
     return;

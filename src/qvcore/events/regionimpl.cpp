@@ -10,8 +10,7 @@
 #include "drawing/windowscanvas.h"
 #include "qvcore/display/displayobjectfactory.h"
 #include "qvcore/foundation/cursorpos.h"
-#include "qvcore/layout/layout.h"
-#include "qvcore/layout/ruler.h"
+#include "qvcore/model/ipagemeasure.h"
 #include "qvcore/model/ipagesize.h"
 #include "qvcore/model/isong.h"
 #include "qvcore/model/restoreundoscopeexit.h"
@@ -39,7 +38,7 @@ const RegionKind& KindOf(int objectType) {
 }
 
 // The x of a tick at its bar line, else at its rightmost mark or between marks.
-Expected<int> XAtBarOrAnyLast(const Ruler& system, Tick tick, Snap snap) {
+Expected<int> XAtBarOrAnyLast(const IRulerMeasure& system, Tick tick, Snap snap) {
   auto x = system.GetXOfTick(tick, RuleMarkType::Bar, snap);
   if (!x) x = system.GetXOfTick(tick, RuleMarkType::AnyLast, snap);
   return x;
@@ -139,7 +138,7 @@ void RegionImpl::CopyFrom(const IPersistable& source) {
 }
 
 Expected<int> RegionImpl::GetPosition(graphics::OutputDeviceType device) const {
-  const auto point = GetContext()->GetLayout().CalcPosition(
+  const auto point = GetContext()->GetPageMeasure().CalcPosition(
       device, GetTick(), GetPitch(), GetStave(), RuleMarkType::AnyLast, false);
   if (!point) return std::unexpected(point.error());
   return point->y;
@@ -158,10 +157,10 @@ std::vector<std::shared_ptr<IDisplayable>> RegionImpl::CreateDisplayObjects(
     return {};
   }
   IQVContext& context = *GetContext();
-  const Layout& layout = context.GetLayout();
+  const IPageMeasure& layout = context.GetPageMeasure();
   const auto first = layout.GetRulerFromTick(GetTick());
   if (!first) return {};
-  const auto startX = XAtBarOrAnyLast(*first, GetTick(), Snap::On);
+  const auto startX = XAtBarOrAnyLast(layout.MeasureOf(*first), GetTick(), Snap::On);
   if (!startX) {
     QV_LOG_ERROR("{}", startX.error());
     return {};
@@ -178,12 +177,14 @@ std::vector<std::shared_ptr<IDisplayable>> RegionImpl::CreateDisplayObjects(
   };
   // A region ending on the closing bar line of its first system ends on that system: rulers
   // show [start, end), so the end tick of a system lies on no system of its own.
-  const auto last = endTick_ == first->GetEndTick() ? first : layout.GetRulerFromTick(endTick_);
+  const auto last =
+      endTick_ == layout.MeasureOf(*first).GetEndTick() ? first : layout.GetRulerFromTick(endTick_);
   // Running past the page: the first part only, up to the margin.
   if (!last) return {firstPart()};
+  const IRulerMeasure& lastSystem = layout.MeasureOf(*last);
   int endX = margin;
-  if (endTick_ < last->GetEndTick() - 1) {
-    const auto found = XAtBarOrAnyLast(*last, endTick_, Snap::On);
+  if (endTick_ < lastSystem.GetEndTick() - 1) {
+    const auto found = XAtBarOrAnyLast(lastSystem, endTick_, Snap::On);
     if (!found) {
       QV_LOG_ERROR("{}", found.error());
       return {};
@@ -197,12 +198,13 @@ std::vector<std::shared_ptr<IDisplayable>> RegionImpl::CreateDisplayObjects(
             MakeDisplayObject({endX, p}, {endX, p, endX, p}, self, GetRegionToDisplayType(), last,
                               kNoTick)};
   }
-  const auto lastLeft = last->GetXOfTick(last->GetStartTick(), RuleMarkType::AnyLast, Snap::On);
+  const auto lastLeft =
+      lastSystem.GetXOfTick(lastSystem.GetStartTick(), RuleMarkType::AnyLast, Snap::On);
   if (!lastLeft) {
     QV_LOG_ERROR("{}", lastLeft.error());
     return {};
   }
-  const int endY = last->GetYOfPitchOnStave(GetStave(), GetPitch());
+  const int endY = lastSystem.GetYOfPitchOnStave(GetStave(), GetPitch());
   return {firstPart(),
           MakeDisplayObject({endX, endY}, {*lastLeft - g, endY - 2 * g, endX + g, endY + 2 * g},
                             self, GetRegionEndDisplayType(), last, kNoTick)};
@@ -257,15 +259,17 @@ void RegionImpl::Start() {
   dragging_ = LockSong(kLockSongFailed) != nullptr;
 }
 
-std::optional<geom::Rect<int>> RegionImpl::DragOutline(const Ruler& system,
+std::optional<geom::Rect<int>> RegionImpl::DragOutline(const Ruler& ruler,
                                                        const CursorPos& position,
                                                        DisplayObjectType kind) const {
   IQVContext& context = *GetContext();
+  const IPageMeasure& page = context.GetPageMeasure();
+  const IRulerMeasure& system = page.MeasureOf(ruler);
   const auto& location = position.location;
   const int g = context.GetLineGap();
   const int y = PitchUtils::GetYFromStaveAndPitchForType(
-      context.GetLayout(), system, pitchreference::kTrebleClef,
-      StavePitch(location.stave.lock(), location.pitch), 0);
+      page, ruler, pitchreference::kTrebleClef, StavePitch(location.stave.lock(), location.pitch),
+      0);
   const auto snap = static_cast<Snap>(context.GetSnap());
   Expected<int> left = 0;
   Expected<int> right = 0;
@@ -292,7 +296,7 @@ void RegionImpl::Drag(gdi::DeviceContext& dc, bool, const CursorPos& position,
                       DisplayObjectType kind) const {
   dragKind_ = kind;
   if (!position.location.isValid || !LockSong(kLockSongFailed)) return;
-  const auto system = GetContext()->GetLayout().GetRulerFromTick(position.location.tick);
+  const auto system = GetContext()->GetPageMeasure().GetRulerFromTick(position.location.tick);
   if (!system) return;
   if (const auto outline = DragOutline(*system, position, kind)) {
     symboldrawing::DrawDragOutline(dc, *GetContext(), *outline);

@@ -113,7 +113,7 @@ class RegionImpl : public MusicObjectImpl {
  private:
   [[nodiscard]] int MinimumSpan() const;
   [[nodiscard]] bool IsStretchKind(DisplayObjectType kind) const;
-  [[nodiscard]] std::optional<geom::Rect<int>> DragOutline(const Ruler& system,
+  [[nodiscard]] std::optional<geom::Rect<int>> DragOutline(const Ruler& ruler,
                                                            const CursorPos& position,
                                                            DisplayObjectType kind) const;
 

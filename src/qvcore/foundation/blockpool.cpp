@@ -25,8 +25,9 @@ namespace {
 constexpr std::size_t kBlockPoolSlabBytes = std::size_t{2} << 20;
 
 // A mapping of kBlockPoolSlabBytes aligned to its size: twice as much is mapped and the ends
-// that stick out are given back.
-void* MapBlockPoolSlab() {
+// that stick out are given back. Backed by a huge page only when asked: the first huge page
+// costs its whole size in zeroed memory, however few blocks a small song takes from it.
+void* MapBlockPoolSlab(bool asHugePage) {
   void* mapped = mmap(nullptr, 2 * kBlockPoolSlabBytes, PROT_READ | PROT_WRITE,
                       MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
   if (mapped == MAP_FAILED) throw std::bad_alloc();
@@ -39,7 +40,9 @@ void* MapBlockPoolSlab() {
   void* slab = start + head;
 #ifdef MADV_HUGEPAGE
   // Advice only: without huge pages the slab still works, one page fault a page.
-  (void)madvise(slab, kBlockPoolSlabBytes, MADV_HUGEPAGE);
+  if (asHugePage) (void)madvise(slab, kBlockPoolSlabBytes, MADV_HUGEPAGE);
+#else
+  (void)asHugePage;
 #endif
 #ifdef QV_BLOCK_POOL_LEAK_ROOTS
   // The leak checker scans only its own heap: the blocks of a slab hold the only pointers to
@@ -144,7 +147,8 @@ BlockPool::Slab* BlockPool::NewSlab() {
     spare_ = spare_->next;
     spareBytes_.fetch_sub(kBlockPoolSlabBytes, std::memory_order_relaxed);
   } else {
-    memory = MapBlockPoolSlab();
+    memory = MapBlockPoolSlab(mappedASlab_);
+    mappedASlab_ = true;
   }
   auto* slab = new (memory) Slab{};
   slab->unused = static_cast<std::byte*>(memory) + firstBlock_;

@@ -1,10 +1,10 @@
 #pragma once
 // A thread-safe store of equal-sized blocks for objects that come by the hundred thousand (a
 // song's notes and its list nodes): blocks are cut from large slabs, so a block costs its own
-// size and no allocator header, and slabs are mapped as huge pages where the system allows,
-// so filling them takes few page faults. A slab whose blocks are all free again goes back to
-// the system (one empty slab is kept for the next allocation, and more while the pools together
-// keep fewer spare bytes than KeepSpareSlabs allows).
+// size and no allocator header, and slabs after a pool's first are mapped as huge pages where
+// the system allows, so filling them takes few page faults. A slab whose blocks are all free again
+// goes back to the system (one empty slab is kept for the next allocation, and more while the pools
+// together keep fewer spare bytes than KeepSpareSlabs allows).
 
 #include <atomic>
 #include <cstddef>
@@ -68,8 +68,9 @@ class BlockPool {
   std::size_t blockSize_;
   std::size_t firstBlock_;  // offset of a slab's first block
   Slab* withRoom_ = nullptr;
-  Slab* empty_ = nullptr;  // the one empty slab kept
-  Slab* spare_ = nullptr;  // more empty slabs kept, linked by next
+  Slab* empty_ = nullptr;     // the one empty slab kept
+  Slab* spare_ = nullptr;     // more empty slabs kept, linked by next
+  bool mappedASlab_ = false;  // the first slab is of small pages, the later ones huge
   static std::atomic<std::size_t> bytesInUse_;
   static std::atomic<std::size_t> spareBudget_;
   static std::atomic<std::size_t> spareBytes_;

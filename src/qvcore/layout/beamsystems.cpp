@@ -4,6 +4,7 @@
 #include <memory>
 #include <vector>
 
+#include "qvcore/edits/beamsystemedits.h"
 #include "qvcore/layout/layout.h"
 #include "qvcore/model/isong.h"
 #include "qvcore/model/pagedetails.h"
@@ -15,35 +16,12 @@
 namespace qv::bl::BeamSystems {
 namespace {
 
-std::vector<std::shared_ptr<Note>> LiveNotesOf(const Beam& beam) {
-  std::vector<std::shared_ptr<Note>> notes;
-  for (const auto& entry : beam.GetNotes()) {
-    if (auto note = std::dynamic_pointer_cast<Note>(entry.lock())) notes.push_back(std::move(note));
-  }
-  return notes;
-}
-
 std::vector<std::shared_ptr<Beam>> BeamsOf(const ISong& song) {
   std::vector<std::shared_ptr<Beam>> beams;
   for (const auto& [key, object] : song.GetExtrasList()) {
     if (auto beam = std::dynamic_pointer_cast<Beam>(object)) beams.push_back(std::move(beam));
   }
   return beams;
-}
-
-// The notes that left a beam, in their beam's order, are beamed again on each system they
-// lie on, so a group cut by the end of a system keeps its beam on either side.
-void BeamBySystem(const std::vector<std::shared_ptr<Note>>& notes, const Layout& layout) {
-  for (std::size_t first = 0; first < notes.size();) {
-    const auto system = layout.GetRulerFromTick(notes[first]->GetTick());
-    std::size_t next = first + 1;
-    for (; next < notes.size() && layout.GetRulerFromTick(notes[next]->GetTick()) == system;
-         ++next) {
-      (void)notes[first]->AddBeam(notes[next], false, {});
-    }
-    if (const auto beam = notes[first]->GetBeam()) beam->AutoBeam();
-    first = next;
-  }
 }
 
 // The number of the beams that lost notes.
@@ -54,24 +32,6 @@ int KeepEachOnOneSystem(const std::vector<std::shared_ptr<Beam>>& beams, const L
 }
 
 }  // namespace
-
-bool KeepOnOneSystem(Beam& beam, const Layout& layout) {
-  const auto notes = LiveNotesOf(beam);
-  const auto last =
-      std::ranges::max_element(notes, {}, [](const auto& note) { return note->GetTick(); });
-  if (last == notes.end()) return false;
-  const auto system = layout.GetRulerFromTick((*last)->GetTick());
-  if (!system) return false;
-  std::vector<std::shared_ptr<Note>> leaving;
-  for (const auto& note : notes) {
-    const auto own = layout.GetRulerFromTick(note->GetTick());
-    if (!own || own == system || note->GetBeam().get() != &beam) continue;
-    note->LeaveBeam();
-    leaving.push_back(note);
-  }
-  BeamBySystem(leaving, layout);
-  return !leaving.empty();
-}
 
 int KeepAllOnOneSystem(ISong& song, const Layout& layout) {
   return layout.HasRulers() ? KeepEachOnOneSystem(BeamsOf(song), layout) : 0;

@@ -23,7 +23,8 @@
 #include "qvcore/layout/adjustedposition.h"
 #include "qvcore/layout/rulemark.h"
 #include "qvcore/layout/ruler.h"
-#include "qvcore/layout/stavepitch.h"
+#include "qvcore/model/ipagemeasure.h"
+#include "qvcore/model/stavepitch.h"
 #include "qvcore/records/outputdevicetype.h"
 
 namespace qv {
@@ -34,7 +35,7 @@ class IPageSize;
 class IQVContext;
 class Stave;
 
-class Layout {
+class Layout final : public IPageMeasure {
  public:
   // The size of a stave title in page units.
   using TitleMeasureFn = std::function<geom::Size<int>(const std::string& text)>;
@@ -62,11 +63,12 @@ class Layout {
   void Clear();
   [[nodiscard]] bool HasRulers() const { return count_ != 0; }
   [[nodiscard]] const std::vector<std::shared_ptr<Ruler>>& GetRulers() const { return rulers_; }
-  [[nodiscard]] std::shared_ptr<Ruler> GetCurrentRuler() const { return current_; }
+  [[nodiscard]] std::shared_ptr<Ruler> GetCurrentRuler() const override { return current_; }
+  [[nodiscard]] const IRulerMeasure& MeasureOf(const Ruler& ruler) const override { return ruler; }
   // The first ruler with start <= tick < end; empty when none.
-  [[nodiscard]] std::shared_ptr<Ruler> GetRulerFromTick(Tick tick) const;
+  [[nodiscard]] std::shared_ptr<Ruler> GetRulerFromTick(Tick tick) const override;
   // -1 when no ruler holds the tick.
-  [[nodiscard]] int GetRulerTopFromTick(Tick tick) const;
+  [[nodiscard]] int GetRulerTopFromTick(Tick tick) const override;
   // -1 without rulers (or without a current ruler).
   [[nodiscard]] int GetCurrentRulerTop() const;
   [[nodiscard]] Tick GetCurrentRulerEndTick() const;
@@ -95,7 +97,7 @@ class Layout {
 
   // --- Horizontal
   // "expected ruler, but got nullptr" when no ruler holds the tick.
-  [[nodiscard]] Expected<int> GetXOfTick(Tick tick, RuleMarkType type, Snap snap) const;
+  [[nodiscard]] Expected<int> GetXOfTick(Tick tick, RuleMarkType type, Snap snap) const override;
 
   // --- Staves of the current ruler
   // The song's staves numbered within the ruler's first to last stave (a missing end counts
@@ -104,15 +106,15 @@ class Layout {
   // From the stave after the given one (the first when it is empty or not in the song), the
   // first in the current ruler's range that is shown on the device.
   [[nodiscard]] std::shared_ptr<Stave> GetNextStaveInRuler(
-      graphics::OutputDeviceType device, const std::shared_ptr<const Stave>& stave) const;
+      graphics::OutputDeviceType device, const std::shared_ptr<const Stave>& stave) const override;
   // The nearest earlier such stave; empty when the given one is not in the song.
   [[nodiscard]] std::shared_ptr<Stave> GetPreviousStaveInRuler(
       graphics::OutputDeviceType device, const std::shared_ptr<const Stave>& stave) const;
-  [[nodiscard]] bool HasPreviousStaveInRuler(graphics::OutputDeviceType device,
-                                             const std::shared_ptr<const Stave>& stave) const;
+  [[nodiscard]] bool HasPreviousStaveInRuler(
+      graphics::OutputDeviceType device, const std::shared_ptr<const Stave>& stave) const override;
   // The distance between the top lines of the stave and the previous one; 0 without one.
-  [[nodiscard]] int GetDistanceFromPreviousStave(graphics::OutputDeviceType device,
-                                                 const std::shared_ptr<const Stave>& stave) const;
+  [[nodiscard]] int GetDistanceFromPreviousStave(
+      graphics::OutputDeviceType device, const std::shared_ptr<const Stave>& stave) const override;
 
   // --- Positions
   // Where an object at the tick and pitch on the stave is drawn; pitch -1 gives the stave's
@@ -121,7 +123,7 @@ class Layout {
                                                         Tick tick, int pitch,
                                                         const std::shared_ptr<const Stave>& stave,
                                                         RuleMarkType type,
-                                                        bool useClefAtTick) const;
+                                                        bool useClefAtTick) const override;
   // The stave (and its ruler) under y, preferring the hint and the current ruler.
   [[nodiscard]] StaveAndRuler FindStaveAndRulerAtY(graphics::OutputDeviceType device,
                                                    const std::shared_ptr<Stave>& hint, int y) const;
@@ -132,19 +134,21 @@ class Layout {
   [[nodiscard]] std::shared_ptr<Stave> NearestStaveToY(int y) const;
   // The stave under y and its stave position (35 on the middle line); {empty, 0} when none.
   [[nodiscard]] StavePitch GetStavePositionFromY(graphics::OutputDeviceType device,
-                                                 const std::shared_ptr<Stave>& hint, int y) const;
+                                                 const std::shared_ptr<Stave>& hint,
+                                                 int y) const override;
   // The inverse in the given ruler; 0 when the stave no longer exists.
-  [[nodiscard]] int GetYFromStavePosition(const Ruler& ruler, const StavePitch& position) const;
+  [[nodiscard]] int GetYFromStavePosition(const Ruler& ruler,
+                                          const StavePitch& position) const override;
   // The stave under y in the current ruler and the note pitch there under the clef kind at
   // the tick (or the default clef); {empty, 0} when none.
   [[nodiscard]] StavePitch GetPitchFromY(const std::shared_ptr<Stave>& hint, int clefKind, int y,
-                                         Tick tick) const;
+                                         Tick tick) const override;
   [[nodiscard]] StavePitch GetPitchFromYDefaultClef(const std::shared_ptr<Stave>& hint,
-                                                    int y) const;
+                                                    int y) const override;
   // The y of a note pitch on the stave in the current ruler; 0 without a current ruler or a
   // stave, or when the stave's song is gone.
-  [[nodiscard]] int GetYFromPitch(const StavePitch& pitch, int clefKind, Tick tick) const;
-  [[nodiscard]] int GetYFromPitchDefaultClef(const StavePitch& pitch) const;
+  [[nodiscard]] int GetYFromPitch(const StavePitch& pitch, int clefKind, Tick tick) const override;
+  [[nodiscard]] int GetYFromPitchDefaultClef(const StavePitch& pitch) const override;
 
   // Snaps a mouse point for the tools: to the nearest allowed mark (snap on) or clamped into
   // the ruler (snap off), and to the nearest stave line or space.

@@ -7,10 +7,10 @@
 
 #include "common/log.h"
 #include "qvcore/layout/layout.h"
-#include "qvcore/layout/stavegeometry.h"
 #include "qvcore/model/isong.h"
 #include "qvcore/model/songlock.h"
 #include "qvcore/model/stave.h"
+#include "qvcore/model/stavegeometry.h"
 #include "qvcore/model/stavelistutils.h"
 #include "qvcore/notes/keysigutils.h"
 #include "qvcore/notes/stavemiddlec.h"

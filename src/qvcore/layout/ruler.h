@@ -15,6 +15,7 @@
 #include "qvcore/foundation/error.h"
 #include "qvcore/foundation/types.h"
 #include "qvcore/layout/rulemark.h"
+#include "qvcore/model/irulermeasure.h"
 #include "qvcore/records/outputdevicetype.h"
 
 namespace qv {
@@ -24,13 +25,7 @@ class IQVContext;
 class ISong;
 class Stave;
 
-// A pitch read back from a y: the diatonic step (35 = middle C) that the y shows on the stave.
-struct ConfusedPitch {
-  int step = 0;
-  bool operator==(const ConfusedPitch&) const = default;
-};
-
-class Ruler : public std::enable_shared_from_this<Ruler> {
+class Ruler final : public std::enable_shared_from_this<Ruler>, public IRulerMeasure {
   struct Passkey {};
 
  public:
@@ -61,31 +56,31 @@ class Ruler : public std::enable_shared_from_this<Ruler> {
   [[nodiscard]] const std::vector<RuleMark>& GetMarks() const { return marks_; }
 
   // --- Band and range
-  [[nodiscard]] Tick GetStartTick() const { return startTick_; }
-  [[nodiscard]] Tick GetEndTick() const { return endTick_; }  // first tick not shown
+  [[nodiscard]] Tick GetStartTick() const override { return startTick_; }
+  [[nodiscard]] Tick GetEndTick() const override { return endTick_; }  // first tick not shown
   void SetStartTick(Tick tick) { startTick_ = tick; }
   void SetEndTick(Tick tick) { endTick_ = tick; }
-  [[nodiscard]] int GetTop() const { return top_; }
+  [[nodiscard]] int GetTop() const override { return top_; }
   [[nodiscard]] int GetBottom() const { return bottom_; }
   // Empty when the stave no longer exists.
-  [[nodiscard]] std::shared_ptr<Stave> GetFirstStave() const { return firstStave_.lock(); }
-  [[nodiscard]] std::shared_ptr<Stave> GetLastStave() const { return lastStave_.lock(); }
+  [[nodiscard]] std::shared_ptr<Stave> GetFirstStave() const override { return firstStave_.lock(); }
+  [[nodiscard]] std::shared_ptr<Stave> GetLastStave() const override { return lastStave_.lock(); }
   // The song's staves whose numbers lie between the first and last stave's (a missing end
   // stave counts as 0), in song order; empty when the song is gone.
-  [[nodiscard]] std::vector<std::shared_ptr<Stave>> GetStaves() const;
+  [[nodiscard]] std::vector<std::shared_ptr<Stave>> GetStaves() const override;
   [[nodiscard]] bool ContainsY(int y) const { return top_ <= y && y <= bottom_; }
   // False for an empty pointer or when either end stave no longer exists.
-  [[nodiscard]] bool ContainsStave(const std::shared_ptr<const Stave>& stave) const;
+  [[nodiscard]] bool ContainsStave(const std::shared_ptr<const Stave>& stave) const override;
 
   // --- Horizontal
   // A real kind: the first mark (in x order) of that kind at the tick, else "could not find
   // ruleMark". AnyFirst / AnyLast: the leftmost / rightmost mark at the tick, or the x
   // interpolated between the marks around it; "lowRuleMark not valid" outside the marks.
   // The snap mode does not change the result.
-  [[nodiscard]] Expected<int> GetXOfTick(Tick tick, RuleMarkType type, Snap snap) const;
+  [[nodiscard]] Expected<int> GetXOfTick(Tick tick, RuleMarkType type, Snap snap) const override;
   // The x of the start / end tick (AnyFirst); 0, after logging, when it has no x.
-  [[nodiscard]] int GetLeftXPos() const;
-  [[nodiscard]] int GetRightXPos() const;
+  [[nodiscard]] int GetLeftXPos() const override;
+  [[nodiscard]] int GetRightXPos() const override;
   // -1 without marks; never this ruler's end tick.
   [[nodiscard]] Tick GetTickOfX(int x, Snap snap) const;
   // The mark of an allowed kind nearest to x (the right one on a tie).
@@ -102,16 +97,17 @@ class Ruler : public std::enable_shared_from_this<Ruler> {
   [[nodiscard]] Expected<int> GetYOffsetFromPitchOnStave(const std::shared_ptr<const Stave>& stave,
                                                          int pitch, Tick tick) const;
   // -1 when the ruler does not hold the stave; the stave's default clef.
-  [[nodiscard]] int GetYOfPitchOnStave(const std::shared_ptr<const Stave>& stave, int pitch) const;
+  [[nodiscard]] int GetYOfPitchOnStave(const std::shared_ptr<const Stave>& stave,
+                                       int pitch) const override;
   // -1 when the ruler does not hold the stave or the clef look-up fails.
   [[nodiscard]] int GetYOfPitchOnStaveAtTick(const std::shared_ptr<const Stave>& stave, int pitch,
                                              Tick tick) const;
   // The pitch a y shows under the stave's clef at tick 0; at least 5.
   [[nodiscard]] Expected<ConfusedPitch> GetPitchFromYPosOnStave(
-      const std::shared_ptr<const Stave>& stave, int y) const;
+      const std::shared_ptr<const Stave>& stave, int y) const override;
   // The pitch at the tick as it reads under the stave's initial clef.
   [[nodiscard]] Expected<ConfusedPitch> GetConfusedPitchAtTick(
-      const std::shared_ptr<const Stave>& stave, Tick tick, int pitch) const;
+      const std::shared_ptr<const Stave>& stave, Tick tick, int pitch) const override;
 
   [[nodiscard]] IQVContext* GetContext() const { return context_; }
   [[nodiscard]] INotifier* GetNotifier() const { return notifier_; }

@@ -62,15 +62,6 @@ class Stave : public MusicObjectImpl {
   [[nodiscard]] std::vector<std::shared_ptr<IDisplayable>> CreateDisplayObjects(
       graphics::OutputDeviceType device) override;
   void ReDisplay() override;
-  // The piece of the stave that the display object's kind names (lines, title, short title,
-  // brace, bar line or bar number), from the context's settings and the display object's
-  // system; on a device context through a canvas over it.
-  void Draw(gdi::DeviceContext& dc, geom::Point<int> at,
-            const std::shared_ptr<IDisplayable>& display, Tick tick) const override;
-  void Draw(graphics::IRenderer& renderer, const geom::Point<int>& at, Tick tick) const override;
-  // Kind 0: the page window's horizontal guide line at the drag's y; nothing else.
-  void Drag(gdi::DeviceContext& dc, bool flag, const CursorPos& position,
-            DisplayObjectType kind) const override;
 
   // Setters record undo and announce the change when the value differs.
   void SetStaveNumber(std::int32_t number);

@@ -22,7 +22,7 @@ enum class OutputDeviceType : std::int32_t;
 
 namespace qv {
 
-class Ruler;
+class IRulerMeasure;
 
 class Beam : public IBeam {
  public:
@@ -167,8 +167,8 @@ class Beam : public IBeam {
   [[nodiscard]] int BeamExtension() const;
   void PlaceFlat(int level);
   // One step away from a note closer than `extension` steps; true when an end moved.
-  bool PushClearOf(graphics::OutputDeviceType device, const Ruler& ruler, const ITieable& note,
-                   int extension);
+  bool PushClearOf(graphics::OutputDeviceType device, const IRulerMeasure& ruler,
+                   const ITieable& note, int extension);
 
   NoteList notes_;
   int orientation_;

@@ -11,8 +11,7 @@
 #include "qvcore/foundation/controlflags.h"
 #include "qvcore/foundation/cursorpos.h"
 #include "qvcore/foundation/resourcestrings.h"
-#include "qvcore/layout/layout.h"
-#include "qvcore/layout/ruler.h"
+#include "qvcore/model/ipagemeasure.h"
 #include "qvcore/model/isong.h"
 #include "qvcore/model/pagedetails.h"
 #include "qvcore/model/songlock.h"
@@ -70,7 +69,7 @@ std::vector<std::shared_ptr<IDisplayable>> Beam::CreateDisplayObjects(
   const int top = orientation_ == kUp ? std::min(left.y, right.y) : *boundY;
   const int bottom = orientation_ == kUp ? *boundY : std::max(left.y, right.y);
   const int gap = context.GetLineGap();
-  const auto ruler = context.GetLayout().GetRulerFromTick(t1);
+  const auto ruler = context.GetPageMeasure().GetRulerFromTick(t1);
   const auto self = std::static_pointer_cast<MusicObjectImpl>(shared_from_this());
   std::vector<std::shared_ptr<IDisplayable>> made{
       MakeDisplayObject({(left.x + right.x) / 2 + dx, (left.y + right.y) / 2},
@@ -124,18 +123,19 @@ void Beam::FinishDrag(graphics::OutputDeviceType device, geom::Point<int> down, 
     SetLeftPitch(leftPitch_ - steps);
     SetRightPitch(rightPitch_ - steps);
   }
-  const auto ruler = context.GetLayout().GetRulerFromTick(first->GetTick());
+  const IPageMeasure& page = context.GetPageMeasure();
+  const auto ruler = page.GetRulerFromTick(first->GetTick());
   if (!ruler) return;
   for (const auto& note : LiveNotes()) {
-    while (PushClearOf(device, *ruler, *note, extension)) {
+    while (PushClearOf(device, page.MeasureOf(*ruler), *note, extension)) {
     }
   }
   AnnounceAttachedChanged(this);
   AnnounceChanged();
 }
 
-bool Beam::PushClearOf(graphics::OutputDeviceType device, const Ruler& ruler, const ITieable& note,
-                       int extension) {
+bool Beam::PushClearOf(graphics::OutputDeviceType device, const IRulerMeasure& ruler,
+                       const ITieable& note, int extension) {
   const auto stave = note.GetStave();
   const auto shown = ruler.GetConfusedPitchAtTick(stave, note.GetTick(), note.GetPitch());
   const auto beamY = GetBeamYAtTick(device, note.GetTick());
@@ -158,7 +158,7 @@ bool Beam::PushClearOf(graphics::OutputDeviceType device, const Ruler& ruler, co
   bool moveRight = true;
   if (left.x != right.x && e.first && e.last) {
     const Tick tick = std::clamp(note.GetTick(), e.first->GetTick(), e.last->GetTick());
-    const auto x = GetContext()->GetLayout().GetXOfTick(tick, RuleMarkType::AnyLast, Snap::On);
+    const auto x = GetContext()->GetPageMeasure().GetXOfTick(tick, RuleMarkType::AnyLast, Snap::On);
     if (x) {
       const int at = std::clamp(*x, left.x, right.x);
       const int quarter = (right.x - left.x) / 4;

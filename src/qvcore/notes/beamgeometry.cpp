@@ -5,9 +5,9 @@
 
 #include "common/log.h"
 #include "qvcore/foundation/rounding.h"
-#include "qvcore/layout/layout.h"
-#include "qvcore/layout/rulemark.h"
+#include "qvcore/model/ipagemeasure.h"
 #include "qvcore/model/isong.h"
+#include "qvcore/model/rulemarktype.h"
 #include "qvcore/model/songlock.h"
 #include "qvcore/model/stave.h"
 #include "qvcore/notes/beam.h"
@@ -28,7 +28,7 @@ Expected<int> Beam::FindYPos(graphics::OutputDeviceType /*device*/,
                              const std::shared_ptr<Stave>& stave, Tick tick, int pitch) const {
   const auto song = stave ? stave->GetSongLink().lock() : nullptr;
   if (!song) return std::unexpected(Error::Make(std::string(kUnableToLockSong)));
-  const int top = GetContext()->GetLayout().GetRulerTopFromTick(tick);
+  const int top = GetContext()->GetPageMeasure().GetRulerTopFromTick(tick);
   const auto clef = bl::KeySigUtils::ClefForTick(song->GetKeySigList(), tick, stave.get());
   if (!clef) return std::unexpected(clef.error());
   const int middleC = MidCOffsetOn(*stave, (*clef)->GetClefType(), tick);
@@ -62,7 +62,8 @@ Expected<int> Beam::GetBeamYAtTick(graphics::OutputDeviceType device, Tick tick)
   }
   const Tick clamped = std::clamp(tick, extremes.first->GetTick(),
                                   std::max(extremes.first->GetTick(), extremes.last->GetTick()));
-  const auto x = GetContext()->GetLayout().GetXOfTick(clamped, RuleMarkType::AnyLast, Snap::On);
+  const auto x =
+      GetContext()->GetPageMeasure().GetXOfTick(clamped, RuleMarkType::AnyLast, Snap::On);
   if (!x) return std::unexpected(x.error());
   const int low = std::min(left.x, right.x);
   const int high = std::max(left.x, right.x);

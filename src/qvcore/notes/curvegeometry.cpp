@@ -10,8 +10,7 @@
 #include "qvcore/foundation/cursorpos.h"
 #include "qvcore/foundation/iconfig.h"
 #include "qvcore/foundation/rounding.h"
-#include "qvcore/layout/layout.h"
-#include "qvcore/layout/ruler.h"
+#include "qvcore/model/ipagemeasure.h"
 #include "qvcore/model/ipagesize.h"
 #include "qvcore/model/pagedetails.h"
 #include "qvcore/model/stave.h"
@@ -44,7 +43,7 @@ Rect CurveBox(Point from, Point to, int height, int gap) {
 
 // The x where the end's system begins: one line gap left of its first tick, clear of the
 // opening clef or key signature, which end a gap and a half before it.
-Expected<int> SecondSystemStart(IQVContext& context, const Ruler& ruler) {
+Expected<int> SecondSystemStart(IQVContext& context, const IRulerMeasure& ruler) {
   const auto x = ruler.GetXOfTick(ruler.GetStartTick(), RuleMarkType::AnyLast,
                                   context.GetSnap() == 1 ? Snap::On : Snap::Off);
   if (!x) return x;
@@ -119,7 +118,7 @@ std::vector<std::shared_ptr<IDisplayable>> TieImpl<Interface>::CreateDisplayObje
   const auto to = GetTieTo();
   if (!from || !to) return {};
   IQVContext& context = *this->GetContext();
-  Layout& layout = context.GetLayout();
+  const IPageMeasure& layout = context.GetPageMeasure();
   // An end stored before the start is drawn as the start: s, t1 and the start's handle kind
   // belong to the earlier end. Each handle keeps its own kind, so dragging it reshapes the
   // values of that end.
@@ -127,7 +126,9 @@ std::vector<std::shared_ptr<IDisplayable>> TieImpl<Interface>::CreateDisplayObje
   const auto& earlier = reversed ? to : from;
   const auto stave = earlier->GetStave();
   const auto current = layout.GetCurrentRuler();
-  if (!stave || !current || !current->ContainsStave(stave) || !stave->IsShownOn(device)) return {};
+  if (!stave || !current || !layout.MeasureOf(*current).ContainsStave(stave) ||
+      !stave->IsShownOn(device))
+    return {};
   const Tick t1 = std::min(from->GetTick(), to->GetTick());
   const Tick t2 = std::max(from->GetTick(), to->GetTick());
   const PageRange page = context.GetPageDetails().GetPage(context.GetCurrentPage());
@@ -184,7 +185,7 @@ std::vector<std::shared_ptr<IDisplayable>> TieImpl<Interface>::CreateDisplayObje
     }
   }
   if (const auto& second = secondRuler) {
-    const auto x0 = SecondSystemStart(context, *second);
+    const auto x0 = SecondSystemStart(context, layout.MeasureOf(*second));
     if (!x0) {
       QV_LOG_ERROR("{}", x0.error());
       return {};
@@ -221,7 +222,7 @@ typename TieImpl<Interface>::CurvePoints TieImpl<Interface>::Tweak(
     QV_LOG_ERROR("a curve without both ends cannot be reshaped");
     return {};
   }
-  Layout& layout = context.GetLayout();
+  const IPageMeasure& layout = context.GetPageMeasure();
   const bool oneSystem =
       layout.GetRulerTopFromTick(from->GetTick()) == layout.GetRulerTopFromTick(to->GetTick());
   const int right = PrintableRight(context);
@@ -269,7 +270,7 @@ typename TieImpl<Interface>::CurvePoints TieImpl<Interface>::Tweak(
       s->y = e->y;
       middleY();
       if (const auto second = layout.GetRulerFromTick(to->GetTick())) {
-        const auto x0 = SecondSystemStart(context, *second);
+        const auto x0 = SecondSystemStart(context, layout.MeasureOf(*second));
         if (!x0) {
           QV_LOG_ERROR("{}", x0.error());
           return {};

@@ -10,8 +10,8 @@
 #include "qvcore/foundation/objectcodes.h"
 #include "qvcore/foundation/poolallocator.h"
 #include "qvcore/foundation/stringutils.h"
-#include "qvcore/layout/layout.h"
 #include "qvcore/model/ibeam.h"
+#include "qvcore/model/ipagemeasure.h"
 #include "qvcore/model/iselectlist.h"
 #include "qvcore/model/isong.h"
 #include "qvcore/model/itie.h"
@@ -164,7 +164,7 @@ int Note::GetMidiPitch() const {
 }
 
 Expected<int> Note::GetY(graphics::OutputDeviceType device) const {
-  const auto position = GetContext()->GetLayout().CalcPosition(
+  const auto position = GetContext()->GetPageMeasure().CalcPosition(
       device, GetTick(), GetPitch(), GetStave(), RuleMarkType::AnyLast, true);
   if (!position) return std::unexpected(position.error());
   return position->y;

@@ -12,8 +12,7 @@
 #include "common/log.h"
 #include "qvcore/display/displayobjectfactory.h"
 #include "qvcore/foundation/controlflags.h"
-#include "qvcore/layout/layout.h"
-#include "qvcore/layout/ruler.h"
+#include "qvcore/model/ipagemeasure.h"
 #include "qvcore/model/isong.h"
 #include "qvcore/model/songlock.h"
 #include "qvcore/model/stave.h"
@@ -271,7 +270,7 @@ std::vector<Note::InkBox> Note::GetInkBoxes() const {
 std::vector<std::shared_ptr<IDisplayable>> Note::CreateDisplayObjects(
     graphics::OutputDeviceType device) {
   IQVContext& context = *GetContext();
-  const auto ruler = context.GetLayout().GetRulerFromTick(GetTick());
+  const auto ruler = context.GetPageMeasure().GetRulerFromTick(GetTick());
   if (!ruler) return {};
   const auto song = LockSong(kLockSongFailed);
   if (!song) return {};
@@ -303,7 +302,7 @@ std::vector<std::shared_ptr<IDisplayable>> Note::CreateDisplayObjects(
   const int xh = *x + HeadShiftInChord(G, HW);
   const int hw = HeadPartHalf(headType_, value.noteType, G);
   const auto stave = GetStave();
-  const int top = context.GetLayout().GetRulerTopFromTick(GetTick()) +
+  const int top = context.GetPageMeasure().GetRulerTopFromTick(GetTick()) +
                   (stave ? g * stave->GetSpaceAbove() + stave->GetScreenOffset() : 0);
   const int bottom = top + 4 * g;
 

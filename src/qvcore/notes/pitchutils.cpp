@@ -4,7 +4,7 @@
 
 #include "common/log.h"
 #include "qvcore/foundation/objectcodes.h"
-#include "qvcore/layout/layout.h"
+#include "qvcore/model/ipagemeasure.h"
 #include "qvcore/model/musicobjectimpl.h"
 #include "qvcore/notes/keysigutils.h"
 
@@ -167,15 +167,15 @@ std::int32_t PitchUtils::NoteLetterIndex(std::string_view letter) {
   return static_cast<std::int32_t>(found - NoteLetters.begin());
 }
 
-StavePitch PitchUtils::GetStaveAndPitchFromY(const Layout& layout,
+StavePitch PitchUtils::GetStaveAndPitchFromY(const IPageMeasure& layout,
                                              graphics::OutputDeviceType device,
                                              const std::shared_ptr<Stave>& hint, int y) {
   return layout.GetStavePositionFromY(device, hint, y);
 }
 
 std::pair<std::shared_ptr<Stave>, int> PitchUtils::GetStaveAndPitchFromYForType(
-    const Layout& layout, graphics::OutputDeviceType device, const std::shared_ptr<Stave>& hint,
-    int y, Tick tick, int positioningType, int clefKind) {
+    const IPageMeasure& layout, graphics::OutputDeviceType device,
+    const std::shared_ptr<Stave>& hint, int y, Tick tick, int positioningType, int clefKind) {
   StavePitch found;
   if (positioningType == pitchreference::kDisplayPosition) {
     found = layout.GetStavePositionFromY(device, hint, y);
@@ -187,14 +187,14 @@ std::pair<std::shared_ptr<Stave>, int> PitchUtils::GetStaveAndPitchFromYForType(
   return {found.stave.lock(), found.pitch};
 }
 
-int PitchUtils::GetYFromStaveAndPitchForType(const Layout& layout, const Ruler& ruler,
+int PitchUtils::GetYFromStaveAndPitchForType(const IPageMeasure& layout, const Ruler& ruler,
                                              int positioningType, const StavePitch& position,
                                              int offset) {
-  if (positioningType == pitchreference::kEvent) return ruler.GetTop() + offset;
+  if (positioningType == pitchreference::kEvent) return layout.MeasureOf(ruler).GetTop() + offset;
   return layout.GetYFromStavePosition(ruler, position);
 }
 
-int PitchUtils::GetYForType(const Layout& layout, const Ruler& ruler, int positioningType,
+int PitchUtils::GetYForType(const IPageMeasure& layout, const Ruler& ruler, int positioningType,
                             const StavePitch& pitch, Tick tick, int clefKind) {
   if (positioningType == pitchreference::kDisplayPosition) {
     return layout.GetYFromStavePosition(ruler, pitch);

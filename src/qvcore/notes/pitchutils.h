@@ -18,7 +18,7 @@
 
 namespace qv {
 
-class Layout;
+class IPageMeasure;
 class Ruler;
 class Stave;
 struct StavePitch;
@@ -87,21 +87,21 @@ class PitchUtils {
   // reference kind). clefKind is the kind of the clef in force at the object's tick on its
   // stave.
   // The stave under y and the stave position there (35 on the middle line), whatever the type.
-  [[nodiscard]] static StavePitch GetStaveAndPitchFromY(const Layout& layout,
+  [[nodiscard]] static StavePitch GetStaveAndPitchFromY(const IPageMeasure& layout,
                                                         graphics::OutputDeviceType device,
                                                         const std::shared_ptr<Stave>& hint, int y);
   // Type 2 reads a stave position, type 1 a pitch under the default clef, any other type a
   // pitch under the clef kind at the tick. The stave is empty when none is found or it is gone.
   [[nodiscard]] static std::pair<std::shared_ptr<Stave>, int> GetStaveAndPitchFromYForType(
-      const Layout& layout, graphics::OutputDeviceType device, const std::shared_ptr<Stave>& hint,
-      int y, Tick tick, int positioningType, int clefKind);
+      const IPageMeasure& layout, graphics::OutputDeviceType device,
+      const std::shared_ptr<Stave>& hint, int y, Tick tick, int positioningType, int clefKind);
   // Type 4 is placed by an offset from the ruler's top; every other type by stave position.
-  [[nodiscard]] static int GetYFromStaveAndPitchForType(const Layout& layout, const Ruler& ruler,
-                                                        int positioningType,
+  [[nodiscard]] static int GetYFromStaveAndPitchForType(const IPageMeasure& layout,
+                                                        const Ruler& ruler, int positioningType,
                                                         const StavePitch& position, int offset);
   // Type 2 by stave position, type 1 under the default clef, any other type under the clef
   // kind at the tick.
-  [[nodiscard]] static int GetYForType(const Layout& layout, const Ruler& ruler,
+  [[nodiscard]] static int GetYForType(const IPageMeasure& layout, const Ruler& ruler,
                                        int positioningType, const StavePitch& pitch, Tick tick,
                                        int clefKind);
 };

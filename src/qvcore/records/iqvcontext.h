@@ -43,8 +43,10 @@ class IFont;
 class IMusicTool;
 class INotifier;
 class IObjectEditors;
+class IPageMeasure;
 class IPageSize;
 class IPageWindow;
+class IPitchMeasure;
 class IQVBaseWindow;
 class ISong;
 class IUndoManager;
@@ -141,6 +143,10 @@ class IQVContext {
   [[nodiscard]] virtual int GetHeadWidth() const = 0;
   virtual void SetHeadWidth(int width) = 0;
   [[nodiscard]] virtual Layout& GetLayout() = 0;
+  // The layout, as the music objects ask it for the places of their ticks and pitches.
+  [[nodiscard]] virtual const IPageMeasure& GetPageMeasure() = 0;
+  // What the objects' written pitches sound and where a click on a stave places them.
+  [[nodiscard]] virtual const IPitchMeasure& GetPitchMeasure() const = 0;
   // 0 above, 1 below, 2 left, 3 disabled.
   [[nodiscard]] virtual int GetTitlePosition() const = 0;
   [[nodiscard]] virtual bool GetRepeatStaveTitles() const = 0;

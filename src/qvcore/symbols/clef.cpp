@@ -9,7 +9,7 @@
 #include "common/log.h"
 #include "qvcore/foundation/cursorpos.h"
 #include "qvcore/foundation/objectcodes.h"
-#include "qvcore/layout/layout.h"
+#include "qvcore/model/ipagemeasure.h"
 #include "qvcore/model/isong.h"
 #include "qvcore/model/songlock.h"
 #include "qvcore/model/stave.h"
@@ -143,9 +143,9 @@ Expected<int> Clef::GetY(graphics::OutputDeviceType device) const {
 
 std::vector<std::shared_ptr<IDisplayable>> Clef::CreateDisplayObjects(
     graphics::OutputDeviceType device) {
-  return symboldrawing::SingleDisplayObject(GetX(), GetY(device), GetExtents(), shared_from_this(),
-                                            DisplayObjectType::Clef,
-                                            GetContext()->GetLayout().GetRulerFromTick(GetTick()));
+  return symboldrawing::SingleDisplayObject(
+      GetX(), GetY(device), GetExtents(), shared_from_this(), DisplayObjectType::Clef,
+      GetContext()->GetPageMeasure().GetRulerFromTick(GetTick()));
 }
 
 void Clef::Start() {

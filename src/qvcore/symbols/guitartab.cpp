@@ -9,10 +9,10 @@
 #include "qvcore/foundation/fontutils.h"
 #include "qvcore/foundation/objectcodes.h"
 #include "qvcore/foundation/stringutils.h"
-#include "qvcore/layout/layout.h"
-#include "qvcore/layout/stavegeometry.h"
+#include "qvcore/model/ipagemeasure.h"
 #include "qvcore/model/isong.h"
 #include "qvcore/model/songlock.h"
+#include "qvcore/model/stavegeometry.h"
 #include "qvcore/records/iobjecteditors.h"
 #include "qvcore/records/iqvcontext.h"
 #include "qvcore/symbols/guitartabdefinition.h"
@@ -123,7 +123,7 @@ std::vector<std::shared_ptr<IDisplayable>> GuitarTab::CreateDisplayObjects(
   const auto y = GetY(device);
   if (!symboldrawing::PositionIsValid(x, y)) return {};
   const geom::Point<int> at{*x, *y};
-  const auto ruler = GetContext()->GetLayout().GetRulerFromTick(GetTick());
+  const auto ruler = GetContext()->GetPageMeasure().GetRulerFromTick(GetTick());
   return {MakeDisplayObject(at, symboldrawing::Offset(GetExtents(), at), shared_from_this(),
                             DisplayObjectType::GuitarTab, ruler, kNoTick),
           MakeDisplayObject(at, symboldrawing::Offset(GetNameExtents(), at), shared_from_this(),

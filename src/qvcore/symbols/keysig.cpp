@@ -9,8 +9,7 @@
 #include "qvcore/foundation/cursorpos.h"
 #include "qvcore/foundation/objectcodes.h"
 #include "qvcore/foundation/stringutils.h"
-#include "qvcore/layout/layout.h"
-#include "qvcore/layout/ruler.h"
+#include "qvcore/model/ipagemeasure.h"
 #include "qvcore/model/isong.h"
 #include "qvcore/model/songlock.h"
 #include "qvcore/model/stave.h"
@@ -287,9 +286,9 @@ Expected<int> KeySig::GetY(graphics::OutputDeviceType device) const {
 
 std::vector<std::shared_ptr<IDisplayable>> KeySig::CreateDisplayObjects(
     graphics::OutputDeviceType device) {
-  return symboldrawing::SingleDisplayObject(GetX(), GetY(device), GetExtents(), shared_from_this(),
-                                            DisplayObjectType::KeySig,
-                                            GetContext()->GetLayout().GetRulerFromTick(GetTick()));
+  return symboldrawing::SingleDisplayObject(
+      GetX(), GetY(device), GetExtents(), shared_from_this(), DisplayObjectType::KeySig,
+      GetContext()->GetPageMeasure().GetRulerFromTick(GetTick()));
 }
 
 void KeySig::DragFeedback(gdi::DeviceContext& dc, const CursorPos& position) const {
@@ -297,7 +296,8 @@ void KeySig::DragFeedback(gdi::DeviceContext& dc, const CursorPos& position) con
   const auto stave = location.stave.lock();
   if (!location.isValid || !location.ruler || !stave) return;
   const int y =
-      symboldrawing::MiddleLineInRuler(*location.ruler, *stave, GetContext()->GetLineGap());
+      symboldrawing::MiddleLineInRuler(GetContext()->GetPageMeasure().MeasureOf(*location.ruler),
+                                       *stave, GetContext()->GetLineGap());
   symboldrawing::DrawDragOutline(dc, *GetContext(),
                                  symboldrawing::Offset(GetExtents(), {position.pt.x, y}));
 }

@@ -5,7 +5,7 @@
 #include "common/log.h"
 #include "qvcore/foundation/cursorpos.h"
 #include "qvcore/foundation/objectcodes.h"
-#include "qvcore/layout/layout.h"
+#include "qvcore/model/ipagemeasure.h"
 #include "qvcore/model/isong.h"
 #include "qvcore/model/songlock.h"
 #include "qvcore/notes/keysigutils.h"
@@ -55,9 +55,9 @@ Expected<int> Lyric::GetY(graphics::OutputDeviceType device) const {
 
 std::vector<std::shared_ptr<IDisplayable>> Lyric::CreateDisplayObjects(
     graphics::OutputDeviceType device) {
-  return symboldrawing::SingleDisplayObject(GetX(), GetY(device), GetExtents(), shared_from_this(),
-                                            DisplayObjectType::Lyric,
-                                            GetContext()->GetLayout().GetRulerFromTick(GetTick()));
+  return symboldrawing::SingleDisplayObject(
+      GetX(), GetY(device), GetExtents(), shared_from_this(), DisplayObjectType::Lyric,
+      GetContext()->GetPageMeasure().GetRulerFromTick(GetTick()));
 }
 
 void Lyric::Draw(gdi::DeviceContext& dc, geom::Point<int> at,
@@ -105,8 +105,8 @@ void Lyric::Finish(const CursorPos& position) {
     return;
   }
   const auto [found, pitch] = PitchUtils::GetStaveAndPitchFromYForType(
-      GetContext()->GetLayout(), graphics::OutputDeviceType::Display, stave, position.mousePt.y,
-      tick, GetPitchReference(), (*clef)->GetClefType());
+      GetContext()->GetPageMeasure(), graphics::OutputDeviceType::Display, stave,
+      position.mousePt.y, tick, GetPitchReference(), (*clef)->GetClefType());
   SetPitch(pitch);
   SetStave(stave);
   AnnounceChanged();

@@ -3,8 +3,7 @@
 #include <algorithm>
 #include <limits>
 
-#include "qvcore/layout/layout.h"
-#include "qvcore/layout/ruler.h"
+#include "qvcore/model/ipagemeasure.h"
 #include "qvcore/model/isong.h"
 #include "qvcore/model/listutils.h"
 #include "qvcore/notes/note.h"
@@ -50,7 +49,7 @@ struct InkReach {
   }
 };
 
-InkReach ReachOnSystem(const ISong& song, const Ruler& ruler, const Stave* stave,
+InkReach ReachOnSystem(const ISong& song, const IRulerMeasure& ruler, const Stave* stave,
                        graphics::OutputDeviceType device, int gap) {
   InkReach reach;
   const OrderedObjectList& list = song.GetNoteList();
@@ -76,10 +75,11 @@ int LyricDepth::ShiftOf(const Lyric& lyric, graphics::OutputDeviceType device) {
   IQVContext& context = *lyric.GetContext();
   const auto song = lyric.GetSongLink().lock();
   const auto stave = lyric.GetStave();
-  const auto ruler = context.GetLayout().GetRulerFromTick(lyric.GetTick());
+  const IPageMeasure& page = context.GetPageMeasure();
+  const auto ruler = page.GetRulerFromTick(lyric.GetTick());
   if (!song || !stave || !ruler) return 0;
   const int gap = context.GetLineGap();
-  const InkReach reach = ReachOnSystem(*song, *ruler, stave.get(), device, gap);
+  const InkReach reach = ReachOnSystem(*song, page.MeasureOf(*ruler), stave.get(), device, gap);
   if (!reach.HasNotes()) return 0;
   const bool below = lyric.GetPitch() < kMiddleLine;
   const auto nearest = symboldrawing::YOfDisplayPitch(context, device, lyric.GetTick(), stave,

@@ -7,7 +7,7 @@
 #include "drawing/gdiwrappers.h"
 #include "qvcore/foundation/cursorpos.h"
 #include "qvcore/foundation/objectcodes.h"
-#include "qvcore/layout/layout.h"
+#include "qvcore/model/ipagemeasure.h"
 #include "qvcore/model/isong.h"
 #include "qvcore/model/songlock.h"
 #include "qvcore/records/iobjecteditors.h"
@@ -139,9 +139,9 @@ std::vector<std::shared_ptr<IDisplayable>> Ornament::CreateDisplayObjects(
     graphics::OutputDeviceType device) {
   auto x = GetX();
   if (x) *x += GetXAdjust();
-  return symboldrawing::SingleDisplayObject(x, GetY(device), GetExtents(), shared_from_this(),
-                                            DisplayObjectType::Ornament,
-                                            GetContext()->GetLayout().GetRulerFromTick(GetTick()));
+  return symboldrawing::SingleDisplayObject(
+      x, GetY(device), GetExtents(), shared_from_this(), DisplayObjectType::Ornament,
+      GetContext()->GetPageMeasure().GetRulerFromTick(GetTick()));
 }
 
 void Ornament::DragFeedback(gdi::DeviceContext& dc, const CursorPos& position) const {

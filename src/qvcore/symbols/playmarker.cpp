@@ -9,13 +9,12 @@
 #include "qvcore/display/displayobjectfactory.h"
 #include "qvcore/foundation/cursorpos.h"
 #include "qvcore/foundation/objectcodes.h"
-#include "qvcore/layout/layout.h"
-#include "qvcore/layout/ruler.h"
-#include "qvcore/layout/stavegeometry.h"
+#include "qvcore/model/ipagemeasure.h"
 #include "qvcore/model/isong.h"
 #include "qvcore/model/playmarkerset.h"
 #include "qvcore/model/songlock.h"
 #include "qvcore/model/stave.h"
+#include "qvcore/model/stavegeometry.h"
 #include "qvcore/records/iobjecteditors.h"
 #include "qvcore/records/iqvcontext.h"
 #include "qvcore/symbols/symboldrawing.h"
@@ -77,11 +76,12 @@ geom::Rect<int> PlayMarker::GetExtents() const {
 
 std::vector<std::shared_ptr<IDisplayable>> PlayMarker::CreateDisplayObjects(
     graphics::OutputDeviceType) {
-  const Layout& layout = GetContext()->GetLayout();
+  const IPageMeasure& layout = GetContext()->GetPageMeasure();
   const auto ruler = layout.GetRulerFromTick(GetTick());
   if (!ruler) return {};
-  auto x = ruler->GetXOfTick(GetTick(), RuleMarkType::Bar, Snap::Off);
-  if (!x) x = ruler->GetXOfTick(GetTick(), RuleMarkType::AnyLast, Snap::Off);
+  const IRulerMeasure& system = layout.MeasureOf(*ruler);
+  auto x = system.GetXOfTick(GetTick(), RuleMarkType::Bar, Snap::Off);
+  if (!x) x = system.GetXOfTick(GetTick(), RuleMarkType::AnyLast, Snap::Off);
   if (!x) {
     QV_LOG_ERROR("CreateDisplayObjects: {}", x.error());
     return {};
@@ -110,14 +110,14 @@ void PlayMarker::Draw(graphics::IRenderer& renderer, const geom::Point<int>& at,
 void PlayMarker::Drag(gdi::DeviceContext& dc, bool, const CursorPos& position,
                       DisplayObjectType) const {
   IQVContext& context = *GetContext();
-  const Layout& layout = context.GetLayout();
+  const IPageMeasure& layout = context.GetPageMeasure();
   const Tick tick = position.location.tick;
   const auto ruler = layout.GetRulerFromTick(tick);
   if (!ruler) return;
   const int gap = context.GetLineGap();
   const int rulerTop = layout.GetRulerTopFromTick(tick);
-  const auto first = ruler->GetFirstStave();
-  const auto last = ruler->GetLastStave();
+  const auto first = layout.MeasureOf(*ruler).GetFirstStave();
+  const auto last = layout.MeasureOf(*ruler).GetLastStave();
   const int top = rulerTop + (first ? first->GetScreenOffset() : 0);
   const int bottom = rulerTop + (last ? stavegeometry::BottomLine(*last, gap) : 0);
   const int x = position.pt.x;
@@ -136,18 +136,19 @@ void PlayMarker::EditObject(int /*command*/) { LButtonDblClk(); }
 
 void PlayMarker::Start() { pendingMove.Begin(); }
 
-Tick PlayMarker::TickInRange(const Ruler& ruler, int x, Tick tick) {
+Tick PlayMarker::TickInRange(const IRulerMeasure& ruler, int x, Tick tick) {
   return x < ruler.GetLeftXPos() || x > ruler.GetRightXPos() ? kNoTick : tick;
 }
 
 void PlayMarker::Finish(const CursorPos& position) {
   const auto song = LockSong(kLockSongFailed);
-  const auto ruler = GetContext()->GetLayout().GetRulerFromTick(position.location.tick);
+  const IPageMeasure& page = GetContext()->GetPageMeasure();
+  const auto ruler = page.GetRulerFromTick(position.location.tick);
   if (!song || !ruler) {
     pendingMove.Cancel();
     return;
   }
-  const Tick tick = TickInRange(*ruler, position.pt.x, position.location.tick);
+  const Tick tick = TickInRange(page.MeasureOf(*ruler), position.pt.x, position.location.tick);
   PlayMarkerSet& markers = song->GetPlayMarkers();
   if (markers.GetMarkerTick(charCode) == tick) {
     pendingMove.Cancel();
@@ -158,18 +159,21 @@ void PlayMarker::Finish(const CursorPos& position) {
 }
 
 void PlayMarker::Incorporate(std::shared_ptr<Stave>, Tick tick, int) {
-  const auto ruler = GetContext()->GetLayout().GetRulerFromTick(tick);
+  const IPageMeasure& page = GetContext()->GetPageMeasure();
+  const auto ruler = page.GetRulerFromTick(tick);
   if (!ruler) return;
-  const auto x = ruler->GetXOfTick(tick, RuleMarkType::AnyLast, Snap::Off);
-  Incorporate(geom::Point<int>{x.value_or(ruler->GetLeftXPos()), 0}, tick);
+  const IRulerMeasure& system = page.MeasureOf(*ruler);
+  const auto x = system.GetXOfTick(tick, RuleMarkType::AnyLast, Snap::Off);
+  Incorporate(geom::Point<int>{x.value_or(system.GetLeftXPos()), 0}, tick);
 }
 
 void PlayMarker::Incorporate(geom::Point<int> point, Tick tick) {
   const auto song = LockSong(kLockSongFailed);
   if (!song) return;
-  const auto ruler = GetContext()->GetLayout().GetRulerFromTick(tick);
+  const IPageMeasure& page = GetContext()->GetPageMeasure();
+  const auto ruler = page.GetRulerFromTick(tick);
   if (!ruler) return;
-  tick = TickInRange(*ruler, point.x, tick);
+  tick = TickInRange(page.MeasureOf(*ruler), point.x, tick);
   PlayMarkerSet& markers = song->GetPlayMarkers();
   if (markers.GetMarkerTick(charCode) == tick) return;
   song->StartNewOperation("Add Marker", kUndoableOperation);

@@ -12,7 +12,7 @@
 
 namespace qv {
 
-class Ruler;
+class IRulerMeasure;
 
 // Marker kinds: the symbol ids of their glyphs.
 namespace playmarkerkind {
@@ -80,7 +80,7 @@ class PlayMarker : public MusicObjectImpl {
 
  private:
   // The tick the song's marker takes for a click or drop at x: -1 beside the ruler's system.
-  [[nodiscard]] static Tick TickInRange(const Ruler& ruler, int x, Tick tick);
+  [[nodiscard]] static Tick TickInRange(const IRulerMeasure& ruler, int x, Tick tick);
 
   std::int32_t charCode;
   PendingMove pendingMove;

@@ -11,7 +11,7 @@
 #include "qvcore/foundation/cursorpos.h"
 #include "qvcore/foundation/objectcodes.h"
 #include "qvcore/foundation/stringutils.h"
-#include "qvcore/layout/layout.h"
+#include "qvcore/model/ipagemeasure.h"
 #include "qvcore/model/isong.h"
 #include "qvcore/model/songlock.h"
 #include "qvcore/notes/keysigutils.h"
@@ -123,9 +123,9 @@ std::vector<std::shared_ptr<IDisplayable>> Symbol::CreateDisplayObjects(
     graphics::OutputDeviceType device) {
   const auto extents = GetExtents();
   if (extents.right == extents.left && extents.bottom == extents.top) return {};
-  return symboldrawing::SingleDisplayObject(GetX(), GetY(device), extents, shared_from_this(),
-                                            DisplayObjectType::Symbol,
-                                            GetContext()->GetLayout().GetRulerFromTick(GetTick()));
+  return symboldrawing::SingleDisplayObject(
+      GetX(), GetY(device), extents, shared_from_this(), DisplayObjectType::Symbol,
+      GetContext()->GetPageMeasure().GetRulerFromTick(GetTick()));
 }
 
 void Symbol::Draw(gdi::DeviceContext& dc, geom::Point<int> at, const std::shared_ptr<IDisplayable>&,
@@ -192,7 +192,7 @@ void Symbol::Finish(const CursorPos& position) {
     return;
   }
   const auto [stave, pitch] = PitchUtils::GetStaveAndPitchFromYForType(
-      GetContext()->GetLayout(), graphics::OutputDeviceType::Display, dropStave, position.pt.y,
+      GetContext()->GetPageMeasure(), graphics::OutputDeviceType::Display, dropStave, position.pt.y,
       tick, GetPitchReference(), (*clef)->GetClefType());
   if (!stave) return;
   SetPitch(pitch);

@@ -12,9 +12,8 @@
 #include "qvcore/display/displayobject.h"
 #include "qvcore/foundation/controlflags.h"
 #include "qvcore/foundation/cursorpos.h"
-#include "qvcore/layout/layout.h"
-#include "qvcore/layout/ruler.h"
-#include "qvcore/layout/stavegeometry.h"
+#include "qvcore/model/ipagemeasure.h"
+#include "qvcore/model/stavegeometry.h"
 #include "qvcore/model/track.h"
 #include "qvcore/records/displaysettings.h"
 #include "qvcore/records/ipagewindow.h"
@@ -93,19 +92,19 @@ bool CancelsKeySignatures(IQVContext& context) {
 int MidiEventsFilter(IQVContext& context) { return context.GetDisplaySettings().midiEvents; }
 
 Expected<int> XOfTick(IQVContext& context, Tick tick, RuleMarkType type) {
-  return context.GetLayout().GetXOfTick(tick, type, Snap::On);
+  return context.GetPageMeasure().GetXOfTick(tick, type, Snap::On);
 }
 
 Expected<int> MiddleLineY(IQVContext& context, graphics::OutputDeviceType device, Tick tick,
                           const std::shared_ptr<const Stave>& stave) {
   constexpr int kNoPitch = -1;
-  auto position =
-      context.GetLayout().CalcPosition(device, tick, kNoPitch, stave, RuleMarkType::AnyLast, true);
+  auto position = context.GetPageMeasure().CalcPosition(device, tick, kNoPitch, stave,
+                                                        RuleMarkType::AnyLast, true);
   if (!position) return std::unexpected(position.error());
   return position->y;
 }
 
-int MiddleLineInRuler(const Ruler& ruler, const Stave& stave, int lineGap) {
+int MiddleLineInRuler(const IRulerMeasure& ruler, const Stave& stave, int lineGap) {
   return ruler.GetTop() + stavegeometry::MiddleLine(stave, lineGap);
 }
 
@@ -116,19 +115,21 @@ int PitchRise(int pitch, int lineGap) {
 Expected<int> YOfDisplayPitch(IQVContext& context, graphics::OutputDeviceType device, Tick tick,
                               const std::shared_ptr<Stave>& stave, int pitch) {
   constexpr int kNoPitch = -1;
-  auto middle =
-      context.GetLayout().CalcPosition(device, tick, kNoPitch, stave, RuleMarkType::AnyLast, false);
+  auto middle = context.GetPageMeasure().CalcPosition(device, tick, kNoPitch, stave,
+                                                      RuleMarkType::AnyLast, false);
   if (!middle) return std::unexpected(middle.error());
   return middle->y - PitchRise(pitch, context.GetLineGap());
 }
 
-std::optional<geom::Point<int>> DragPoint(const IQVContext& context, const CursorPos& position) {
+std::optional<geom::Point<int>> DragPoint(IQVContext& context, const CursorPos& position) {
   const auto& location = position.location;
   const auto stave = location.stave.lock();
   if (!location.isValid || !location.ruler || !stave) return std::nullopt;
   const int gap = context.GetLineGap();
-  return geom::Point<int>{position.pt.x, MiddleLineInRuler(*location.ruler, *stave, gap) -
-                                             PitchRise(location.pitch, gap)};
+  return geom::Point<int>{
+      position.pt.x,
+      MiddleLineInRuler(context.GetPageMeasure().MeasureOf(*location.ruler), *stave, gap) -
+          PitchRise(location.pitch, gap)};
 }
 
 void RebuildPage(IQVContext& context) {

@@ -14,7 +14,7 @@
 #include "qvcore/foundation/geometry.h"
 #include "qvcore/foundation/logfont.h"
 #include "qvcore/foundation/types.h"
-#include "qvcore/layout/rulemark.h"
+#include "qvcore/model/rulemarktype.h"
 #include "qvcore/records/idisplayable.h"
 #include "qvcore/records/idisplaylist.h"
 #include "qvcore/records/irenderer.h"
@@ -27,6 +27,7 @@ namespace qv {
 
 struct CursorPos;
 class IQVContext;
+class IRulerMeasure;
 class MusicObjectImpl;
 class Ruler;
 class Stave;
@@ -90,7 +91,7 @@ void RebuildPage(IQVContext& context);
 [[nodiscard]] Expected<int> MiddleLineY(IQVContext& context, graphics::OutputDeviceType device,
                                         Tick tick, const std::shared_ptr<const Stave>& stave);
 // The middle line of the stave in the ruler: its top, the stave's offset and space above.
-[[nodiscard]] int MiddleLineInRuler(const Ruler& ruler, const Stave& stave, int lineGap);
+[[nodiscard]] int MiddleLineInRuler(const IRulerMeasure& ruler, const Stave& stave, int lineGap);
 // How far above the stave's middle line a display pitch stands: half a line gap a step,
 // rounded half away from zero.
 [[nodiscard]] int PitchRise(int pitch, int lineGap);
@@ -99,7 +100,7 @@ void RebuildPage(IQVContext& context);
                                             Tick tick, const std::shared_ptr<Stave>& stave,
                                             int pitch);
 // The stave position under a drag, as the drop would take it; empty off the staves.
-[[nodiscard]] std::optional<geom::Point<int>> DragPoint(const IQVContext& context,
+[[nodiscard]] std::optional<geom::Point<int>> DragPoint(IQVContext& context,
                                                         const CursorPos& position);
 
 [[nodiscard]] geom::Rect<int> Offset(geom::Rect<int> rect, geom::Point<int> by);

@@ -8,8 +8,7 @@
 
 #include "qvcore/foundation/cursorpos.h"
 #include "qvcore/foundation/objectcodes.h"
-#include "qvcore/layout/layout.h"
-#include "qvcore/layout/ruler.h"
+#include "qvcore/model/ipagemeasure.h"
 #include "qvcore/model/isong.h"
 #include "qvcore/model/songlock.h"
 #include "qvcore/records/iobjecteditors.h"
@@ -126,27 +125,29 @@ Expected<int> Tempo::GetX() const {
 }
 
 Expected<int> Tempo::GetY(graphics::OutputDeviceType /*device*/) const {
-  const auto ruler = GetContext()->GetLayout().GetRulerFromTick(GetTick());
+  const IPageMeasure& page = GetContext()->GetPageMeasure();
+  const auto ruler = page.GetRulerFromTick(GetTick());
   if (!ruler) return std::unexpected(Error::Make("expected ruler, but got nullptr"));
-  return ruler->GetTop() + GetContext()->GetLineGap();
+  return page.MeasureOf(*ruler).GetTop() + GetContext()->GetLineGap();
 }
 
 std::vector<std::shared_ptr<IDisplayable>> Tempo::CreateDisplayObjects(
     graphics::OutputDeviceType device) {
   if (!IsShown(symboldrawing::MidiEventsFilter(*GetContext()), device)) return {};
-  return symboldrawing::SingleDisplayObject(GetX(), GetY(device), GetExtents(), shared_from_this(),
-                                            DisplayObjectType::Tempo,
-                                            GetContext()->GetLayout().GetRulerFromTick(GetTick()));
+  return symboldrawing::SingleDisplayObject(
+      GetX(), GetY(device), GetExtents(), shared_from_this(), DisplayObjectType::Tempo,
+      GetContext()->GetPageMeasure().GetRulerFromTick(GetTick()));
 }
 
 void Tempo::DragFeedback(gdi::DeviceContext& dc, const CursorPos& position) const {
   if (!position.location.isValid) return;
-  const auto ruler = GetContext()->GetLayout().GetRulerFromTick(position.location.tick);
+  const IPageMeasure& page = GetContext()->GetPageMeasure();
+  const auto ruler = page.GetRulerFromTick(position.location.tick);
   if (!ruler) return;
   const int gap = GetContext()->GetLineGap();
   const int x = position.pt.x;
-  symboldrawing::DrawDragOutline(dc, *GetContext(),
-                                 {x - gap, ruler->GetTop(), x + gap, ruler->GetTop() + 2 * gap});
+  const int top = page.MeasureOf(*ruler).GetTop();
+  symboldrawing::DrawDragOutline(dc, *GetContext(), {x - gap, top, x + gap, top + 2 * gap});
 }
 
 void Tempo::LButtonDblClk() {

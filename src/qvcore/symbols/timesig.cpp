@@ -11,8 +11,7 @@
 #include "qvcore/foundation/cursorpos.h"
 #include "qvcore/foundation/objectcodes.h"
 #include "qvcore/foundation/stringutils.h"
-#include "qvcore/layout/layout.h"
-#include "qvcore/layout/ruler.h"
+#include "qvcore/model/ipagemeasure.h"
 #include "qvcore/model/isong.h"
 #include "qvcore/model/songlock.h"
 #include "qvcore/model/stave.h"
@@ -138,11 +137,13 @@ void TimeSig::DrawSymbols(gdi::DeviceContext& dc, geom::Point<int> position) con
 std::vector<std::shared_ptr<IDisplayable>> TimeSig::CreateDisplayObjects(
     graphics::OutputDeviceType device) {
   IQVContext& context = *GetContext();
-  const auto ruler = context.GetLayout().GetRulerFromTick(GetTick());
+  const IPageMeasure& page = context.GetPageMeasure();
+  const auto ruler = page.GetRulerFromTick(GetTick());
   if (!ruler) return {};
   if (!LockSong(kLockSongFailed)) return {};
-  auto x = ruler->GetXOfTick(GetTick(), RuleMarkType::TimeSig, Snap::On);
-  if (!x) x = ruler->GetXOfTick(GetTick(), RuleMarkType::AnyFirst, Snap::On);
+  const IRulerMeasure& system = page.MeasureOf(*ruler);
+  auto x = system.GetXOfTick(GetTick(), RuleMarkType::TimeSig, Snap::On);
+  if (!x) x = system.GetXOfTick(GetTick(), RuleMarkType::AnyFirst, Snap::On);
   if (!x) {
     QV_LOG_ERROR("{}", x.error());
     return {};
@@ -150,9 +151,9 @@ std::vector<std::shared_ptr<IDisplayable>> TimeSig::CreateDisplayObjects(
   const int gap = context.GetLineGap();
   const auto extents = GetExtents();
   std::vector<std::shared_ptr<IDisplayable>> objects;
-  for (const auto& stave : ruler->GetStaves()) {
+  for (const auto& stave : system.GetStaves()) {
     if (!stave->IsShownOn(device)) continue;
-    const geom::Point<int> position{*x, symboldrawing::MiddleLineInRuler(*ruler, *stave, gap)};
+    const geom::Point<int> position{*x, symboldrawing::MiddleLineInRuler(system, *stave, gap)};
     const auto kind =
         objects.empty() ? DisplayObjectType::TimeSig : DisplayObjectType::TimeSigExtra;
     objects.push_back(MakeDisplayObject(position, symboldrawing::Offset(extents, position),
@@ -166,7 +167,8 @@ void TimeSig::DragFeedback(gdi::DeviceContext& dc, const CursorPos& position) co
   const auto stave = location.stave.lock();
   if (!location.isValid || !location.ruler || !stave) return;
   const int gap = GetContext()->GetLineGap();
-  const int middle = symboldrawing::MiddleLineInRuler(*location.ruler, *stave, gap);
+  const int middle = symboldrawing::MiddleLineInRuler(
+      GetContext()->GetPageMeasure().MeasureOf(*location.ruler), *stave, gap);
   const int x = position.pt.x;
   symboldrawing::DrawDragOutline(dc, *GetContext(),
                                  {x, middle - 2 * gap, x + 2 * gap, middle + 2 * gap});

@@ -3,10 +3,10 @@
 #include "common/log.h"
 #include "qvcore/layout/layout.h"
 #include "qvcore/layout/ruler.h"
-#include "qvcore/layout/stavepitch.h"
 #include "qvcore/model/isong.h"
 #include "qvcore/model/musicobjectimpl.h"
 #include "qvcore/model/songlock.h"
+#include "qvcore/model/stavepitch.h"
 #include "qvcore/notes/pitchutils.h"
 #include "qvcore/records/iqvcontext.h"
 

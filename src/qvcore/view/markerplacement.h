@@ -9,7 +9,7 @@
 #include "qvcore/foundation/cursorlocation.h"
 #include "qvcore/foundation/geometry.h"
 #include "qvcore/foundation/types.h"
-#include "qvcore/layout/stavepitch.h"
+#include "qvcore/model/stavepitch.h"
 #include "qvcore/view/pagewindowstate.h"
 
 namespace qv {

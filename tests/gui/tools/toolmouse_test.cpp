@@ -13,7 +13,7 @@
 #include "gui/view/pagewindowfixture.h"
 #include "qvcore/foundation/commandids.h"
 #include "qvcore/foundation/config.h"
-#include "qvcore/layout/stavepitch.h"
+#include "qvcore/model/stavepitch.h"
 #include "qvcore/model/track.h"
 #include "qvcore/notes/note.h"
 #include "qvcore/view/currenttoolproperties.h"

@@ -278,5 +278,33 @@ TEST_F(DisplayObjectTest, DragOutlinesStandAtTheDropAndADragAgainErasesThem) {
   }
 }
 
+// A stave's display object gives the drag of its lines the page window's horizontal guide at
+// the drop, and nothing else: neither the vertical guide of other objects nor a guide for its
+// other pieces or for a drop off the staves.
+TEST_F(DisplayObjectTest, AStaveDragsOnlyTheHorizontalGuideOfItsLines) {
+  FakePageWindow window;
+  context.pageWindow = &window;
+  auto surface = gdi::Surface::MakeImage({100, 100}, 96).value();
+  gdi::DeviceContext dc(*surface);
+  const CursorPos drop({0, 0}, {300, 160}, {300, 160}, CursorLocation(480, nullptr, upper, 35));
+  struct Row {
+    const char* name;
+    Kind kind;
+    CursorPos position;
+    std::vector<int> guides;
+  };
+  for (const auto& row :
+       {Row{"lines", Kind::Stave, drop, {160}}, Row{"title", Kind::StaveTitle, drop, {}},
+        Row{"off the staves", Kind::Stave, CursorPos{}, {}}}) {
+    SCOPED_TRACE(row.name);
+    window.horizontalGuides.clear();
+    MakeDisplayObject({0, 0}, {}, upper, row.kind, nullptr, kNoTick)
+        ->Drag(dc, false, row.position, row.kind);
+    EXPECT_EQ(window.horizontalGuides, row.guides);
+    EXPECT_TRUE(window.verticalGuides.empty());
+  }
+  context.pageWindow = nullptr;
+}
+
 }  // namespace
 }  // namespace qv::test

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "qvcore/display/displayobject.h"
+#include "qvcore/display/displaystave.h"
 #include "qvcore/display/font.h"
 #include "qvcore/foundation/controlflags.h"
 #include "qvcore/model/songfixture.h"
@@ -116,7 +117,7 @@ TEST_F(StavePainterTest, BarNumbersCountFromTheStartBarNumber) {
   }
 }
 
-// A stave drawn through the song numbers its bars by the configured meter where the song has
+// A stave drawn by its display object numbers its bars by the configured meter where the song has
 // no time signature.
 TEST_F(StavePainterTest, TheSongsStaveNumbersBarsByTheDefaultMeter) {
   ControlFlags flags{&context, &config, &bl::KeySigUtils::KeySigIndexFromName};
@@ -139,7 +140,8 @@ TEST_F(StavePainterTest, TheSongsStaveNumbersBarsByTheDefaultMeter) {
     flags.defaultDenominator = row.denominator;
     RecordingRenderer renderer;
     renderer.currentObject = barNumber;
-    stave->Draw(renderer, {}, kNoTick);
+    DisplayStave(Point{}, geom::Rect<int>{}, stave, DisplayObjectType::BarNumber, nullptr, kNoTick)
+        .Draw(renderer, {}, kNoTick);
     const auto texts = renderer.Of(Call::Text);
     ASSERT_EQ(texts.size(), 1U);
     EXPECT_EQ(texts.front().text, row.text);

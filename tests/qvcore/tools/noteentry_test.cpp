@@ -6,8 +6,8 @@
 #include <gtest/gtest.h>
 
 #include "qvcore/layout/ruler.h"
-#include "qvcore/layout/stavegeometry.h"
 #include "qvcore/model/itie.h"
+#include "qvcore/model/stavegeometry.h"
 #include "qvcore/tools/toolfixture.h"
 #include "qvcore/view/markerplacement.h"
 

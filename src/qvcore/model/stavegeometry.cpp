@@ -1,4 +1,4 @@
-#include "qvcore/layout/stavegeometry.h"
+#include "qvcore/model/stavegeometry.h"
 
 #include <cmath>
 #include <limits>

@@ -1,20 +1,18 @@
-// Where a music object stands on the page, what it sounds, and placing it by a click.
+// Where a music object stands on the page, what it sounds, and placing it by a click: the
+// page measure and the pitch measure of the context answer.
 
 #include <fmt/format.h>
 
 #include "common/log.h"
 #include "qvcore/foundation/rounding.h"
-#include "qvcore/layout/layout.h"
+#include "qvcore/model/ipagemeasure.h"
+#include "qvcore/model/ipitchmeasure.h"
 #include "qvcore/model/iselectlist.h"
 #include "qvcore/model/isong.h"
 #include "qvcore/model/musicobjectimpl.h"
 #include "qvcore/model/songlock.h"
 #include "qvcore/model/stave.h"
-#include "qvcore/notes/keysigutils.h"
-#include "qvcore/notes/pitchutils.h"
 #include "qvcore/records/iqvcontext.h"
-#include "qvcore/symbols/clef.h"
-#include "qvcore/symbols/keysig.h"
 
 namespace qv {
 
@@ -24,17 +22,12 @@ int MusicObjectImpl::GetMidiPitch() const {
     QV_DLOG_DEBUG("{}", kLockSongFailed);
     return 0;
   }
-  KeySigDetails key;
-  if (const auto stave = GetStave()) {
-    if (auto keySig = bl::KeySigUtils::KeySigForTick(song->GetKeySigList(), tick_, stave.get())) {
-      key = keySig->GetKeySigDetails();
-    }
-  }
-  return PitchUtils::MidiPitchForNotePitch(key, NotePitch{pitch_, accidental_});
+  return GetContext()->GetPitchMeasure().MidiPitchAt(*song, GetStave().get(), tick_,
+                                                     NotePitch{pitch_, accidental_});
 }
 
 Expected<int> MusicObjectImpl::GetX() const {
-  const auto x = GetContext()->GetLayout().GetXOfTick(
+  const auto x = GetContext()->GetPageMeasure().GetXOfTick(
       tick_, static_cast<RuleMarkType>(GetRuleMarkType()), Snap::On);
   if (!x) return x;
   return *x + GetXAdjust();
@@ -42,7 +35,7 @@ Expected<int> MusicObjectImpl::GetX() const {
 
 // The stave's middle line at the tick, moved by the pitch's steps from it.
 Expected<int> MusicObjectImpl::GetY(graphics::OutputDeviceType device) const {
-  const auto position = GetContext()->GetLayout().CalcPosition(
+  const auto position = GetContext()->GetPageMeasure().CalcPosition(
       device, tick_, NotePitch::kNoPitch, GetStave(), RuleMarkType::AnyLast, false);
   if (!position) return std::unexpected(position.error());
   const int gap = GetContext()->GetLineGap();
@@ -61,14 +54,14 @@ void MusicObjectImpl::Incorporate(std::shared_ptr<Stave> placingStave, Tick tick
   if (IsPlaying()) return;
   auto song = LockSong(kLockSongFailed);
   if (!song || !placingStave) return;
-  if (!GetContext()->GetLayout().GetRulerFromTick(tick)) return;
-  const auto clef = bl::KeySigUtils::ClefForTick(song->GetKeySigList(), tick, placingStave.get());
-  if (!clef) {
-    QV_LOG_ERROR("{}", clef.error());
+  if (!GetContext()->GetPageMeasure().GetRulerFromTick(tick)) return;
+  const auto pitch = GetContext()->GetPitchMeasure().NotePitchAt(
+      *song, *placingStave, tick, GetPitchReference(), displayPosition + GetPlacementShift());
+  if (!pitch) {
+    QV_LOG_ERROR("{}", pitch.error());
     return;
   }
-  SetPitch(PitchUtils::DisplayPitchToNotePitch((*clef)->GetClefType(), GetPitchReference(),
-                                               displayPosition + GetPlacementShift()));
+  SetPitch(*pitch);
   if (GetContext()->GetUseTriplets() && GetContext()->GetAdjustNoteLengths()) {
     SetPlayDurationTickOffset(RoundHalfAway(GetDuration() / -3.0));
     SetTripletFlag(1);
