@@ -181,6 +181,7 @@ class PrintedScore {
     MakeAutoLayout(song, context_.GetCrotchetDuration(), meter.numerator, meter.denominator,
                    context_.GetNoteDurationNames(), &defaults, doubleDotted, addRest, refuseBeam)
         ->Execute();
+    bl::BeamSystems::LayOutAndKeepAllOnOneSystem(context_);
     song->GetSelectList().DeselectAll();
     context_.GetPageDetails().InvalidateFrom(0);
     figures_.autoLayoutMs = MsSince(started);

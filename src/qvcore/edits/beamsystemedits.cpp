@@ -7,6 +7,23 @@
 #include "qvcore/notes/note.h"
 
 namespace qv::bl::BeamSystems {
+namespace {
+
+// The notes that left a beam, in their beam's order, are beamed again on each system they
+// lie on, so a group cut by the end of a system keeps its beam on either side.
+void BeamBySystem(const std::vector<std::shared_ptr<Note>>& notes, const IPageMeasure& page) {
+  for (std::size_t first = 0; first < notes.size();) {
+    const auto system = page.GetRulerFromTick(notes[first]->GetTick());
+    std::size_t next = first + 1;
+    for (; next < notes.size() && page.GetRulerFromTick(notes[next]->GetTick()) == system; ++next) {
+      (void)notes[first]->AddBeam(notes[next], false, {});
+    }
+    if (const auto beam = notes[first]->GetBeam()) beam->AutoBeam();
+    first = next;
+  }
+}
+
+}  // namespace
 
 std::vector<std::shared_ptr<Note>> LiveNotesOf(const Beam& beam) {
   std::vector<std::shared_ptr<Note>> notes;
@@ -23,14 +40,15 @@ bool KeepOnOneSystem(Beam& beam, const IPageMeasure& page) {
   if (last == notes.end()) return false;
   const auto system = page.GetRulerFromTick((*last)->GetTick());
   if (!system) return false;
-  bool left = false;
+  std::vector<std::shared_ptr<Note>> leaving;
   for (const auto& note : notes) {
     const auto own = page.GetRulerFromTick(note->GetTick());
     if (!own || own == system || note->GetBeam().get() != &beam) continue;
     note->LeaveBeam();
-    left = true;
+    leaving.push_back(note);
   }
-  return left;
+  BeamBySystem(leaving, page);
+  return !leaving.empty();
 }
 
 }  // namespace qv::bl::BeamSystems

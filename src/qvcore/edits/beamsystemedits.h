@@ -1,6 +1,7 @@
 #pragma once
 // Beams never cross systems: a note that lies on another system than the last note of its
-// beam leaves the beam, and a beam left with fewer than two notes is dissolved. The edits that
+// beam leaves the beam, the notes that leave are beamed again among themselves on each system
+// where two or more lie, and a beam left with fewer than two notes is dissolved. The edits that
 // move notes keep their beams so, against the systems the page measure holds; the layout keeps
 // every beam of a song so where it is read (layout/beamsystems.h). Window thread only.
 

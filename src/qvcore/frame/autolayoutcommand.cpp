@@ -10,6 +10,7 @@
 #include "qvcore/frame/commandrouter.h"
 #include "qvcore/frame/displayupdates.h"
 #include "qvcore/layout/autolayout.h"
+#include "qvcore/layout/beamsystems.h"
 #include "qvcore/model/isong.h"
 #include "qvcore/model/timesigutils.h"
 #include "qvcore/notes/notedurationnames.h"
@@ -116,6 +117,8 @@ void AutoLayoutCommand::Run(const records::AutoLayoutArgs& args) {
       job->SetProgressBox([lent] { return std::make_unique<LentBox>(*lent); });
     }
     job->Execute();
+    // The new beams are kept on one system each, as a file's are when it is opened.
+    bl::BeamSystems::LayOutAndKeepAllOnOneSystem(context);
   }
   editcommand::RebuildAndRepaint(context);
 }

@@ -1,7 +1,7 @@
 #pragma once
 // Beams never cross systems (edits/beamsystemedits.h): every beam of a song is kept so where
-// the song is loaded, as undoable edits of the running operation; drawing never changes a
-// beam. Window thread only.
+// the song is loaded and after Auto Layout, as undoable edits of the running operation; drawing
+// never changes a beam. Window thread only.
 
 namespace qv {
 

@@ -1,5 +1,6 @@
 // Beams are kept on one system where the song is edited or loaded: the notes before the
-// system of the beam's last note leave it, and undo brings them back.
+// system of the beam's last note leave it, beamed again among themselves on each system, and
+// undo brings them back.
 
 #include "qvcore/layout/beamsystems.h"
 
@@ -52,7 +53,7 @@ class BeamSystemsTest : public PageTest {
   }
 };
 
-TEST_F(BeamSystemsTest, NotesBeforeTheLastNotesSystemLeaveTheBeamAndUndoBringsThemBack) {
+TEST_F(BeamSystemsTest, NotesBeforeTheLastNotesSystemTakeABeamOfTheirOwnAndUndoJoinsThem) {
   const auto crossing = Quavers({1680, 1800, 1920, 2040});
   const auto beam = BeamOf(crossing);
   const auto within = Quavers({240, 360});
@@ -61,14 +62,20 @@ TEST_F(BeamSystemsTest, NotesBeforeTheLastNotesSystemLeaveTheBeamAndUndoBringsTh
 
   song->StartNewOperation("Open", kUndoableOperation);
   EXPECT_EQ(bl::BeamSystems::KeepAllOnOneSystem(*song, layout), 1);
-  EXPECT_EQ(Beamed(crossing), (std::vector<bool>{false, false, true, true}));
+  EXPECT_EQ(Beamed(crossing), (std::vector<bool>{true, true, true, true}));
   EXPECT_EQ(beam->NoteCount(), 2);
+  EXPECT_EQ(crossing[3]->GetBeam(), beam);
+  const auto split = crossing[0]->GetBeam();
+  ASSERT_TRUE(split && split != beam);
+  EXPECT_EQ(crossing[1]->GetBeam(), split);
   EXPECT_EQ(kept->NoteCount(), 2);
   EXPECT_EQ(bl::BeamSystems::KeepAllOnOneSystem(*song, layout), 0) << "nothing left to mend";
 
   song->Undo();
   EXPECT_EQ(Beamed(crossing), (std::vector<bool>{true, true, true, true}));
   EXPECT_EQ(beam->NoteCount(), 4);
+  EXPECT_EQ(crossing[0]->GetBeam(), beam);
+  EXPECT_FALSE(song->Contains(split));
 }
 
 TEST_F(BeamSystemsTest, ABeamLeftWithOneNoteGoesAndNotesOffTheSystemsStay) {
