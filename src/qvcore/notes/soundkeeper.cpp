@@ -211,14 +211,18 @@ int SoundKeeper::Keep(const IUndo& undo) {
   MeasureAlone(&after);
   TouchedLines(after);
   const std::vector<StaveBarLines> read = StaveBarsToRead(after, touchedLines_, touchedOn_);
+  // Every stave-bar is measured before any is kept; the notes of one are read again to keep
+  // it, so that those of only one stave-bar are held at a time.
   for (const StaveBarLines& staveBar : read) {
     if (!Measured(staveBar.staveBar)) {
-      Measure(after, staveBar.span, staveBar.notes, staveBar.staveBar);
+      after.NotesOfStave(staveBar.span, staveBar.staveBar.stave, barNotes_);
+      Measure(after, staveBar.span, barNotes_, staveBar.staveBar);
     }
   }
   int changed = 0;
   for (const StaveBarLines& staveBar : read) {
-    changed += KeepLines(after, staveBar.span, staveBar.notes, staveBar.lines);
+    after.NotesOfStave(staveBar.span, staveBar.staveBar.stave, barNotes_);
+    changed += KeepLines(after, staveBar.span, barNotes_, staveBar.lines);
   }
   if (changed > 0) QV_LOG_DEBUG("{} notes given the accidental of their key", changed);
   recorded_ = undo.UndoCount();
@@ -246,8 +250,7 @@ std::vector<SoundKeeper::StaveBarLines> SoundKeeper::StaveBarsToRead(
     const std::span<const LineBar> group(first, end);
     first = end;
     if (Measured(staveBar) && std::ranges::all_of(group, keptAsItIs)) continue;
-    const SoundingKeys::BarSpan span = after.SpanOf(staveBar.bar);
-    read.push_back({staveBar, group, span, after.NotesOfStave(span, staveBar.stave)});
+    read.push_back({staveBar, group, after.SpanOf(staveBar.bar)});
   }
   return read;
 }
@@ -478,8 +481,11 @@ void SoundKeeper::TouchedLines(const SoundingKeys& after) {
     const auto now = PlaceNow(*touched.note, after);
     if (now) touchedOn.emplace_back(LineBarOf(*now, after), touched.note.get());
     if (now == touched.before) continue;
-    if (touched.before) lines.push_back(LineBarOf(*touched.before, after));
-    if (now) lines.push_back(LineBarOf(*now, after));
+    // A note that stays on its line adds it once.
+    const auto lineBefore =
+        touched.before ? std::optional(LineBarOf(*touched.before, after)) : std::nullopt;
+    if (lineBefore) lines.push_back(*lineBefore);
+    if (now && lineBefore != touchedOn.back().first) lines.push_back(touchedOn.back().first);
   }
   if (barsBefore_) {
     for (const auto& [order, object] : song_->GetNoteList()) {

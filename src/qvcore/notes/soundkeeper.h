@@ -132,12 +132,11 @@ class SoundKeeper : public ISoundKeeper {
   };
   // A touched note where it stands now, by its line.
   using TouchedOn = std::vector<std::pair<LineBar, const Note*>>;
-  // Touched lines of one stave-bar with its notes.
+  // Touched lines of one stave-bar, its notes read when it is measured or kept.
   struct StaveBarLines {
     StaveBar staveBar;
     std::span<const LineBar> lines;
     SoundingKeys::BarSpan span;
-    SoundingKeys::BarNotes notes;
   };
 
   // Bar lines as the song counts them now.
