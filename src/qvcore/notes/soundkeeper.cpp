@@ -237,9 +237,8 @@ std::vector<SoundKeeper::StaveBarLines> SoundKeeper::StaveBarsToRead(
       declared_, [this](const auto& declared) { return touched_.contains(declared.first); });
   const auto keptAsItIs = [&](const LineBar& line) {
     return ReadPlain(line) &&
-           PlainKeptAsItIs(
-               after, std::ranges::equal_range(touchedOn, line, {}, &TouchedOn::value_type::first),
-               declaredTouched);
+           PlainKeptAsItIs(after, std::ranges::equal_range(touchedOn, line, {}, &OnLine::line),
+                           declaredTouched);
   };
   std::vector<StaveBarLines> read;
   for (auto first = lines.begin(); first != lines.end();) {
@@ -473,19 +472,15 @@ void SoundKeeper::TouchedLines(const SoundingKeys& after) {
   TouchedOn& touchedOn = touchedOn_;
   lines.clear();
   touchedOn.clear();
-  // A line before and one after for each note.
-  lines.reserve(keyLines_.size() + 2 * touched_.size());
+  // A line before for each note; those after come from `touchedOn` once it is in order.
+  lines.reserve(keyLines_.size() + touched_.size());
   lines.assign(keyLines_.begin(), keyLines_.end());
   touchedOn.reserve(touched_.size());
   for (const auto& [id, touched] : touched_) {
     const auto now = PlaceNow(*touched.note, after);
-    if (now) touchedOn.emplace_back(LineBarOf(*now, after), touched.note.get());
-    if (now == touched.before) continue;
-    // A note that stays on its line adds it once.
-    const auto lineBefore =
-        touched.before ? std::optional(LineBarOf(*touched.before, after)) : std::nullopt;
-    if (lineBefore) lines.push_back(*lineBefore);
-    if (now && lineBefore != touchedOn.back().first) lines.push_back(touchedOn.back().first);
+    const bool changed = now != touched.before;
+    if (now) touchedOn.push_back({LineBarOf(*now, after), touched.note.get(), changed});
+    if (changed && touched.before) lines.push_back(LineBarOf(*touched.before, after));
   }
   if (barsBefore_) {
     for (const auto& [order, object] : song_->GetNoteList()) {
@@ -499,9 +494,17 @@ void SoundKeeper::TouchedLines(const SoundingKeys& after) {
     }
   }
   std::ranges::sort(lines);
+  std::ranges::sort(touchedOn, {}, &OnLine::line);
+  const auto sorted = static_cast<std::ptrdiff_t>(lines.size());
+  for (const OnLine& on : touchedOn) {
+    if (on.changed &&
+        (lines.size() == static_cast<std::size_t>(sorted) || lines.back() != on.line)) {
+      lines.push_back(on.line);
+    }
+  }
+  std::ranges::inplace_merge(lines, lines.begin() + sorted);
   const auto repeated = std::ranges::unique(lines);
   lines.erase(repeated.begin(), repeated.end());
-  std::ranges::sort(touchedOn, {}, &TouchedOn::value_type::first);
 }
 
 // What the operation said, else what it sounded when the operation opened unless the operation
@@ -559,12 +562,11 @@ bool SoundKeeper::ReadsWhatIsWanted(const Note& note, bool plainLine,
   return !key || *key == *wanted;
 }
 
-bool SoundKeeper::PlainKeptAsItIs(const SoundingKeys& after,
-                                  std::span<const TouchedOn::value_type> onLine,
+bool SoundKeeper::PlainKeptAsItIs(const SoundingKeys& after, std::span<const OnLine> onLine,
                                   bool declaredTouched) const {
   if (!declaredTouched) return false;
   return std::ranges::all_of(onLine, [&](const auto& touched) {
-    const Note& note = *touched.second;
+    const Note& note = *touched.note;
     if (SoundingKeys::ShowsOwnAccidental(note)) return false;
     return note.GetAccidental() != accidental::kFromKey || ReadsWhatIsWanted(note, true, after);
   });
