@@ -8,6 +8,7 @@
 
 #include "common/log.h"
 #include "qvcore/foundation/objectcodes.h"
+#include "qvcore/foundation/workcounts.h"
 #include "qvcore/model/isong.h"
 #include "qvcore/model/iundo.h"
 #include "qvcore/model/iundoable.h"
@@ -493,6 +494,7 @@ void SoundKeeper::TouchedLines(const SoundingKeys& after) {
       }
     }
   }
+  CountWork(Work::LinesSorted, lines.size());
   std::ranges::sort(lines);
   std::ranges::sort(touchedOn, {}, &OnLine::line);
   const auto sorted = static_cast<std::ptrdiff_t>(lines.size());
