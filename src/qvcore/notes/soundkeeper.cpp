@@ -8,6 +8,7 @@
 
 #include "common/log.h"
 #include "qvcore/foundation/objectcodes.h"
+#include "qvcore/foundation/workcounts.h"
 #include "qvcore/model/isong.h"
 #include "qvcore/model/iundo.h"
 #include "qvcore/model/iundoable.h"
@@ -211,14 +212,18 @@ int SoundKeeper::Keep(const IUndo& undo) {
   MeasureAlone(&after);
   TouchedLines(after);
   const std::vector<StaveBarLines> read = StaveBarsToRead(after, touchedLines_, touchedOn_);
+  // Every stave-bar is measured before any is kept; the notes of one are read again to keep
+  // it, so that those of only one stave-bar are held at a time.
   for (const StaveBarLines& staveBar : read) {
     if (!Measured(staveBar.staveBar)) {
-      Measure(after, staveBar.span, staveBar.notes, staveBar.staveBar);
+      after.NotesOfStave(staveBar.span, staveBar.staveBar.stave, barNotes_);
+      Measure(after, staveBar.span, barNotes_, staveBar.staveBar);
     }
   }
   int changed = 0;
   for (const StaveBarLines& staveBar : read) {
-    changed += KeepLines(after, staveBar.span, staveBar.notes, staveBar.lines);
+    after.NotesOfStave(staveBar.span, staveBar.staveBar.stave, barNotes_);
+    changed += KeepLines(after, staveBar.span, barNotes_, staveBar.lines);
   }
   if (changed > 0) QV_LOG_DEBUG("{} notes given the accidental of their key", changed);
   recorded_ = undo.UndoCount();
@@ -233,9 +238,8 @@ std::vector<SoundKeeper::StaveBarLines> SoundKeeper::StaveBarsToRead(
       declared_, [this](const auto& declared) { return touched_.contains(declared.first); });
   const auto keptAsItIs = [&](const LineBar& line) {
     return ReadPlain(line) &&
-           PlainKeptAsItIs(
-               after, std::ranges::equal_range(touchedOn, line, {}, &TouchedOn::value_type::first),
-               declaredTouched);
+           PlainKeptAsItIs(after, std::ranges::equal_range(touchedOn, line, {}, &OnLine::line),
+                           declaredTouched);
   };
   std::vector<StaveBarLines> read;
   for (auto first = lines.begin(); first != lines.end();) {
@@ -246,8 +250,7 @@ std::vector<SoundKeeper::StaveBarLines> SoundKeeper::StaveBarsToRead(
     const std::span<const LineBar> group(first, end);
     first = end;
     if (Measured(staveBar) && std::ranges::all_of(group, keptAsItIs)) continue;
-    const SoundingKeys::BarSpan span = after.SpanOf(staveBar.bar);
-    read.push_back({staveBar, group, span, after.NotesOfStave(span, staveBar.stave)});
+    read.push_back({staveBar, group, after.SpanOf(staveBar.bar)});
   }
   return read;
 }
@@ -470,16 +473,15 @@ void SoundKeeper::TouchedLines(const SoundingKeys& after) {
   TouchedOn& touchedOn = touchedOn_;
   lines.clear();
   touchedOn.clear();
-  // A line before and one after for each note.
-  lines.reserve(keyLines_.size() + 2 * touched_.size());
+  // A line before for each note; those after come from `touchedOn` once it is in order.
+  lines.reserve(keyLines_.size() + touched_.size());
   lines.assign(keyLines_.begin(), keyLines_.end());
   touchedOn.reserve(touched_.size());
   for (const auto& [id, touched] : touched_) {
     const auto now = PlaceNow(*touched.note, after);
-    if (now) touchedOn.emplace_back(LineBarOf(*now, after), touched.note.get());
-    if (now == touched.before) continue;
-    if (touched.before) lines.push_back(LineBarOf(*touched.before, after));
-    if (now) lines.push_back(LineBarOf(*now, after));
+    const bool changed = now != touched.before;
+    if (now) touchedOn.push_back({LineBarOf(*now, after), touched.note.get(), changed});
+    if (changed && touched.before) lines.push_back(LineBarOf(*touched.before, after));
   }
   if (barsBefore_) {
     for (const auto& [order, object] : song_->GetNoteList()) {
@@ -492,10 +494,19 @@ void SoundKeeper::TouchedLines(const SoundingKeys& after) {
       }
     }
   }
+  CountWork(Work::LinesSorted, lines.size());
   std::ranges::sort(lines);
+  std::ranges::sort(touchedOn, {}, &OnLine::line);
+  const auto sorted = static_cast<std::ptrdiff_t>(lines.size());
+  for (const OnLine& on : touchedOn) {
+    if (on.changed &&
+        (lines.size() == static_cast<std::size_t>(sorted) || lines.back() != on.line)) {
+      lines.push_back(on.line);
+    }
+  }
+  std::ranges::inplace_merge(lines, lines.begin() + sorted);
   const auto repeated = std::ranges::unique(lines);
   lines.erase(repeated.begin(), repeated.end());
-  std::ranges::sort(touchedOn, {}, &TouchedOn::value_type::first);
 }
 
 // What the operation said, else what it sounded when the operation opened unless the operation
@@ -553,12 +564,11 @@ bool SoundKeeper::ReadsWhatIsWanted(const Note& note, bool plainLine,
   return !key || *key == *wanted;
 }
 
-bool SoundKeeper::PlainKeptAsItIs(const SoundingKeys& after,
-                                  std::span<const TouchedOn::value_type> onLine,
+bool SoundKeeper::PlainKeptAsItIs(const SoundingKeys& after, std::span<const OnLine> onLine,
                                   bool declaredTouched) const {
   if (!declaredTouched) return false;
   return std::ranges::all_of(onLine, [&](const auto& touched) {
-    const Note& note = *touched.second;
+    const Note& note = *touched.note;
     if (SoundingKeys::ShowsOwnAccidental(note)) return false;
     return note.GetAccidental() != accidental::kFromKey || ReadsWhatIsWanted(note, true, after);
   });

@@ -130,14 +130,19 @@ class SoundKeeper : public ISoundKeeper {
     std::vector<std::int32_t> notPlain;
     bool heard = false;
   };
-  // A touched note where it stands now, by its line.
-  using TouchedOn = std::vector<std::pair<LineBar, const Note*>>;
-  // Touched lines of one stave-bar with its notes.
+  // A touched note where it stands now, by its line; whether it stands or is written otherwise
+  // than before (or was added).
+  struct OnLine {
+    LineBar line;
+    const Note* note = nullptr;
+    bool changed = false;
+  };
+  using TouchedOn = std::vector<OnLine>;
+  // Touched lines of one stave-bar, its notes read when it is measured or kept.
   struct StaveBarLines {
     StaveBar staveBar;
     std::span<const LineBar> lines;
     SoundingKeys::BarSpan span;
-    SoundingKeys::BarNotes notes;
   };
 
   // Bar lines as the song counts them now.
@@ -212,8 +217,7 @@ class SoundKeeper : public ISoundKeeper {
   // KeptAsItIs for a line read plain, from the touched notes on it (`onLine`) alone: each other
   // note of it shows no accidental and sounds its plain key still, while every note the
   // operation declared is one it touched (`declaredTouched`).
-  [[nodiscard]] bool PlainKeptAsItIs(const SoundingKeys& after,
-                                     std::span<const TouchedOn::value_type> onLine,
+  [[nodiscard]] bool PlainKeptAsItIs(const SoundingKeys& after, std::span<const OnLine> onLine,
                                      bool declaredTouched) const;
   // The stave-bars of the touched lines (`lines`, in order) whose notes keeping them reads:
   // each one not measured yet, or with a line not kept from its touched notes alone.
