@@ -4,6 +4,7 @@
 
 #include "qvcore/model/ipagemeasure.h"
 #include "qvcore/notes/beam.h"
+#include "qvcore/notes/connectorattacher.h"
 #include "qvcore/notes/note.h"
 
 namespace qv::bl::BeamSystems {
@@ -16,7 +17,7 @@ void BeamBySystem(const std::vector<std::shared_ptr<Note>>& notes, const IPageMe
     const auto system = page.GetRulerFromTick(notes[first]->GetTick());
     std::size_t next = first + 1;
     for (; next < notes.size() && page.GetRulerFromTick(notes[next]->GetTick()) == system; ++next) {
-      (void)notes[first]->AddBeam(notes[next], false, {});
+      (void)ConnectorAttacher(*notes[first]).AddBeam(notes[next], false, {});
     }
     if (const auto beam = notes[first]->GetBeam()) beam->AutoBeam();
     first = next;

@@ -28,12 +28,15 @@ Expected<int> Beam::FindYPos(graphics::OutputDeviceType /*device*/,
                              const std::shared_ptr<Stave>& stave, Tick tick, int pitch) const {
   const auto song = stave ? stave->GetSongLink().lock() : nullptr;
   if (!song) return std::unexpected(Error::Make(std::string(kUnableToLockSong)));
-  const int top = GetContext()->GetPageMeasure().GetRulerTopFromTick(tick);
+  const IPageMeasure& page = GetContext()->GetPageMeasure();
+  const auto ruler = page.GetRulerFromTick(tick);
+  const int top = ruler ? page.MeasureOf(*ruler).GetTop() : -1;
   const auto clef = bl::KeySigUtils::ClefForTick(song->GetKeySigList(), tick, stave.get());
   if (!clef) return std::unexpected(clef.error());
   const int middleC = MidCOffsetOn(*stave, (*clef)->GetClefType(), tick);
   const int gap = GetContext()->GetLineGap();
-  const stavegeometry::Band band = ruler ? ruler->BandOf(*stave) : stavegeometry::BandOf(*stave);
+  const stavegeometry::Band band =
+      ruler ? page.MeasureOf(*ruler).BandOf(*stave) : stavegeometry::BandOf(*stave);
   return top + band.top + (band.above + kStaffLinesAboveMiddle) * gap +
          RoundHalfAway(middleC * gap * 0.5) + (gap * (kMiddleLinePitch - pitch)) / 2;
 }
