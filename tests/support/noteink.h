@@ -301,11 +301,13 @@ class NoteInk {
   static std::string DescribeMark(const Part& part) {
     if (part.note != nullptr) return Describe(part);
     const auto* object = static_cast<const MusicObjectImpl*>(part.owner);
-    return fmt::format("{} {} (tick {}, stave {}) kind {} at ({}, {}, {}, {})",
+    std::string joins;
+    for (const Note* note : part.joined) joins += fmt::format(" {}", note->GetId());
+    return fmt::format("{} {} (tick {}, stave {}{}{}) kind {} at ({}, {}, {}, {})",
                        object->GetClassName(), object->GetId(), object->GetTick(),
                        part.stave != nullptr ? part.stave->GetStaveNumber() : -1,
-                       static_cast<int>(part.kind), part.box.left, part.box.top, part.box.right,
-                       part.box.bottom);
+                       joins.empty() ? "" : ", joins", joins, static_cast<int>(part.kind),
+                       part.box.left, part.box.top, part.box.right, part.box.bottom);
   }
 
   // The ink of two parts meets by more than the tolerance: boxes overlap both ways; an

@@ -1,10 +1,14 @@
 #pragma once
-// The room the objects on the staves of one system need: no note's head, dot, sign or flag
-// reaches into the ink of its stave at earlier ticks on the same steps, and no syllable of a
-// lyric line (one stave, one height) into the syllable before it. A system taller than a page
-// is printed in parts, a page each; its room is gathered over every shown stave, so its bars
-// have one width on every page.
+// The room the objects on the staves of one system need: no note's head, dot, sign or flag,
+// and no rest, reaches into the ink of its stave at earlier ticks on the same steps, and no
+// syllable of a lyric line (one stave, one height) into the syllable before it. A system taller
+// than a page is printed in parts, a page each; its room is gathered over every shown stave, so its
+// bars have one width on every page.
 
+#include <map>
+
+#include "qvcore/foundation/fontutils.h"
+#include "qvcore/foundation/geometry.h"
 #include "qvcore/foundation/types.h"
 #include "qvcore/layout/tickroom.h"
 #include "qvcore/model/orderedobjectlist.h"
@@ -14,11 +18,12 @@ namespace qv {
 
 class ISong;
 class MusicObjectImpl;
+class Ornament;
 
 class StaveRoom {
  public:
-  // The notes and syllables of the song's note list on the staves shown on the device, from the
-  // start tick on.
+  // The notes, rests and syllables of the song's note list on the staves shown on the device, from
+  // the start tick on.
   StaveRoom(const ISong& song, graphics::OutputDeviceType device, int gap, Tick start);
 
   // The tick of the next object that takes room, kNoTick when there is none: the walk steps
@@ -39,8 +44,12 @@ class StaveRoom {
   // The object at next_ when it takes room; null otherwise.
   [[nodiscard]] const MusicObjectImpl* TakingRoom() const;
   [[nodiscard]] bool Shown(const MusicObjectImpl& object) const;
+  void AddRest(const Ornament& rest);
 
   graphics::OutputDeviceType device_;
+  int gap_;
+  // The size of each rest glyph met, at the line gap.
+  std::map<SymbolIndex, geom::Size<int>> restGlyphs_;
   OrderedObjectList::const_iterator next_;
   OrderedObjectList::const_iterator end_;
   TickRoom heads_;

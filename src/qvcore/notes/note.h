@@ -133,6 +133,16 @@ class Note : public BaseNoteImpl {
   // What the note's head with its dots, its shown sign and its flag take: the room spacing
   // keeps for it. The head comes first; a note without sign or flag has only its head.
   [[nodiscard]] std::vector<InkBox> GetInkBoxes() const;
+  // The heads of the note's chord about the note's x: from the left edge of the leftmost to
+  // the right edge of the rightmost (the note's own dots included), and whether another head
+  // or a stem of the chord, its own included, stands above or below the note.
+  struct ChordHeads {
+    int left;
+    int right;
+    bool inkAbove = false;
+    bool inkBelow = false;
+  };
+  [[nodiscard]] ChordHeads GetChordHeads() const;
   // From the head to the stem end, positive upward, by the note's own orientation.
   [[nodiscard]] int GetStemLength(bool allowDoubleDots) const;
   // The y of the stem end: on the beam when beamed.

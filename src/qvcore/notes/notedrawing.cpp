@@ -267,6 +267,32 @@ std::vector<Note::InkBox> Note::GetInkBoxes() const {
   return boxes;
 }
 
+Note::ChordHeads Note::GetChordHeads() const {
+  const IQVContext& context = *GetContext();
+  const bool grace = IsGraceNote();
+  const int G = std::max(1, grace ? context.GetLineGap() / 2 : context.GetLineGap());
+  const int HW = grace ? context.GetHeadWidth() / 2 : context.GetHeadWidth();
+  const InkBox own = GetInkBoxes().front();
+  ChordHeads heads{.left = own.left, .right = own.right};
+  ForEachChordNote([&](const Note& note) {
+    const NoteType type =
+        note.GetNoteTypeFromDuration(note.GetDuration(), note.AllowsDoubleDots()).noteType;
+    if (!IsWhole(type)) {
+      const bool stemUp = static_cast<Orientation>(note.GetDrawnOrientation()) == Orientation::Up;
+      heads.inkAbove = heads.inkAbove || stemUp;
+      heads.inkBelow = heads.inkBelow || !stemUp;
+    }
+    if (&note == this) return;
+    const int half = IsWhole(type) ? HeadPartHalf(note.GetHeadType(), type, G) : HW / 2;
+    const int centre = note.GetXAdjust() - GetXAdjust() + note.HeadShiftInChord(G, HW);
+    heads.left = std::min(heads.left, centre - half);
+    heads.right = std::max(heads.right, centre + half);
+    heads.inkAbove = heads.inkAbove || note.GetPitch() > GetPitch();
+    heads.inkBelow = heads.inkBelow || note.GetPitch() < GetPitch();
+  });
+  return heads;
+}
+
 std::vector<std::shared_ptr<IDisplayable>> Note::CreateDisplayObjects(
     graphics::OutputDeviceType device) {
   IQVContext& context = *GetContext();

@@ -2,8 +2,12 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
+#include <array>
+
 #include "qvcore/foundation/objectcodes.h"
 #include "qvcore/foundation/resourcestrings.h"
+#include "qvcore/notes/note.h"
 #include "qvcore/services/iqvcontext.h"
 
 namespace qv {
@@ -39,6 +43,12 @@ Expected<geom::Point<int>> Tie::BasePoint(graphics::OutputDeviceType device,
   const auto y = note->GetY(device);
   if (!y) return std::unexpected(y.error());
   geom::Point<int> point{*x, *y};
+  if (const auto* end = dynamic_cast<const Note*>(note.get()); end && RunsBetweenChords()) {
+    const Note::ChordHeads heads = end->GetChordHeads();
+    const int clearance = GetContext()->GetLineGap() / 4;
+    point.x += atStart ? heads.right + clearance : heads.left - clearance;
+    return point;
+  }
   if (note->IsHeadFlipped()) {
     const int width = GetContext()->GetHeadWidth();
     const int stem = note->GetDrawnOrientation();
@@ -48,6 +58,16 @@ Expected<geom::Point<int>> Tie::BasePoint(graphics::OutputDeviceType device,
   const int half = GetContext()->GetLineGap() / 2;
   point.y += GetOrientation() == kStemUp ? -half : half;
   return point;
+}
+
+bool Tie::RunsBetweenChords() const {
+  const bool up = GetOrientation() == kStemUp;
+  return std::ranges::any_of(std::array{GetTieFrom(), GetTieTo()}, [up](const auto& end) {
+    const auto* note = dynamic_cast<const Note*>(end.get());
+    if (note == nullptr) return false;
+    const Note::ChordHeads heads = note->GetChordHeads();
+    return up ? heads.inkAbove : heads.inkBelow;
+  });
 }
 
 Expected<geom::Point<int>> Tie::GetBaseStartPos(graphics::OutputDeviceType device,

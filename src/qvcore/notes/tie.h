@@ -32,8 +32,11 @@ class Tie : public TieImpl<ITie> {
   [[nodiscard]] std::shared_ptr<IUndoable> Clone() const override;
 
   // The points of the start and end note from which the curve's gaps are measured: the note
-  // head, beside a flipped head, half a line gap away on the tie's side. The note's own error
-  // when its position cannot be found (its tick on no laid-out system).
+  // head, beside a flipped head, half a line gap away on the tie's side. Where a head of
+  // either end's chord stands on the tie's side, the tie runs between the chords instead, at
+  // the head's height: from right of the start chord's heads to left of the end chord's,
+  // clear of their heads and stems. The note's own error when its position cannot be found
+  // (its tick on no laid-out system).
   [[nodiscard]] Expected<geom::Point<int>> GetBaseStartPos(graphics::OutputDeviceType device,
                                                            bool doubleDots) const override;
   [[nodiscard]] Expected<geom::Point<int>> GetBaseEndPos(graphics::OutputDeviceType device,
@@ -43,6 +46,8 @@ class Tie : public TieImpl<ITie> {
   [[nodiscard]] Expected<geom::Point<int>> BasePoint(graphics::OutputDeviceType device,
                                                      const std::shared_ptr<ITieable>& note,
                                                      bool atStart) const;
+  // Whether a head of either end's chord stands on the tie's side of its note.
+  [[nodiscard]] bool RunsBetweenChords() const;
 };
 
 }  // namespace qv

@@ -570,10 +570,12 @@ class CurveGeometryTest : public NoteDisplayTest {
     pageSize.SetPaperSize({1300, 2000});
     pageSize.SetMargins({50, 50, 100, 50});
   }
-  // A tie from a crotchet at `tick` on the middle line to the next one.
+  // A tie from a crotchet at `tick` on the middle line to the next one, on the side away from
+  // their stems.
   std::shared_ptr<Tie> TieFrom(Tick tick, int orientation = 0) {
-    const auto first = AddNote({.tick = tick});
-    const auto second = AddNote({.tick = tick + 240});
+    const Orientation stem = orientation == 0 ? Orientation::Up : Orientation::Down;
+    const auto first = AddNote({.orientation = stem, .tick = tick});
+    const auto second = AddNote({.orientation = stem, .tick = tick + 240});
     EXPECT_TRUE(ConnectorAttacher(*first).AddTie(second, {}));
     auto tie = std::dynamic_pointer_cast<Tie>(first->GetTieRight());
     tie->SetOrientation(orientation);

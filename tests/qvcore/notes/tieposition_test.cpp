@@ -4,6 +4,7 @@
 
 #include "qvcore/notes/note.h"
 #include "qvcore/notes/tie.h"
+#include "qvcore/records/displaysettings.h"
 #include "support/handmadepage.h"
 
 namespace qv::test {
@@ -16,13 +17,14 @@ class TiePositionTest : public PageTest {
   TiePositionTest() {
     AddFirstSystem();
     context.headWidth = 12;
+    context.displaySettings = &displaySettings;
   }
 
-  std::shared_ptr<Note> NoteAt(Tick tick, bool flipped, Orientation stem) {
+  std::shared_ptr<Note> NoteAt(Tick tick, bool flipped, Orientation stem, int pitch = 35) {
     NoteFields fields;
     fields.stave = upper;
     fields.tick = tick;
-    fields.pitch = 35;
+    fields.pitch = pitch;
     fields.duration = 240;
     fields.isHeadFlipped = flipped;
     fields.orientation = stem;
@@ -36,6 +38,8 @@ class TiePositionTest : public PageTest {
     return std::make_shared<Tie>(ConnectorOwner{&context, song, &notifier, &undoManager, {}, upper},
                                  from, to, CurveShape{side, 2, 2, 4});
   }
+
+  DisplaySettings displaySettings;
 };
 
 TEST_F(TiePositionTest, EndsSitHalfAGapFromTheHeadsOnTheTiesSide) {
@@ -55,10 +59,39 @@ TEST_F(TiePositionTest, EndsSitHalfAGapFromTheHeadsOnTheTiesSide) {
   };
   for (const auto& row : rows) {
     SCOPED_TRACE(row.name);
-    const auto tie =
-        TieBetween(NoteAt(0, row.flipped, row.stem), NoteAt(480, row.flipped, row.stem), row.side);
+    const auto from = NoteAt(0, row.flipped, row.stem);
+    const auto to = NoteAt(480, row.flipped, row.stem);
+    const auto tie = TieBetween(from, to, row.side);
     EXPECT_EQ(*tie->GetBaseStartPos(OutputDeviceType::Display, false), row.start);
     EXPECT_EQ(*tie->GetBaseEndPos(OutputDeviceType::Display, false), row.end);
+    // Each row's notes stand alone.
+    song->DetachFromList(from, 1);
+    song->DetachFromList(to, 1);
+  }
+}
+
+// A tie with a head or stem of either end's chord on its side runs between the chords at the
+// head's height, from right of the start's heads to left of the end's, a quarter gap clear.
+TEST_F(TiePositionTest, ATieWithInkOnItsSideRunsBetweenTheChords) {
+  // Chords of middle C and the E above (y 180), stems up, at ticks 0 and 480; heads 12 wide.
+  const auto lowStart = NoteAt(0, false, Orientation::Up);
+  const auto highStart = NoteAt(0, false, Orientation::Up, 37);
+  const auto lowEnd = NoteAt(480, false, Orientation::Up);
+  const auto highEnd = NoteAt(480, false, Orientation::Up, 37);
+  const struct {
+    const char* name;
+    std::shared_ptr<Tie> tie;
+    geom::Point<int> start;
+    geom::Point<int> end;
+  } rows[] = {
+      {"lower note, tie below the chord", TieBetween(lowStart, lowEnd, 0), {200, 195}, {400, 195}},
+      {"upper note, a head below", TieBetween(highStart, highEnd, 0), {208, 180}, {392, 180}},
+      {"upper note, the stems above", TieBetween(highStart, highEnd, 1), {208, 180}, {392, 180}},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    EXPECT_EQ(*row.tie->GetBaseStartPos(OutputDeviceType::Display, false), row.start);
+    EXPECT_EQ(*row.tie->GetBaseEndPos(OutputDeviceType::Display, false), row.end);
   }
 }
 
