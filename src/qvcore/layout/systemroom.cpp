@@ -19,7 +19,7 @@ namespace {
 
 // Steps of a stave's lines, the middle line being 35.
 constexpr int kTopLine = 39;
-constexpr int kMiddleLine = 35;
+constexpr int kMiddleLineStep = 35;
 constexpr int kBottomLine = 31;
 // A stem of a chord, with the flags of a demisemiquaver, beyond an outer line, in half gaps:
 // an up stem starts on the middle line at most, a down stem at least.
@@ -46,7 +46,7 @@ struct Reach {
   }
   // Words above the middle line take no room of the stave.
   void AddWords(const Lyric& lyric) {
-    if (lyric.GetPitch() >= kMiddleLine) return;
+    if (lyric.GetPitch() >= kMiddleLineStep) return;
     wordsHigh = std::max(wordsHigh, lyric.GetPitch());
     wordsLow = std::min(wordsLow, lyric.GetPitch());
     if (textHeight == 0) {

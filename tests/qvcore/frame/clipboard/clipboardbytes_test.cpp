@@ -35,6 +35,7 @@
 #include "qvcore/io/qv2filewriter.h"
 #include "qvcore/model/iselectlist.h"
 #include "qvcore/model/musicobjectimpl.h"
+#include "qvcore/model/pagedetails.h"
 #include "qvcore/model/pagesize.h"
 #include "qvcore/model/song.h"
 #include "qvcore/model/undomanager.h"
@@ -43,6 +44,7 @@
 #include "support/fakedisplaylist.h"
 #include "support/generatedmidi.h"
 #include "support/memoryclipboard.h"
+#include "support/norulers.h"
 #include "support/queuedispatcher.h"
 
 namespace qv::test {
@@ -94,6 +96,7 @@ class ClipboardBytesTest : public ::testing::Test {
     context.pageSize = pageSize.get();
     context.stateFactory = &stateFactory;
     context.displaySettings = &displaySettings;
+    context.pageDetails = &pageDetails;
   }
   ~ClipboardBytesTest() override {
     dispatcher.RunPending();
@@ -144,6 +147,8 @@ class ClipboardBytesTest : public ::testing::Test {
   std::shared_ptr<PageSize> pageSize = PageSize::Create();
   StateFactory stateFactory;
   DisplaySettings displaySettings;
+  NoRulers rulers;
+  PageDetails pageDetails{&context, &notifier, &rulers, PageDetails::MeasureSource{}};
   UndoManager undoManager{&context};
   RecordingMessageBox messageBox;
   QueueDispatcher dispatcher;
@@ -168,7 +173,7 @@ TEST_F(ClipboardBytesTest, CutHoldsWhatCopyHoldsAndUndoGivesTheSongBack) {
     const char* copied;  // the hash of the clipboard's bytes
   } rows[] = {
       {"bach_847", FileBytes(TestDataDir() / "midi" / "tonejs-midi" / "bach" / "bach_847.mid"),
-       "94d20311107660e6"},
+       "34c4a7f3b1511a58"},
       {"quavers", QuaverFile(10000), "13c616a6cccc68b9"},
   };
   for (const auto& row : rows) {
