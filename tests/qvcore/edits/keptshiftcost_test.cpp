@@ -1,0 +1,77 @@
+// What keeping a shift of every note costs when the user action ends: the heads of the chords
+// it touched walk each tick's notes once, however many tracks play there, and each note moved
+// adds only the line it stood on to be sorted (the touched notes give the lines they came to in
+// order).
+
+#include <fmt/format.h>
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "qvcore/edits/selectionedits.h"
+#include "qvcore/foundation/workcounts.h"
+#include "qvcore/model/songeditsfixture.h"
+
+namespace qv::test {
+namespace {
+
+class KeptShiftCost : public SongEditsTest {
+ protected:
+  // `trackCount` tracks with a note every `step` ticks, `count` each, all selected; the pitch of
+  // a note from its track and place. Returns the first note.
+  std::shared_ptr<Note> SelectedGrid(int trackCount, int count, Tick step,
+                                     const std::function<int(int, int)>& pitch) {
+    while (tracks.size() < static_cast<std::size_t>(trackCount))
+      tracks.push_back(AddTrack(fmt::format("Voice {}", tracks.size())));
+    std::shared_ptr<Note> first;
+    for (int place = 0; place < count; ++place) {
+      for (int track = 0; track < trackCount; ++track) {
+        const auto note = AddRealNote(place * step, 0, 0, 0, pitch(track, place), track);
+        if (!first) first = note;
+        Select(note);
+      }
+    }
+    return first;
+  }
+};
+
+using ChordHeadsCost = KeptShiftCost;
+using TouchedLinesCost = KeptShiftCost;
+
+TEST_F(ChordHeadsCost, AWholeSongShiftWalksEachTicksNotesOnce) {
+  constexpr int kTracks = 8;
+  constexpr int kTicks = 50;
+  const auto first = SelectedGrid(kTracks, kTicks, 240, [](int track, int) { return 30 + track; });
+  constexpr std::uint64_t kNotes = kTracks * kTicks;
+  const auto walked = WorkDone(Work::ChordNotesWalked);
+
+  SelectionEdits::Shift(*song, 0, 120);
+  song->KeepSounds();
+
+  EXPECT_EQ(first->GetTick(), 120);
+  // Once for the ticks the notes left and once for those they came to, at most.
+  EXPECT_LE(WorkDone(Work::ChordNotesWalked) - walked, 2 * kNotes);
+}
+
+TEST_F(TouchedLinesCost, AWholeSongShiftedABarSortsOneLinePerNote) {
+  constexpr int kTracks = 4;
+  constexpr int kBars = 25;
+  constexpr Tick kBar = 960;
+  const auto first =
+      SelectedGrid(kTracks, kBars, kBar, [](int track, int bar) { return 30 + track + bar % 7; });
+  constexpr std::uint64_t kNotes = kTracks * kBars;
+  const auto sorted = WorkDone(Work::LinesSorted);
+
+  SelectionEdits::Shift(*song, 0, kBar);
+  song->KeepSounds();
+
+  EXPECT_EQ(first->GetTick(), kBar);
+  EXPECT_GT(WorkDone(Work::LinesSorted) - sorted, 0U);
+  EXPECT_LE(WorkDone(Work::LinesSorted) - sorted, kNotes);
+}
+
+}  // namespace
+}  // namespace qv::test
