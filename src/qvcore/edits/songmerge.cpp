@@ -61,6 +61,7 @@ class Merger {
 
   // Each loop stops only between two objects: undo takes back the objects moved so far.
   void MoveAll(const OrderedObjectList& from, OrderedObjectList& to) {
+    to.reserve(to.size() + from.size());
     for (const auto& object : MusicObjects(from)) {
       RunningOperation::StopPoint();
       Prepare(*object);
@@ -194,8 +195,10 @@ class Merger {
   // Every merged object is announced and recorded, so undo takes all of the merge back.
   void AnnounceAndRecord(MusicObjectImpl& object) const {
     notifier_->Notify(ActionType::Added, &object);
-    if (undoManager_->IsEnabled() && !object.ChangedInOperation(undoManager_->GetOperation())) {
+    const int operation = undoManager_->GetOperation();
+    if (undoManager_->IsEnabled() && !object.ChangedInOperation(operation)) {
       undoManager_->GetUndo().Register(object.shared_from_this(), nullptr, {});
+      object.MarkAddedInOperation(operation);
     }
   }
 
