@@ -152,7 +152,7 @@ void ClipboardCommands::PasteAtMarker(FilterList::Type set) {
   song->StartNewOperation(ResourceStrings::GetString(kPasteName), kUndoableOperation);
   // The display is built again from the song: no display update per object read or merged.
   editcommand::RebuildAround(context, *services_.displayUpdates,
-                            [&] { Paste(set, 0, tick, context.GetCurrentPage(), false); });
+                             [&] { Paste(set, 0, tick, context.GetCurrentPage(), false); });
 }
 
 void ClipboardCommands::CMPaste() { PasteAtMarker(FilterList::Type::Paste); }
