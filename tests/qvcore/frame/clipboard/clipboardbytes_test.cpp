@@ -2,7 +2,8 @@
 // clipboard holds the same bytes for both, pinned by their hash, so that a change to how the
 // copy is rendered or the notes are taken out that alters a byte of it shows here. Undo of the
 // Cut gives the song back byte for byte, and Redo cuts the notes again. So does the undo of every
-// edit of the table that takes out, moves or replaces objects of a whole song.
+// edit of the table that takes out, moves or replaces objects of a whole song. A paste of a whole
+// song posts no display update and keeps no undo state for each object it adds.
 
 #include <gtest/gtest.h>
 #include <spdlog/spdlog.h>
