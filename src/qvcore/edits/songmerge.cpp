@@ -1,6 +1,7 @@
 #include "qvcore/edits/songmerge.h"
 
 #include <iterator>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -61,6 +62,7 @@ class Merger {
 
   // Each loop stops only between two objects: undo takes back the objects moved so far.
   void MoveAll(const OrderedObjectList& from, OrderedObjectList& to) {
+    to.reserve(to.size() + from.size());
     for (const auto& object : MusicObjects(from)) {
       RunningOperation::StopPoint();
       Prepare(*object);
@@ -130,22 +132,32 @@ class Merger {
     return object.GetTick() == kNoTick ? kNoTick : object.GetTick() + offset_;
   }
 
-  // The target's stave of the same name, else its stave numbered 0, else none.
+  // The target's stave of the same name, else its stave numbered 0, else none; looked up once
+  // for each stave of the source.
   [[nodiscard]] std::shared_ptr<Stave> TargetStave(const MusicObjectImpl& object) const {
     const auto stave = object.GetStave();
     if (!stave) return nullptr;
-    const auto& staves = target_->GetStaves();
-    if (auto named = bl::StaveListUtils::FindByName(staves, stave->GetName())) return named;
-    return bl::StaveListUtils::FindByNumber(staves, 0);
+    const auto [found, first] = staves_.try_emplace(stave.get());
+    if (first) {
+      const auto& staves = target_->GetStaves();
+      found->second = bl::StaveListUtils::FindByName(staves, stave->GetName());
+      if (!found->second) found->second = bl::StaveListUtils::FindByNumber(staves, 0);
+    }
+    return found->second;
   }
 
   // The target's track of the same name, else its first track; none when it has no tracks.
+  // Looked up once for each track of the source.
   [[nodiscard]] std::shared_ptr<Track> TargetTrack(const MusicObjectImpl& object) const {
     const auto track = object.GetTrack();
     if (!track) return nullptr;
-    const auto& tracks = target_->GetTracks();
-    if (auto named = bl::TrackListUtils::FindByName(tracks, track->GetName())) return named;
-    return bl::TrackListUtils::First(tracks);
+    const auto [found, first] = tracks_.try_emplace(track.get());
+    if (first) {
+      const auto& tracks = target_->GetTracks();
+      found->second = bl::TrackListUtils::FindByName(tracks, track->GetName());
+      if (!found->second) found->second = bl::TrackListUtils::First(tracks);
+    }
+    return found->second;
   }
 
   [[nodiscard]] std::shared_ptr<IPersistable> FindReplaced(const MusicObjectImpl& incoming,
@@ -194,8 +206,10 @@ class Merger {
   // Every merged object is announced and recorded, so undo takes all of the merge back.
   void AnnounceAndRecord(MusicObjectImpl& object) const {
     notifier_->Notify(ActionType::Added, &object);
-    if (undoManager_->IsEnabled() && !object.ChangedInOperation(undoManager_->GetOperation())) {
+    const int operation = undoManager_->GetOperation();
+    if (undoManager_->IsEnabled() && !object.ChangedInOperation(operation)) {
       undoManager_->GetUndo().Register(object.shared_from_this(), nullptr, {});
+      object.MarkAddedInOperation(operation);
     }
   }
 
@@ -205,6 +219,10 @@ class Merger {
   IUndoManager* undoManager_;
   SoundingKeys::Keys heard_;
   std::vector<std::pair<std::shared_ptr<Note>, std::int32_t>> arrived_;
+  // The target's stave and track each stave and track of the source lands on: the target's
+  // staves and tracks stay as they are during a merge.
+  mutable std::unordered_map<const Stave*, std::shared_ptr<Stave>> staves_;
+  mutable std::unordered_map<const Track*, std::shared_ptr<Track>> tracks_;
 };
 
 }  // namespace

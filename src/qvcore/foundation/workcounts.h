@@ -1,7 +1,7 @@
 #pragma once
-// Counts of the work done by the walks whose cost could grow with the square of the song: a
-// test that lays out a song reads how much of each was done and holds it to a bound in the
-// song's objects. Relaxed counts, any thread.
+// Counts of the work whose cost could grow with the square of the song, or with the objects an
+// edit adds where it should not grow at all: a test that lays out or edits a song reads how much
+// of each was done and holds it to a bound in the song's objects. Relaxed counts, any thread.
 
 #include <array>
 #include <atomic>
@@ -15,6 +15,8 @@ enum class Work : std::size_t {
   InkGathered,       // notes whose ink the stave room of a system gathered
   InkPairsCompared,  // objects of one line held against one another while a step widens
   LinesSorted,       // lines of bars a kept operation touched, put in order before they are kept
+  DisplayUpdatesPosted,  // object updates posted to the display list
+  ChangeSnapshots,       // objects' states before a change, kept for undo
   kKinds,
 };
 

@@ -150,8 +150,9 @@ void ClipboardCommands::PasteAtMarker(FilterList::Type set) {
   // The read and the merge stop at their stop points on a signal; the guard undoes the paste.
   const RunningOperation running("Paste");
   song->StartNewOperation(ResourceStrings::GetString(kPasteName), kUndoableOperation);
-  Paste(set, 0, tick, context.GetCurrentPage(), false);
-  editcommand::RebuildAndRepaint(context);
+  // The display is built again from the song: no display update per object read or merged.
+  editcommand::RebuildAround(context, *services_.displayUpdates,
+                             [&] { Paste(set, 0, tick, context.GetCurrentPage(), false); });
 }
 
 void ClipboardCommands::CMPaste() { PasteAtMarker(FilterList::Type::Paste); }
@@ -227,7 +228,7 @@ void ClipboardCommands::Replicate(int bars, int beats, int count) {
   if (!song || editcommand::IsPlaying(context)) return;
   Tick position = NotBeforeStart(MarkerTick());
   song->StartNewOperation("Replicate", kUndoableOperation);
-  {
+  editcommand::RebuildAround(context, *services_.displayUpdates, [&] {
     BatchEdit batch(&context, services_.showBusy);
     const auto [numerator, denominator] = bl::TimeSigUtils::DefaultMeter(&context);
     const Tick crotchet = context.GetCrotchetDuration();
@@ -240,8 +241,7 @@ void ClipboardCommands::Replicate(int bars, int beats, int count) {
       position = bl::TimeSigUtils::TickForBarBeatTick(song->GetGlobalsList(), at, crotchet,
                                                       numerator, denominator);
     }
-  }
-  editcommand::RebuildAndRepaint(context);
+  });
 }
 
 }  // namespace qv

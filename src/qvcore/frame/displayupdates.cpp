@@ -4,6 +4,7 @@
 #include "notifier/inotifier.h"
 #include "notifier/iwindowdispatcher.h"
 #include "qvcore/foundation/terminationcheckpoint.h"
+#include "qvcore/foundation/workcounts.h"
 #include "qvcore/model/ipersistable.h"
 #include "qvcore/model/musicobjectimpl.h"
 #include "qvcore/services/idisplaylist.h"
@@ -58,6 +59,7 @@ void DisplayUpdates::OnObjectNotification(ActionType action, const IPersistable*
 }
 
 void DisplayUpdates::Post(DisplayMessage message, ObjectId id) {
+  CountWork(Work::DisplayUpdatesPosted);
   IQVContext* context = context_;
   dispatcher_->Post([context, message, id, generation = generation_, posted = generation_->load()] {
     if (generation->load() == posted) Apply(*context, message, id);

@@ -167,6 +167,10 @@ void QV2FileReader::CreateDefaultStaves() {
 
 void QV2FileReader::ReadTrackBlocks(io::ByteCursor& in) {
   const std::size_t recordLength = qvw::LengthAt(qvw::kTrackRecordLengths, revision_);
+  // No more notes than whole note records fit in the bytes left: the note list makes room once.
+  const std::size_t noteRecord = qvw::LengthAt(qvw::kBodyLengths, revision_) + 2;
+  auto& notes = song_->GetNoteList();
+  notes.reserve(notes.size() + in.Remaining() / noteRecord);
   while (!in.AtEnd()) {
     const auto track = ProcessTrack(Need(in, recordLength, "a track record"));
     for (std::uint16_t code = Need16(in, "a track block"); code != qvw::kEndOfList;

@@ -104,6 +104,9 @@ class MusicObjectImpl : public std::enable_shared_from_this<MusicObjectImpl>,
   void AnnounceDeleted() const override;
   [[nodiscard]] std::map<std::string, std::string> GetProperties() const override;
   [[nodiscard]] bool ChangedInOperation(int operation) const override;
+  // The object enters the song in this operation and is recorded as added: undo takes it out
+  // whole, so its further changes in the operation take no snapshot.
+  void MarkAddedInOperation(int operation) { lastOpCount_ = operation; }
 
   // Operations of every music object, in their fixed order.
   [[nodiscard]] virtual int GetPitchReference() const;

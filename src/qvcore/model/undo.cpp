@@ -7,6 +7,7 @@
 #include "common/log.h"
 #include "qvcore/foundation/controlflags.h"
 #include "qvcore/foundation/prefetch.h"
+#include "qvcore/foundation/workcounts.h"
 #include "qvcore/model/iselectable.h"
 #include "qvcore/model/iselectlist.h"
 #include "qvcore/model/isong.h"
@@ -151,6 +152,7 @@ void Undo::Register(std::shared_ptr<IUndoable> object, std::shared_ptr<IUndoable
     return;
   }
   if (object && snapshot) {
+    CountWork(Work::ChangeSnapshots);
     if (watch_) (*watch_)(UndoKind::Changed, *object);
     undoList_.PushBack(UndoObject::Of(UndoKind::Changed, std::move(object), std::move(snapshot)));
   } else if (object) {

@@ -2,7 +2,8 @@
 // clipboard holds the same bytes for both, pinned by their hash, so that a change to how the
 // copy is rendered or the notes are taken out that alters a byte of it shows here. Undo of the
 // Cut gives the song back byte for byte, and Redo cuts the notes again. So does the undo of every
-// edit of the table that takes out, moves or replaces objects of a whole song.
+// edit of the table that takes out, moves or replaces objects of a whole song. A paste of a whole
+// song posts no display update and keeps no undo state for each object it adds.
 
 #include <gtest/gtest.h>
 #include <spdlog/spdlog.h>
@@ -22,6 +23,7 @@
 #include "qvcore/context/statefactory.h"
 #include "qvcore/edits/songmerge.h"
 #include "qvcore/foundation/config.h"
+#include "qvcore/foundation/workcounts.h"
 #include "qvcore/frame/autolayoutcommand.h"
 #include "qvcore/frame/clipboardcommands.h"
 #include "qvcore/frame/displayupdates.h"
@@ -133,6 +135,13 @@ class ClipboardBytesTest : public ::testing::Test {
     ASSERT_TRUE(guard.Run(name, [&] { (undo.*command)(); }));
     dispatcher.RunPending();
   }
+  // Every note copied, the selection let go and the marker put at the song's end.
+  void CopyAllToTheEnd() {
+    SelectAllNotes();
+    Run("Copy", &ClipboardCommands::CMCopy);
+    context.song->GetSelectList().Reset();
+    stateFactory.GetEditState().markerPosition.tick = context.song->GetEndOfSongTick();
+  }
   Bytes Held() { return clipboard.GetScore().value_or(Bytes{}); }
   Bytes SavedSong() {
     return QV2FileWriter(&context, "Quavermint Solo")
@@ -228,6 +237,8 @@ TEST_F(ClipboardBytesTest, UndoOfAWholeSongEditGivesTheSongBackAsSaved) {
          Run("Cut", &ClipboardCommands::CMCut);
        },
        [this] { Run("Paste", &ClipboardCommands::CMPaste); }},
+      {"Select All, Copy, Ctrl+End, Paste", keysInTracks, [this] { CopyAllToTheEnd(); },
+       [this] { Run("Paste", &ClipboardCommands::CMPaste); }},
       {"Merge", keysInTracks, [] {},
        [this] {
          const auto merged = ReadSong(FileBytes(Bach("bach_847.mid")));
@@ -256,6 +267,34 @@ TEST_F(ClipboardBytesTest, UndoOfAWholeSongEditGivesTheSongBackAsSaved) {
     context.song->GetSelectList().Reset();
     undoManager.GetUndo().Clear();
   }
+}
+
+// What a paste of a whole song at its end costs beside reading and listing its objects: the
+// display is built again once rather than told of each object read or merged, and no merged
+// object keeps its state for undo, which takes it out whole. Neither grows with the song.
+class PasteCostTest : public ClipboardBytesTest {
+ protected:
+  struct Done {
+    std::uint64_t displayUpdates = 0;
+    std::uint64_t snapshots = 0;
+  };
+  Done PasteAtTheEnd(int notes) {
+    Read(QuaverFile(notes));
+    CopyAllToTheEnd();
+    const Done before{WorkDone(Work::DisplayUpdatesPosted), WorkDone(Work::ChangeSnapshots)};
+    Run("Paste", &ClipboardCommands::CMPaste);
+    EXPECT_EQ(context.song->GetNoteList().size(), static_cast<std::size_t>(2 * notes));
+    undoManager.GetUndo().Clear();
+    return {WorkDone(Work::DisplayUpdatesPosted) - before.displayUpdates,
+            WorkDone(Work::ChangeSnapshots) - before.snapshots};
+  }
+};
+
+TEST_F(PasteCostTest, APasteAtTheEndPostsNoUpdateAndKeepsNoSnapshotForEachObject) {
+  const Done small = PasteAtTheEnd(240);
+  const Done large = PasteAtTheEnd(960);
+  EXPECT_LE(large.displayUpdates, small.displayUpdates) << "display updates posted";
+  EXPECT_LE(large.snapshots, small.snapshots) << "states kept for undo";
 }
 
 }  // namespace
