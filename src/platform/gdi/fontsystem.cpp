@@ -81,9 +81,10 @@ PangoContext* FontSystem::TextContext() {
   return context_.get();
 }
 
+// The font map works on fontconfig's current configuration, the one loaded at start-up. Setting
+// that configuration on the map again would only list every font family for the map's watchers.
 void FontSystem::MakeTextContext() {
   fontMap_.reset(pango_cairo_font_map_new_for_font_type(CAIRO_FONT_TYPE_FT));
-  pango_fc_font_map_set_config(PANGO_FC_FONT_MAP(fontMap_.get()), FcConfigGetCurrent());
   context_.reset(pango_font_map_create_context(fontMap_.get()));
   pango_cairo_context_set_font_options(context_.get(), UnhintedOptions().get());
   pango_context_set_round_glyph_positions(context_.get(), FALSE);
