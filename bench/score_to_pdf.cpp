@@ -10,6 +10,8 @@
 #include <fmt/core.h>
 
 #include <CLI/CLI.hpp>
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <iostream>
 #include <optional>
@@ -35,6 +37,14 @@ PrintedScore::Figures PrintOnce(const fs::path& input, const fs::path& output,
   score.CountPages();
   score.Print(output, pngDir);
   return score.GetFigures();
+}
+
+// Ends the process once all it wrote is flushed: the fonts, the font map and the logger the run
+// set up are left to the process's end instead of being taken down one by one.
+[[noreturn]] void EndProcess(int code) {
+  std::cout.flush();
+  std::fflush(nullptr);
+  std::_Exit(code);
 }
 
 }  // namespace
@@ -91,7 +101,7 @@ int main(int argc, char** argv) {
                  "the pages printed (--max-pages raises the limit)\n",
                  input.string(), maxPages, total.notesPrinted, total.notes);
     }
-    return total.pages > 0 ? 0 : 1;
+    EndProcess(total.pages > 0 ? 0 : 1);
   } catch (const std::exception& error) {
     std::cerr << input.string() << ": " << error.what() << "\n";
     return 1;
