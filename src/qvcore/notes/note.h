@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "qvcore/foundation/heapvalue.h"
@@ -135,15 +136,16 @@ class Note : public BaseNoteImpl {
   // beam has only its head.
   [[nodiscard]] std::vector<InkBox> GetInkBoxes() const;
   // The heads of the note's chord about the note's x: from the left edge of the leftmost to
-  // the right edge of the rightmost (the note's own dots included), and whether another head
-  // or a stem of the chord, its own included, stands above or below the note.
+  // the right edge of the rightmost of those `reach` steps or fewer from the note's (its own
+  // dots included), and whether another head or a stem of the chord, its own included, stands
+  // above or below the note.
   struct ChordHeads {
     int left;
     int right;
     bool inkAbove = false;
     bool inkBelow = false;
   };
-  [[nodiscard]] ChordHeads GetChordHeads() const;
+  [[nodiscard]] ChordHeads GetChordHeads(int reach) const;
   // From the head to the stem end, positive upward, by the note's own orientation.
   [[nodiscard]] int GetStemLength(bool allowDoubleDots) const;
   // The y of the stem end: on the beam when beamed.
@@ -321,6 +323,14 @@ class Note : public BaseNoteImpl {
   [[nodiscard]] int SignRightPartX(int gap, int headWidth) const;
   // How far right of the note's x the rightmost head of its chord stands: its dots go after it.
   [[nodiscard]] int RightHeadShift(int gap, int headWidth) const;
+  // The line gap and head width of the note's size: a grace note's are half.
+  [[nodiscard]] std::pair<int, int> InkGaps() const;
+  // The head with its dots about the note's x.
+  [[nodiscard]] InkBox HeadInkBox(int gap, int headWidth) const;
+  // The room the ties from and to the note keep: a tie between the chords its crescent right
+  // of the start chord's heads on the steps it meets; a tie outside them its ends over the
+  // heads, on its side.
+  void AddTieRoom(std::vector<InkBox>& boxes, int headWidth) const;
   // How far the head stands from the note's x: a head flipped to the stem's side clears the
   // widest head of its chord.
   [[nodiscard]] int HeadShiftInChord(int gap, int headWidth) const;

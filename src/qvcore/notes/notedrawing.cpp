@@ -8,6 +8,7 @@
 #include <functional>
 #include <limits>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "common/log.h"
@@ -21,6 +22,7 @@
 #include "qvcore/notes/chordsigns.h"
 #include "qvcore/notes/note.h"
 #include "qvcore/notes/tickchords.h"
+#include "qvcore/notes/tie.h"
 #include "qvcore/records/displaysettings.h"
 #include "qvcore/services/iqvcontext.h"
 
@@ -222,27 +224,55 @@ Note::StemReach Note::GetStemReach(NoteType type) const {
   return reach;
 }
 
-std::vector<Note::InkBox> Note::GetInkBoxes() const {
+std::pair<int, int> Note::InkGaps() const {
   const IQVContext& context = *GetContext();
   const bool grace = IsGraceNote();
-  const int G = std::max(1, grace ? context.GetLineGap() / 2 : context.GetLineGap());
-  const int HW = grace ? context.GetHeadWidth() / 2 : context.GetHeadWidth();
+  return {std::max(1, grace ? context.GetLineGap() / 2 : context.GetLineGap()),
+          grace ? context.GetHeadWidth() / 2 : context.GetHeadWidth()};
+}
+
+Note::InkBox Note::HeadInkBox(int G, int HW) const {
   const DottedNoteType value = GetNoteTypeFromDuration(duration_, AllowsDoubleDots());
   const int shift = HeadShiftInChord(G, HW);
   const int hw = HeadPartHalf(headType_, value.noteType, G);
   // The head's glyph is a head width wide about the head's x; a whole note's fills its part.
   const int half = IsWhole(value.noteType) ? hw : HW / 2;
-  std::vector<InkBox> boxes;
   // A head covers a step either side, a breve's side bars two; the dots of a head on a line
   // stand a step higher.
   const int stepsCovered = value.noteType == NoteType::Breve ? 2 : 1;
-  InkBox& head =
-      boxes.emplace_back(InkBox{shift - half, shift + half, -stepsCovered, stepsCovered});
+  InkBox head{shift - half, shift + half, -stepsCovered, stepsCovered};
   const int dotShift =
       value.dots > 0 ? RightHeadShift(G, HW) + WholeDotShift(value.noteType, G) : shift;
   if (value.dots > 0) head.high = 2;
   if (value.dots == 1) head.right = dotShift + HW / 2 + G;
   if (value.dots == 2) head.right = dotShift + HW / 2 + 2 * G / 3 + G + 5;
+  return head;
+}
+
+void Note::AddTieRoom(std::vector<InkBox>& boxes, int headWidth) const {
+  const auto* from = dynamic_cast<const Tie*>(GetTieRight().get());
+  const auto* to = dynamic_cast<const Tie*>(GetTieLeft().get());
+  if (from != nullptr && from->RunsBetweenChords()) {
+    const int gap = GetContext()->GetLineGap();
+    const int right = GetChordHeads(Tie::kHeadsMetWithin).right;
+    boxes.push_back({right, right + Tie::ClearanceOfHeads(gap) + Tie::ShortestBetweenChords(gap),
+                     -Tie::kHeadsMetWithin, Tie::kHeadsMetWithin});
+  }
+  // A tie outside the chords leaves and meets the head on its side, about the head's x.
+  const auto overHead = [&](const Tie& tie, int left, int right) {
+    if (tie.RunsBetweenChords()) return;
+    const bool up = tie.GetOrientation() == kOrientationUp;
+    boxes.push_back({left, right, up ? 0 : -Tie::kHeadsMetWithin, up ? Tie::kHeadsMetWithin : 0});
+  };
+  if (from != nullptr) overHead(*from, 0, headWidth / 2);
+  if (to != nullptr) overHead(*to, -headWidth / 2, 0);
+}
+
+std::vector<Note::InkBox> Note::GetInkBoxes() const {
+  const IQVContext& context = *GetContext();
+  const auto [G, HW] = InkGaps();
+  const DottedNoteType value = GetNoteTypeFromDuration(duration_, AllowsDoubleDots());
+  std::vector<InkBox> boxes{HeadInkBox(G, HW)};
   const AccidentalCode accidental = GetAccidental();
   if (showAccidental_ && HasSign(accidental)) {
     const int r = SignRightPartX(G, HW);
@@ -266,6 +296,7 @@ std::vector<Note::InkBox> Note::GetInkBoxes() const {
     }
   }
   if (const auto stem = BeamedStemBox(HW)) boxes.push_back(*stem);
+  AddTieRoom(boxes, HW);
   return boxes;
 }
 
@@ -283,12 +314,9 @@ std::optional<Note::InkBox> Note::BeamedStemBox(int headWidth) const {
   return InkBox{-half - 1, -half + 1, bottom - 1, 0};
 }
 
-Note::ChordHeads Note::GetChordHeads() const {
-  const IQVContext& context = *GetContext();
-  const bool grace = IsGraceNote();
-  const int G = std::max(1, grace ? context.GetLineGap() / 2 : context.GetLineGap());
-  const int HW = grace ? context.GetHeadWidth() / 2 : context.GetHeadWidth();
-  const InkBox own = GetInkBoxes().front();
+Note::ChordHeads Note::GetChordHeads(int reach) const {
+  const auto [G, HW] = InkGaps();
+  const InkBox own = HeadInkBox(G, HW);
   ChordHeads heads{.left = own.left, .right = own.right};
   ForEachChordNote([&](const Note& note) {
     const NoteType type =
@@ -299,10 +327,12 @@ Note::ChordHeads Note::GetChordHeads() const {
       heads.inkBelow = heads.inkBelow || !stemUp;
     }
     if (&note == this) return;
-    const int half = IsWhole(type) ? HeadPartHalf(note.GetHeadType(), type, G) : HW / 2;
-    const int centre = note.GetXAdjust() - GetXAdjust() + note.HeadShiftInChord(G, HW);
-    heads.left = std::min(heads.left, centre - half);
-    heads.right = std::max(heads.right, centre + half);
+    if (std::abs(note.GetPitch() - GetPitch()) <= reach) {
+      const int half = IsWhole(type) ? HeadPartHalf(note.GetHeadType(), type, G) : HW / 2;
+      const int centre = note.GetXAdjust() - GetXAdjust() + note.HeadShiftInChord(G, HW);
+      heads.left = std::min(heads.left, centre - half);
+      heads.right = std::max(heads.right, centre + half);
+    }
     heads.inkAbove = heads.inkAbove || note.GetPitch() > GetPitch();
     heads.inkBelow = heads.inkBelow || note.GetPitch() < GetPitch();
   });

@@ -44,8 +44,8 @@ Expected<geom::Point<int>> Tie::BasePoint(graphics::OutputDeviceType device,
   if (!y) return std::unexpected(y.error());
   geom::Point<int> point{*x, *y};
   if (const auto* end = dynamic_cast<const Note*>(note.get()); end && RunsBetweenChords()) {
-    const Note::ChordHeads heads = end->GetChordHeads();
-    const int clearance = GetContext()->GetLineGap() / 4;
+    const Note::ChordHeads heads = end->GetChordHeads(kHeadsMetWithin);
+    const int clearance = ClearanceOfHeads(GetContext()->GetLineGap());
     point.x += atStart ? heads.right + clearance : heads.left - clearance;
     return point;
   }
@@ -65,7 +65,7 @@ bool Tie::RunsBetweenChords() const {
   return std::ranges::any_of(std::array{GetTieFrom(), GetTieTo()}, [up](const auto& end) {
     const auto* note = dynamic_cast<const Note*>(end.get());
     if (note == nullptr) return false;
-    const Note::ChordHeads heads = note->GetChordHeads();
+    const Note::ChordHeads heads = note->GetChordHeads(kHeadsMetWithin);
     return up ? heads.inkAbove : heads.inkBelow;
   });
 }

@@ -41,13 +41,20 @@ class Tie : public TieImpl<ITie> {
                                                            bool doubleDots) const override;
   [[nodiscard]] Expected<geom::Point<int>> GetBaseEndPos(graphics::OutputDeviceType device,
                                                          bool doubleDots) const override;
+  // Whether a head or stem of either end's chord stands on the tie's side of its note.
+  [[nodiscard]] bool RunsBetweenChords() const;
+  // The tie meets the heads this many steps or fewer from its note's: between the chords on
+  // either side, outside them on its own side.
+  static constexpr int kHeadsMetWithin = 2;
+  // Between the chords the tie keeps this clear of their heads at each end, and spacing keeps
+  // it at least the shortest length, at the line gap.
+  [[nodiscard]] static constexpr int ClearanceOfHeads(int gap) { return gap / 4; }
+  [[nodiscard]] static constexpr int ShortestBetweenChords(int gap) { return gap / 2; }
 
  private:
   [[nodiscard]] Expected<geom::Point<int>> BasePoint(graphics::OutputDeviceType device,
                                                      const std::shared_ptr<ITieable>& note,
                                                      bool atStart) const;
-  // Whether a head of either end's chord stands on the tie's side of its note.
-  [[nodiscard]] bool RunsBetweenChords() const;
 };
 
 }  // namespace qv

@@ -129,5 +129,25 @@ TEST_F(SecondsPage, TheTiesOfATiedSecondCurveApart) {
                      << ties[1].top << ", " << ties[1].bottom << ")";
 }
 
+// A G tied on through demisemiquaver seconds, G-A and F-G by turns: each chord's second head
+// stands right of the stem, so the chords stand closer than a tie between them needs unless
+// spacing keeps room for it. No tie inks over a head or stem.
+TEST_F(SecondsPage, TiesBetweenTightSecondsKeepOffHeadsAndStems) {
+  const Tick demisemiquaver = kSecondsCrotchet / 8;
+  Act("Write", [&] {
+    std::shared_ptr<Note> last;
+    for (int i = 0; i < 8; ++i) {
+      const Tick tick = i * demisemiquaver;
+      const auto g = tune.AddNote(tick, treble::kG4, demisemiquaver);
+      tune.AddNote(tick, i % 2 == 0 ? treble::kA4 : treble::kF4, demisemiquaver);
+      if (last) WrittenSong::Tie(last, g);
+      last = g;
+    }
+  });
+  const NoteInk::Counts counts = ink.Count(PrintFirstPage("seconds_tied_tight.png"));
+  EXPECT_EQ(counts.marks.ties, 0) << counts.marks.first[2];
+  EXPECT_EQ(counts.inChords.All() + counts.across.All(), 0) << counts.across.first;
+}
+
 }  // namespace
 }  // namespace qv::test

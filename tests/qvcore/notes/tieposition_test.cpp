@@ -1,6 +1,11 @@
 // Where a tie's ends sit on a hand-made page.
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
+
+#include <optional>
+#include <tuple>
+#include <vector>
 
 #include "qvcore/notes/note.h"
 #include "qvcore/notes/tie.h"
@@ -92,6 +97,64 @@ TEST_F(TiePositionTest, ATieWithInkOnItsSideRunsBetweenTheChords) {
     SCOPED_TRACE(row.name);
     EXPECT_EQ(*row.tie->GetBaseStartPos(OutputDeviceType::Display, false), row.start);
     EXPECT_EQ(*row.tie->GetBaseEndPos(OutputDeviceType::Display, false), row.end);
+  }
+}
+
+// Between the chords a tie meets only the heads two steps or fewer from its note's: a head
+// flipped a fourth away, on another step, leaves the tie its length.
+TEST_F(TiePositionTest, ATieBetweenTheChordsEndsLeftOfTheHeadsItMeets) {
+  // Stems down at ticks 960 (x 700) and 1440 (x 900); the end chord's F is flipped left of
+  // the stem beside its E, a fourth above the tied C.
+  const auto start = NoteAt(960, false, Orientation::Down);
+  const auto end = NoteAt(1440, false, Orientation::Down);
+  NoteAt(1440, false, Orientation::Down, 39);
+  NoteAt(1440, true, Orientation::Down, 40);
+  const auto tie = TieBetween(start, end, 1);
+  EXPECT_EQ(*tie->GetBaseStartPos(OutputDeviceType::Display, false), (geom::Point<int>{708, 190}));
+  EXPECT_EQ(*tie->GetBaseEndPos(OutputDeviceType::Display, false), (geom::Point<int>{892, 190}));
+}
+
+// Spacing keeps room for a tie: between the chords right of the start chord's heads for its
+// shortest length and a clearance, on the steps it meets; outside them over each end's head,
+// on the tie's side.
+TEST_F(TiePositionTest, SpacingKeepsRoomForTheTie) {
+  // Chords of middle C and the E above, stems up, at ticks 0 and 480; heads 12 wide, gap 10.
+  const auto lowStart = NoteAt(0, false, Orientation::Up);
+  const auto highStart = NoteAt(0, false, Orientation::Up, 37);
+  const auto lowEnd = NoteAt(480, false, Orientation::Up);
+  const auto highEnd = NoteAt(480, false, Orientation::Up, 37);
+  using Box = std::tuple<int, int, int, int>;  // left, right, low and high step
+  const struct {
+    const char* name;
+    std::shared_ptr<Note> from;
+    std::shared_ptr<Note> to;
+    int side;
+    Box atStart;
+    std::optional<Box> atEnd;
+  } rows[] = {
+      {"between the chords", highStart, highEnd, 0, {6, 13, -2, 2}, std::nullopt},
+      {"below the chord", lowStart, lowEnd, 0, {0, 6, -2, 0}, Box{-6, 0, -2, 0}},
+  };
+  const auto boxes = [](const Note& note) {
+    std::vector<Box> found;
+    for (const Note::InkBox& box : note.GetInkBoxes())
+      found.emplace_back(box.left, box.right, box.low, box.high);
+    return found;
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    const auto headsOnly = boxes(*row.to);
+    const auto tie = TieBetween(row.from, row.to, row.side);
+    row.from->SetTieRight(tie);
+    row.to->SetTieLeft(tie);
+    EXPECT_THAT(boxes(*row.from), ::testing::Contains(row.atStart));
+    if (row.atEnd) {
+      EXPECT_THAT(boxes(*row.to), ::testing::Contains(*row.atEnd));
+    } else {
+      EXPECT_EQ(boxes(*row.to), headsOnly);
+    }
+    row.from->SetTieRight(nullptr);
+    row.to->SetTieLeft(nullptr);
   }
 }
 
