@@ -23,13 +23,39 @@ double TickRoom::Share(Tick tick) const {
   return static_cast<double>(tick - lastTick_) / static_cast<double>(tick_ - lastTick_);
 }
 
+std::size_t TickRoom::LineHash::operator()(const Line& line) const {
+  const auto stave = static_cast<std::uint32_t>(line.first);
+  const auto height = static_cast<std::uint32_t>(line.second);
+  return std::hash<std::uint64_t>{}((std::uint64_t{stave} << 32) | height);
+}
+
+int TickRoom::LineRights::At(int step) const {
+  const auto index = static_cast<std::size_t>(step - low);
+  return step < low || index >= rights.size() ? kNone : rights[index];
+}
+
+void TickRoom::LineRights::Raise(Steps steps, int right) {
+  if (rights.empty()) low = steps.low;
+  if (steps.low < low) {
+    rights.insert(rights.begin(), static_cast<std::size_t>(low - steps.low), kNone);
+    low = steps.low;
+  }
+  const auto high = static_cast<std::size_t>(steps.high - low);
+  if (rights.size() < high) rights.resize(high, kNone);
+  for (auto index = static_cast<std::size_t>(steps.low - low); index < high; ++index) {
+    rights[index] = std::max(rights[index], right);
+  }
+}
+
 double TickRoom::WidthAfterPlaced(const Item& item, double width) const {
   const double share = Share(item.tick);
   if (share <= 0) return width;
+  const auto line = rights_.find(item.line);
+  if (line == rights_.end()) return width;
   for (int step = item.steps.low; step < item.steps.high; ++step) {
-    const auto right = rightOfBand_.find({item.line, step});
-    if (right == rightOfBand_.end()) continue;
-    width = std::max(width, (right->second + clearance_ - item.left - lastX_) / share);
+    const int right = line->second.At(step);
+    if (right == LineRights::kNone) continue;
+    width = std::max(width, (right + clearance_ - item.left - lastX_) / share);
   }
   return width;
 }
@@ -78,10 +104,7 @@ void TickRoom::Place(int firstX, int anchorX) {
     const int x = item.tick == tick_
                       ? anchorX
                       : lastX_ + static_cast<int>(std::trunc(Share(item.tick) * (firstX - lastX_)));
-    for (int step = item.steps.low; step < item.steps.high; ++step) {
-      auto [right, added] = rightOfBand_.try_emplace({item.line, step}, x + item.right);
-      if (!added) right->second = std::max(right->second, x + item.right);
-    }
+    rights_[item.line].Raise(item.steps, x + item.right);
   }
   pending_.clear();
 }
