@@ -15,6 +15,7 @@ enum class Work : std::size_t {
   InkGathered,       // notes whose ink the stave room of a system gathered
   InkPairsCompared,  // objects of one line held against one another while a step widens
   LinesSorted,       // lines of bars a kept operation touched, put in order before they are kept
+  ClefsLookedUp,     // clefs looked up for a stave at a tick
   kKinds,
 };
 

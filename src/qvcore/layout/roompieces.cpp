@@ -16,11 +16,7 @@ namespace qv {
 
 RoomPieces::RoomPieces(const std::shared_ptr<const ISong>& song, graphics::OutputDeviceType device,
                        int gap)
-    : song_(song),
-      list_(song->GetNoteList()),
-      device_(device),
-      gap_(gap),
-      next_(list_.end()) {}
+    : song_(song), list_(song->GetNoteList()), device_(device), gap_(gap), next_(list_.end()) {}
 
 bool RoomPieces::Of(const std::shared_ptr<const ISong>& song, graphics::OutputDeviceType device,
                     int gap) const {
@@ -85,8 +81,13 @@ void RoomPieces::AddNote(OrderKey key, const Note& note) {
   const int step = note.GetPitch();
   const TickRoom::Line line{note.GetStave()->GetStaveNumber(), 0};
   for (const Note::InkBox& box : note.GetInkBoxes()) {
-    pieces_.push_back({key, note.GetTick(), false, line, {step + box.low, step + box.high},
-                       box.left + adjust, box.right + adjust});
+    pieces_.push_back({key,
+                       note.GetTick(),
+                       false,
+                       line,
+                       {step + box.low, step + box.high},
+                       box.left + adjust,
+                       box.right + adjust});
   }
 }
 
@@ -103,14 +104,23 @@ void RoomPieces::AddRest(OrderKey key, const Ornament& rest) {
   const int left = Ornament::GlyphOffset(symbol, size).x + rest.GetXAdjust();
   const int reach = 2 * ((size.height + gap_ - 1) / gap_) + 1;
   const int step = rest.GetPitch();
-  pieces_.push_back({key, rest.GetTick(), false, {rest.GetStave()->GetStaveNumber(), 0},
-                     {step - reach, step + reach}, left, left + size.width});
+  pieces_.push_back({key,
+                     rest.GetTick(),
+                     false,
+                     {rest.GetStave()->GetStaveNumber(), 0},
+                     {step - reach, step + reach},
+                     left,
+                     left + size.width});
 }
 
 void RoomPieces::AddSyllable(OrderKey key, const Lyric& lyric) {
   const auto extent = lyric.GetTextExtent();
-  pieces_.push_back({key, lyric.GetTick(), true,
-                     {lyric.GetStave()->GetStaveNumber(), lyric.GetPitch()}, {0, 1}, extent.left,
+  pieces_.push_back({key,
+                     lyric.GetTick(),
+                     true,
+                     {lyric.GetStave()->GetStaveNumber(), lyric.GetPitch()},
+                     {0, 1},
+                     extent.left,
                      extent.right});
 }
 
