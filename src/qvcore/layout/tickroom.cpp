@@ -47,13 +47,11 @@ void TickRoom::LineRights::Raise(Steps steps, int right) {
   }
 }
 
-double TickRoom::WidthAfterPlaced(const Item& item, double width) const {
+double TickRoom::WidthAfterPlaced(const Item& item, const LineRights& placed, double width) const {
   const double share = Share(item.tick);
   if (share <= 0) return width;
-  const auto line = rights_.find(item.line);
-  if (line == rights_.end()) return width;
   for (int step = item.steps.low; step < item.steps.high; ++step) {
-    const int right = line->second.At(step);
+    const int right = placed.At(step);
     if (right == LineRights::kNone) continue;
     width = std::max(width, (right + clearance_ - item.left - lastX_) / share);
   }
@@ -69,17 +67,21 @@ int TickRoom::Widen(Tick lastTick, int lastX, Tick tick, int x) {
   // objects of its own line alone: a tick on many staves costs its objects, not their square.
   byLine_.resize(pending_.size());
   std::iota(byLine_.begin(), byLine_.end(), std::size_t{0});
-  std::ranges::stable_sort(byLine_, {}, [this](std::size_t index) { return pending_[index].line; });
+  // In list order within a line: the place breaks ties, sparing a stable sort its buffer.
+  std::ranges::sort(byLine_, {}, [this](std::size_t index) {
+    return std::pair{pending_[index].line, index};
+  });
   double width = x - lastX;
   std::uint64_t compared = 0;
   for (auto lineStart = byLine_.cbegin(); lineStart != byLine_.cend();) {
     const Line line = pending_[*lineStart].line;
     const auto lineEnd = std::find_if(
         lineStart, byLine_.cend(), [&](std::size_t index) { return pending_[index].line != line; });
+    const auto placed = rights_.find(line);
     for (auto item = lineStart; item != lineEnd; ++item) {
       width = WidthAfterEarlier(pending_[*item], {lineStart, item}, width);
       compared += static_cast<std::uint64_t>(item - lineStart);
-      width = WidthAfterPlaced(pending_[*item], width);
+      if (placed != rights_.end()) width = WidthAfterPlaced(pending_[*item], placed->second, width);
     }
     lineStart = lineEnd;
   }

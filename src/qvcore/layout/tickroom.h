@@ -69,7 +69,9 @@ class TickRoom {
   // given by their places in the pending list.
   [[nodiscard]] double WidthAfterEarlier(const Item& item, std::span<const std::size_t> before,
                                          double width) const;
-  [[nodiscard]] double WidthAfterPlaced(const Item& item, double width) const;
+  // The width (at least `width`) that keeps the item clear of the placed objects of its line.
+  [[nodiscard]] double WidthAfterPlaced(const Item& item, const LineRights& placed,
+                                        double width) const;
 
   int clearance_;
   std::vector<Item> pending_;
