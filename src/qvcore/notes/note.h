@@ -130,8 +130,9 @@ class Note : public BaseNoteImpl {
     int low;
     int high;
   };
-  // What the note's head with its dots, its shown sign and its flag take: the room spacing
-  // keeps for it. The head comes first; a note without sign or flag has only its head.
+  // What the note's head with its dots, its shown sign, its flag and, under a beam, its stem
+  // take: the room spacing keeps for it. The head comes first; a note without sign, flag or
+  // beam has only its head.
   [[nodiscard]] std::vector<InkBox> GetInkBoxes() const;
   // The heads of the note's chord about the note's x: from the left edge of the leftmost to
   // the right edge of the rightmost (the note's own dots included), and whether another head
@@ -336,6 +337,9 @@ class Note : public BaseNoteImpl {
   // that the flag of a value of `type` clears it. The note shows its own flag unless a stem mate
   // of the same value stands further along the stem, where the chord's flag is.
   [[nodiscard]] StemReach GetStemReach(NoteType type) const;
+  // The stem of a beamed note from its head to the beam's line, for a head width; none
+  // without a beam.
+  [[nodiscard]] std::optional<InkBox> BeamedStemBox(int headWidth) const;
 
   // The fields most notes leave at their default, held apart.
   struct Extras {

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <functional>
 #include <limits>
+#include <optional>
 #include <vector>
 
 #include "common/log.h"
@@ -264,7 +265,22 @@ std::vector<Note::InkBox> Note::GetInkBoxes() const {
       boxes.push_back({-HW / 2, -HW / 2 + 6 * G / 5, end - beyond - 1, kNearDown[index] - beyond});
     }
   }
+  if (const auto stem = BeamedStemBox(HW)) boxes.push_back(*stem);
   return boxes;
+}
+
+std::optional<Note::InkBox> Note::BeamedStemBox(int headWidth) const {
+  const auto* beam = dynamic_cast<const Beam*>(GetBeam().get());
+  if (beam == nullptr) return std::nullopt;
+  // The stem runs from the head to the beam's line; the end farther from the notes bounds it
+  // wherever the note stands under a sloped beam.
+  const int half = headWidth / 2;
+  if (beam->GetOrientation() == Beam::kUp) {
+    const int top = std::max(beam->GetLeftPitch(), beam->GetRightPitch()) - GetPitch();
+    return InkBox{half - 1, half + 1, 0, top + 1};
+  }
+  const int bottom = std::min(beam->GetLeftPitch(), beam->GetRightPitch()) - GetPitch();
+  return InkBox{-half - 1, -half + 1, bottom - 1, 0};
 }
 
 Note::ChordHeads Note::GetChordHeads() const {

@@ -69,17 +69,47 @@ InkReach ReachOnSystem(const ISong& song, const IRulerMeasure& ruler, const Stav
   return reach;
 }
 
-}  // namespace
+// The heights of the texts of the lyric's stave filed before and after it at its tick and
+// display pitch: texts on one line at one tick stand one under the other, in list order.
+struct TextsBeside {
+  int before = 0;
+  int after = 0;
+};
 
-int LyricDepth::ShiftOf(const Lyric& lyric, graphics::OutputDeviceType device) {
+TextsBeside TextsOnLineAtTick(const ISong& song, const Lyric& lyric) {
+  TextsBeside beside;
+  bool passed = false;
+  const auto [first, last] =
+      song.GetNoteList().equal_range(MakeOrderKey(lyric.GetTick(), lyric.GetPitch()));
+  for (auto it = first; it != last; ++it) {
+    if (it->second.get() == &lyric) {
+      passed = true;
+      continue;
+    }
+    if (it->second->GetObjectClass() != static_cast<int>(ObjectClass::Lyric)) continue;
+    const auto* other = dynamic_cast<const Lyric*>(it->second.get());
+    if (other == nullptr || !other->IsVisible() || other->GetStave() != lyric.GetStave()) continue;
+    const auto extent = other->GetTextExtent();
+    (passed ? beside.after : beside.before) += extent.bottom - extent.top;
+  }
+  return beside;
+}
+
+// Words below the middle line stack downwards under the first text of their tick; text above
+// it stacks upwards, so the last text keeps the line nearest the notes.
+int StackShift(const ISong& song, const Lyric& lyric) {
+  const TextsBeside beside = TextsOnLineAtTick(song, lyric);
+  return lyric.GetPitch() < kMiddleLine ? beside.before : -beside.after;
+}
+
+int ClearOfNotes(const Lyric& lyric, const ISong& song, graphics::OutputDeviceType device) {
   IQVContext& context = *lyric.GetContext();
-  const auto song = lyric.GetSongLink().lock();
   const auto stave = lyric.GetStave();
   const IPageMeasure& page = context.GetPageMeasure();
   const auto ruler = page.GetRulerFromTick(lyric.GetTick());
-  if (!song || !stave || !ruler) return 0;
+  if (!stave || !ruler) return 0;
   const int gap = context.GetLineGap();
-  const InkReach reach = ReachOnSystem(*song, page.MeasureOf(*ruler), stave.get(), device, gap);
+  const InkReach reach = ReachOnSystem(song, page.MeasureOf(*ruler), stave.get(), device, gap);
   if (!reach.HasNotes()) return 0;
   const bool below = lyric.GetPitch() < kMiddleLine;
   const auto nearest = symboldrawing::YOfDisplayPitch(context, device, lyric.GetTick(), stave,
@@ -88,6 +118,14 @@ int LyricDepth::ShiftOf(const Lyric& lyric, graphics::OutputDeviceType device) {
   const auto text = lyric.GetTextExtent();
   if (below) return std::max(0, reach.lowest + gap / 2 - (*nearest + text.top));
   return std::min(0, reach.highest - gap / 2 - (*nearest + text.bottom));
+}
+
+}  // namespace
+
+int LyricDepth::ShiftOf(const Lyric& lyric, graphics::OutputDeviceType device) {
+  const auto song = lyric.GetSongLink().lock();
+  if (!song) return 0;
+  return ClearOfNotes(lyric, *song, device) + StackShift(*song, lyric);
 }
 
 }  // namespace qv

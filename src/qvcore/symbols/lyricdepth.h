@@ -4,7 +4,7 @@
 // lowest ink of the stave's notes on that system (a head and the tie or ledger line under it,
 // the end of a stem pointing down and its beam). Text above the middle line (a marker, a cue)
 // moves up the same way above the highest ink. The lines keep their distances, so verses stay
-// one under the other.
+// one under the other; texts on one line at one tick stand one under the other too.
 
 #include "qvcore/services/outputdevicetype.h"
 
@@ -14,8 +14,9 @@ class Lyric;
 
 class LyricDepth {
  public:
-  // The move (page units, down positive) of the line of words the lyric stands in, on the
-  // system that shows its tick; 0 without a system.
+  // The move (page units, down positive) of the lyric on the system that shows its tick: its
+  // line's move clear of the notes (0 without a system) and its place among the texts of its
+  // line at its tick.
   [[nodiscard]] static int ShiftOf(const Lyric& lyric, graphics::OutputDeviceType device);
 };
 

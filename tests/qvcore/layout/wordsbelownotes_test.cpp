@@ -1,10 +1,12 @@
 // Two verses under a tune that goes two and three ledger lines below the stave, printed
 // headless: on each system the words stand below the lowest ink of their stave, one verse under
 // the other, and no syllable inks over a head, stem, ledger line or another syllable. The page
-// goes to the test pictures as PNG.
+// goes to the test pictures as PNG. Two texts at one tick on one line, below the stave or above
+// it, stand one under the other, the first on top, both printed.
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <memory>
 #include <string>
 
@@ -64,6 +66,46 @@ TEST(WordsBelowNotes, EachVerseStandsBelowTheLowestInkOfItsSystem) {
     if (part.kind == DisplayObjectType::Lyric) highestWord = std::min(highestWord, part.box.top);
   }
   EXPECT_LT(lowestNote, highestWord) << "the words stand below every note";
+}
+
+struct StackedTexts {
+  const char* name;
+  int pitch;  // the line both texts are filed on
+};
+
+TEST(WordsBelowNotes, TextsAtOneTickOnOneLineStandOneUnderTheOther) {
+  ASSERT_TRUE(gdi::FontSystem::Instance().AddPrivateFontDir(ShippedFonts()).has_value());
+  constexpr StackedTexts kLines[] = {{"below the stave", 19}, {"above the stave", 49}};
+  for (const StackedTexts& line : kLines) {
+    SCOPED_TRACE(line.name);
+    PrintedScore score;
+    QVContext& context = score.Context();
+    const auto song = context.GetSong();
+    OneStaveSong tune(context, song, "Voice");
+    tune.AddTimeSig(4, 4);
+    for (int beat = 0; beat < 4; ++beat)
+      tune.AddNote(beat * kWordsCrotchet, kWordsG4, kWordsCrotchet);
+    for (const char* text : {"Intro", "Verse"}) {
+      song->AddToList(std::make_shared<Lyric>(
+          &context, song, context.GetNotifier(), context.GetUndoManager(), tune.GetTrack(),
+          tune.GetStave(), 0, line.pitch, 0, text, SharedFont(context.GetDefaultFont()), 0));
+    }
+    song->AddToList(std::make_shared<EndOfSong>(&context, song, context.GetNotifier(),
+                                                context.GetUndoManager(), 4 * kWordsCrotchet));
+    context.GetPageDetails().InvalidateFrom(0);
+    ASSERT_GT(score.CountPages(), 0);
+    score.BuildCountedPage(1);
+    NoteInk ink(context);
+    const auto parts = ink.PartsOfPage();
+    EXPECT_EQ(ink.Count(parts).marks.words, 0);
+    std::map<std::string, NoteInk::Box> texts;
+    for (const NoteInk::Part& part : parts) {
+      if (part.kind != DisplayObjectType::Lyric) continue;
+      texts[static_cast<const Lyric*>(part.owner)->GetText()] = part.box;
+    }
+    ASSERT_EQ(texts.size(), 2u) << "both texts are printed";
+    EXPECT_LE(texts["Intro"].bottom, texts["Verse"].top) << "the first text stands over the second";
+  }
 }
 
 }  // namespace
