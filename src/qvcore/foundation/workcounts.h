@@ -17,6 +17,7 @@ enum class Work : std::size_t {
   LinesSorted,       // lines of bars a kept operation touched, put in order before they are kept
   DisplayUpdatesPosted,  // object updates posted to the display list
   ChangeSnapshots,       // objects' states before a change, kept for undo
+  ClefsLookedUp,         // clefs looked up for a stave at a tick
   kKinds,
 };
 

@@ -12,6 +12,7 @@ KeptSystems& KeptSystems::For(const std::shared_ptr<const StavePlan>& plan) {
   if (!samePlan) {
     kept.plan_ = plan;
     kept.systems_.clear();
+    kept.pieces_.reset();
   }
   return kept;
 }
@@ -29,6 +30,12 @@ Tick KeptSystems::Walk(Ruler& ruler, Tick start, int startX, int rightLimit,
   ruler.SetMarks(system.marks);
   if (system.end != kNoTick) ruler.SetEndTick(system.end);
   return system.end;
+}
+
+RoomPieces& KeptSystems::Pieces(const std::shared_ptr<const ISong>& song,
+                                graphics::OutputDeviceType device, int gap) {
+  if (!pieces_ || !pieces_->Of(song, device, gap)) pieces_.emplace(song, device, gap);
+  return *pieces_;
 }
 
 }  // namespace qv

@@ -1,19 +1,23 @@
 #pragma once
 // The systems walked for the stave plan a print job keeps. A system taller than a page is
 // printed in page-high parts, and every part takes the marks of the whole system: while the
-// job keeps the plan, each system is walked once for all its parts. Window thread only.
+// job keeps the plan, each system is walked once for all its parts, and the room of the song's
+// objects is read once for all the walks. Window thread only.
 
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <tuple>
 #include <vector>
 
 #include "qvcore/foundation/types.h"
+#include "qvcore/layout/roompieces.h"
 #include "qvcore/layout/rulemark.h"
 
 namespace qv {
 
+class ISong;
 class Ruler;
 class StavePlan;
 
@@ -26,6 +30,9 @@ class KeptSystems {
   // first time; returns the end tick `walk` returned (kNoTick: no system starts there).
   Tick Walk(Ruler& ruler, Tick start, int startX, int rightLimit,
             const std::function<Tick()>& walk);
+  // The room pieces of the song on the device at the line gap, kept for the job's walks.
+  [[nodiscard]] RoomPieces& Pieces(const std::shared_ptr<const ISong>& song,
+                                   graphics::OutputDeviceType device, int gap);
 
  private:
   struct System {
@@ -37,6 +44,7 @@ class KeptSystems {
 
   std::weak_ptr<const StavePlan> plan_;
   std::map<Key, System> systems_;
+  std::optional<RoomPieces> pieces_;
 };
 
 }  // namespace qv

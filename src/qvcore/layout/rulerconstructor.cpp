@@ -15,6 +15,7 @@
 #include "qvcore/layout/keptsystems.h"
 #include "qvcore/layout/layout.h"
 #include "qvcore/layout/notespacing.h"
+#include "qvcore/layout/roompieces.h"
 #include "qvcore/layout/ruler.h"
 #include "qvcore/layout/staveroom.h"
 #include "qvcore/layout/systemroom.h"
@@ -65,10 +66,11 @@ Pending PendingOf(const std::optional<TickAndSpace>& found) {
 // The walk over one system; see RulerConstructor::ConstructRuler.
 class SystemWalk {
  public:
-  // plan: the stave plan of the page, or null to read the key signatures afresh.
+  // plan: the stave plan of the page, or null to read the key signatures afresh; pieces: the
+  // room of the song's objects on the device.
   SystemWalk(IQVContext& context, graphics::OutputDeviceType device, std::shared_ptr<Ruler> ruler,
              int startX, int rightLimit, std::shared_ptr<Stave> singleShownStave,
-             const StavePlan* plan)
+             const StavePlan* plan, RoomPieces& pieces)
       : context_(context),
         device_(device),
         ruler_(std::move(ruler)),
@@ -87,7 +89,8 @@ class SystemWalk {
         x_(startX),
         startX_(startX),
         rightLimit_(rightLimit),
-        plan_(plan) {}
+        plan_(plan),
+        pieces_(pieces) {}
 
   Tick Run(Tick start);
 
@@ -189,6 +192,7 @@ class SystemWalk {
   int startX_;
   int rightLimit_;
   const StavePlan* plan_;
+  RoomPieces& pieces_;
   std::optional<StaveRoom> room_;
   int lastMarkX_ = 0;
   Tick lastMarkTick_ = kNoTick;
@@ -240,7 +244,7 @@ void SystemWalk::SetUp(Tick start) {
   t_ = lastT_ = end_ = nextBar_ = nextMark_ = start;
   ruler_->ClearMarks();
   lastMarkX_ = x_;
-  room_.emplace(*song_, device_, gap_, start);
+  room_.emplace(pieces_, gap_, start);
   const auto bar = bl::TimeSigUtils::BarTicksForTick(Globals(), start, crotchet_, meter_.numerator,
                                                      meter_.denominator);
   if (bar.start != start) restOfBarEnd_ = bar.next;
@@ -469,8 +473,10 @@ Tick RulerConstructor::ConstructRuler(IQVContext& context, graphics::OutputDevic
                                       const std::shared_ptr<Ruler>& ruler, Tick startTick,
                                       int startX, int rightLimit,
                                       const std::shared_ptr<Stave>& singleShownStave) {
-  if (!context.GetSong()) return kNoTick;
-  return SystemWalk(context, device, ruler, startX, rightLimit, singleShownStave, nullptr)
+  const auto song = context.GetSong();
+  if (!song) return kNoTick;
+  RoomPieces pieces(song, device, context.GetLineGap());
+  return SystemWalk(context, device, ruler, startX, rightLimit, singleShownStave, nullptr, pieces)
       .Run(startTick);
 }
 
@@ -508,6 +514,9 @@ void RulerConstructor::ConstructRulers(IQVContext* context, INotifier* notifier,
   // A print job keeps the plan: the parts of a system taller than a page share one walk.
   const auto keptPlan = StavePlan::Kept(*context, device);
   KeptSystems* kept = keptPlan ? &KeptSystems::For(keptPlan) : nullptr;
+  std::optional<RoomPieces> ownPieces;
+  if (!kept) ownPieces.emplace(song, device, gap);
+  RoomPieces& pieces = kept ? kept->Pieces(song, device, gap) : *ownPieces;
 
   const Tick songEnd = bl::SongUtils::EndOfSongTick(song->GetGlobalsList());
   const bool titlesLeft = context->GetTitlePosition() == kTitlesLeft;
@@ -532,7 +541,7 @@ void RulerConstructor::ConstructRulers(IQVContext* context, INotifier* notifier,
     const int rightLimit = paper.width - margins.right - 1;
     const auto walk = [&] {
       return SystemWalk(*context, device, ruler, startX, rightLimit, plan->SingleShown(),
-                        plan.get())
+                        plan.get(), pieces)
           .Run(tick);
     };
     const Tick end = kept ? kept->Walk(*ruler, tick, startX, rightLimit, walk) : walk();

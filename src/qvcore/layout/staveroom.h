@@ -5,26 +5,18 @@
 // than a page is printed in parts, a page each; its room is gathered over every shown stave, so its
 // bars have one width on every page.
 
-#include <map>
+#include <cstddef>
 
-#include "qvcore/foundation/fontutils.h"
-#include "qvcore/foundation/geometry.h"
 #include "qvcore/foundation/types.h"
+#include "qvcore/layout/roompieces.h"
 #include "qvcore/layout/tickroom.h"
-#include "qvcore/model/orderedobjectlist.h"
-#include "qvcore/services/outputdevicetype.h"
 
 namespace qv {
 
-class ISong;
-class MusicObjectImpl;
-class Ornament;
-
 class StaveRoom {
  public:
-  // The notes, rests and syllables of the song's note list on the staves shown on the device, from
-  // the start tick on.
-  StaveRoom(const ISong& song, graphics::OutputDeviceType device, int gap, Tick start);
+  // The notes, rests and syllables of the pieces, from the start tick on.
+  StaveRoom(RoomPieces& pieces, int gap, Tick start);
 
   // The tick of the next object that takes room, kNoTick when there is none: the walk steps
   // to it, so room is given right before the object that needs it.
@@ -41,17 +33,9 @@ class StaveRoom {
 
  private:
   void Gather(Tick through);
-  // The object at next_ when it takes room; null otherwise.
-  [[nodiscard]] const MusicObjectImpl* TakingRoom() const;
-  [[nodiscard]] bool Shown(const MusicObjectImpl& object) const;
-  void AddRest(const Ornament& rest);
 
-  graphics::OutputDeviceType device_;
-  int gap_;
-  // The size of each rest glyph met, at the line gap.
-  std::map<SymbolIndex, geom::Size<int>> restGlyphs_;
-  OrderedObjectList::const_iterator next_;
-  OrderedObjectList::const_iterator end_;
+  RoomPieces& pieces_;
+  std::size_t next_;  // the place of the first piece not gathered
   TickRoom heads_;
   TickRoom words_;
 };

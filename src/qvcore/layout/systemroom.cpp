@@ -4,11 +4,14 @@
 #include <limits>
 #include <map>
 #include <memory>
+#include <optional>
+#include <unordered_map>
 
 #include "qvcore/foundation/objectcodes.h"
 #include "qvcore/model/isong.h"
 #include "qvcore/model/listutils.h"
 #include "qvcore/model/stave.h"
+#include "qvcore/notes/clefkeyindex.h"
 #include "qvcore/notes/keysigutils.h"
 #include "qvcore/notes/stavemiddlec.h"
 #include "qvcore/symbols/clef.h"
@@ -62,9 +65,46 @@ struct Reach {
 
 using Reaches = std::map<const Stave*, Reach>;
 
+// The offset of middle C on each stave under the clef in force, found once for each run of
+// ticks one clef holds on it.
+class MiddleCOnStaves {
+ public:
+  explicit MiddleCOnStaves(const ISong& song)
+      : song_(song), index_(ClefKeyIndex::Of(song.GetKeySigList())) {}
+
+  // Empty when the stave has no clef in force at the tick.
+  std::optional<int> At(const Stave& stave, Tick tick) {
+    Run& run = runs_[&stave];
+    if (tick < run.from || tick >= run.until) run = RunAt(stave, tick);
+    return run.middleC;
+  }
+
+ private:
+  struct Run {
+    Tick from = 0;
+    Tick until = 0;  // the next clef's tick; the run holds no tick at first
+    std::optional<int> middleC;
+  };
+
+  Run RunAt(const Stave& stave, Tick tick) const {
+    const auto clef = bl::KeySigUtils::ClefForTick(song_.GetKeySigList(), tick, &stave);
+    // Without a clef at the song's start, no tick of the stave has one.
+    if (!clef) return {std::numeric_limits<Tick>::min(), std::numeric_limits<Tick>::max(), {}};
+    const auto& clefs = index_->ClefsOn(&stave);
+    const auto next = std::ranges::upper_bound(clefs, tick, {}, &Clef::GetTick);
+    const Tick until = next == clefs.end() ? std::numeric_limits<Tick>::max() : (*next)->GetTick();
+    return {(*clef)->GetTick(), until, MidCOffsetOn(stave, (*clef)->GetClefType(), tick)};
+  }
+
+  const ISong& song_;
+  std::shared_ptr<const ClefKeyIndex> index_;
+  std::unordered_map<const Stave*, Run> runs_;
+};
+
 // The reach of the notes and words of [start, end); kNoTick as the end reaches the song's end.
 Reaches ReachesOn(const ISong& song, Tick start, Tick end) {
   Reaches reaches;
+  MiddleCOnStaves middleC(song);
   const OrderedObjectList& list = song.GetNoteList();
   const auto last = end == kNoTick ? list.end() : list.lower_bound(FirstOrderKeyAt(end));
   for (auto it = list.lower_bound(FirstOrderKeyAt(start)); it != last; ++it) {
@@ -79,11 +119,9 @@ Reaches ReachesOn(const ISong& song, Tick start, Tick end) {
       continue;
     }
     if (music.GetObjectType() != static_cast<int>(ObjectType::Note)) continue;
-    const auto clef =
-        bl::KeySigUtils::ClefForTick(song.GetKeySigList(), music.GetTick(), stave.get());
-    if (!clef) continue;
-    const int midC = MidCOffsetOn(*stave, (*clef)->GetClefType(), music.GetTick());
-    reaches[stave.get()].AddNote(music.GetPitch() - midC);
+    const auto midC = middleC.At(*stave, music.GetTick());
+    if (!midC) continue;
+    reaches[stave.get()].AddNote(music.GetPitch() - *midC);
   }
   return reaches;
 }

@@ -23,13 +23,37 @@ double TickRoom::Share(Tick tick) const {
   return static_cast<double>(tick - lastTick_) / static_cast<double>(tick_ - lastTick_);
 }
 
-double TickRoom::WidthAfterPlaced(const Item& item, double width) const {
+std::size_t TickRoom::LineHash::operator()(const Line& line) const {
+  const auto stave = static_cast<std::uint32_t>(line.first);
+  const auto height = static_cast<std::uint32_t>(line.second);
+  return std::hash<std::uint64_t>{}((std::uint64_t{stave} << 32) | height);
+}
+
+int TickRoom::LineRights::At(int step) const {
+  const auto index = static_cast<std::size_t>(step - low);
+  return step < low || index >= rights.size() ? kNone : rights[index];
+}
+
+void TickRoom::LineRights::Raise(Steps steps, int right) {
+  if (rights.empty()) low = steps.low;
+  if (steps.low < low) {
+    rights.insert(rights.begin(), static_cast<std::size_t>(low - steps.low), kNone);
+    low = steps.low;
+  }
+  const auto high = static_cast<std::size_t>(steps.high - low);
+  if (rights.size() < high) rights.resize(high, kNone);
+  for (auto index = static_cast<std::size_t>(steps.low - low); index < high; ++index) {
+    rights[index] = std::max(rights[index], right);
+  }
+}
+
+double TickRoom::WidthAfterPlaced(const Item& item, const LineRights& placed, double width) const {
   const double share = Share(item.tick);
   if (share <= 0) return width;
   for (int step = item.steps.low; step < item.steps.high; ++step) {
-    const auto right = rightOfBand_.find({item.line, step});
-    if (right == rightOfBand_.end()) continue;
-    width = std::max(width, (right->second + clearance_ - item.left - lastX_) / share);
+    const int right = placed.At(step);
+    if (right == LineRights::kNone) continue;
+    width = std::max(width, (right + clearance_ - item.left - lastX_) / share);
   }
   return width;
 }
@@ -43,17 +67,21 @@ int TickRoom::Widen(Tick lastTick, int lastX, Tick tick, int x) {
   // objects of its own line alone: a tick on many staves costs its objects, not their square.
   byLine_.resize(pending_.size());
   std::iota(byLine_.begin(), byLine_.end(), std::size_t{0});
-  std::ranges::stable_sort(byLine_, {}, [this](std::size_t index) { return pending_[index].line; });
+  // In list order within a line: the place breaks ties, sparing a stable sort its buffer.
+  std::ranges::sort(byLine_, {}, [this](std::size_t index) {
+    return std::pair{pending_[index].line, index};
+  });
   double width = x - lastX;
   std::uint64_t compared = 0;
   for (auto lineStart = byLine_.cbegin(); lineStart != byLine_.cend();) {
     const Line line = pending_[*lineStart].line;
     const auto lineEnd = std::find_if(
         lineStart, byLine_.cend(), [&](std::size_t index) { return pending_[index].line != line; });
+    const auto placed = rights_.find(line);
     for (auto item = lineStart; item != lineEnd; ++item) {
       width = WidthAfterEarlier(pending_[*item], {lineStart, item}, width);
       compared += static_cast<std::uint64_t>(item - lineStart);
-      width = WidthAfterPlaced(pending_[*item], width);
+      if (placed != rights_.end()) width = WidthAfterPlaced(pending_[*item], placed->second, width);
     }
     lineStart = lineEnd;
   }
@@ -78,10 +106,7 @@ void TickRoom::Place(int firstX, int anchorX) {
     const int x = item.tick == tick_
                       ? anchorX
                       : lastX_ + static_cast<int>(std::trunc(Share(item.tick) * (firstX - lastX_)));
-    for (int step = item.steps.low; step < item.steps.high; ++step) {
-      auto [right, added] = rightOfBand_.try_emplace({item.line, step}, x + item.right);
-      if (!added) right->second = std::max(right->second, x + item.right);
-    }
+    rights_[item.line].Raise(item.steps, x + item.right);
   }
   pending_.clear();
 }

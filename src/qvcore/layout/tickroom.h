@@ -6,9 +6,11 @@
 // close as their ticks put them. Objects between two marks stand where the layout interpolates
 // them, so the widened step moves them apart too.
 
+#include <cstddef>
 #include <cstdint>
-#include <map>
+#include <limits>
 #include <span>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -48,22 +50,34 @@ class TickRoom {
     int left;  // edges about the object's x
     int right;
   };
-  // One step band of a line: the band between step and step + 1.
-  using Band = std::pair<Line, int>;
+  // The right edges of the placed objects in the step bands of one line, the band between step
+  // and step + 1 at step - low.
+  struct LineRights {
+    static constexpr int kNone = std::numeric_limits<int>::min();
+    int low = 0;
+    std::vector<int> rights;
+
+    [[nodiscard]] int At(int step) const;
+    void Raise(Steps steps, int right);
+  };
+  struct LineHash {
+    std::size_t operator()(const Line& line) const;
+  };
 
   [[nodiscard]] double Share(Tick tick) const;
   // The width (at least `width`) that keeps the item clear of the earlier items of its line,
   // given by their places in the pending list.
   [[nodiscard]] double WidthAfterEarlier(const Item& item, std::span<const std::size_t> before,
                                          double width) const;
-  [[nodiscard]] double WidthAfterPlaced(const Item& item, double width) const;
+  // The width (at least `width`) that keeps the item clear of the placed objects of its line.
+  [[nodiscard]] double WidthAfterPlaced(const Item& item, const LineRights& placed,
+                                        double width) const;
 
   int clearance_;
   std::vector<Item> pending_;
   // The places of the pending items, line by line: kept to spare a step its allocation.
   std::vector<std::size_t> byLine_;
-  // The right edge of the placed objects in each band.
-  std::map<Band, int> rightOfBand_;
+  std::unordered_map<Line, LineRights, LineHash> rights_;
   Tick lastTick_ = 0;
   int lastX_ = 0;
   Tick tick_ = 0;

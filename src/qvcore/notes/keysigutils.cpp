@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "common/log.h"
+#include "qvcore/foundation/workcounts.h"
 #include "qvcore/model/orderedobjectlist.h"
 #include "qvcore/model/stave.h"
 #include "qvcore/notes/clefkeyindex.h"
@@ -223,6 +224,7 @@ std::vector<std::shared_ptr<KeySig>> KeySigUtils::CollectKeySigs(const OrderedOb
 
 Expected<std::shared_ptr<Clef>> KeySigUtils::ClefForTick(const OrderedObjectList& list, Tick tick,
                                                          gsl::not_null<const Stave*> stave) {
+  CountWork(Work::ClefsLookedUp);
   if (tick == -1) tick = 0;
   const auto index = ClefKeyIndex::Of(list);
   const auto& clefs = index->ClefsOn(stave);

@@ -1,6 +1,9 @@
 // The room a stave takes on a system comes from its notes on that system: a MIDI file whose
 // stave has one far note in its first bar spaces the first system only, and every page then
-// holds as many systems as fit.
+// holds as many systems as fit. Finding that room looks up a stave's clef once for each run of
+// ticks the clef holds, not once for each note.
+
+#include "qvcore/layout/systemroom.h"
 
 #include <gtest/gtest.h>
 
@@ -10,9 +13,11 @@
 #include <memory>
 #include <vector>
 
+#include "qvcore/foundation/workcounts.h"
 #include "qvcore/layout/layout.h"
 #include "qvcore/layout/ruler.h"
 #include "qvcore/model/stave.h"
+#include "qvcore/notes/clefkeyindex.h"
 #include "support/generatedmidi.h"
 #include "support/printedscore.h"
 #include "support/tempfolder.h"
@@ -128,6 +133,24 @@ TEST_F(SystemRoomTest, EachStaveTakesTheRoomItsHighestAndLowestHeadsNeed) {
     top += Gap() * (band.above + band.below + 4);
   }
   EXPECT_EQ(systems.front()->GetBottom() - systems.front()->GetTop(), top);
+}
+
+class SystemRoomCost : public SystemRoomTest {};
+
+// Staves whose clefs change now and then under many notes: the room of the whole song.
+TEST_F(SystemRoomCost, EachStavesClefIsLookedUpOnceForEachRunOfTicksItHolds) {
+  constexpr int kNotes = 640;
+  Read({Crotchets({60, 64, 67, 72}, kNotes / 4), Crotchets({36, 43, 48, 40}, kNotes / 4)});
+  const auto& song = *score_.Context().GetSong();
+  const auto index = ClefKeyIndex::Of(song.GetKeySigList());
+  std::uint64_t clefs = 0;
+  for (const auto& stave : song.GetStaves()) clefs += index->ClefsOn(stave.get()).size();
+  ASSERT_GE(clefs, 2u);
+
+  const auto looked = WorkDone(Work::ClefsLookedUp);
+  EXPECT_GT(SystemRoom::TallestSystem(song, graphics::OutputDeviceType::Printer, Gap()), 0);
+  // Once to find the clef in force and once more for where it puts middle C.
+  EXPECT_LE(WorkDone(Work::ClefsLookedUp) - looked, 2 * clefs);
 }
 
 }  // namespace

@@ -1,0 +1,127 @@
+#include "qvcore/layout/roompieces.h"
+
+#include <algorithm>
+
+#include "qvcore/foundation/objectcodes.h"
+#include "qvcore/foundation/workcounts.h"
+#include "qvcore/model/isong.h"
+#include "qvcore/model/listutils.h"
+#include "qvcore/model/stave.h"
+#include "qvcore/notes/note.h"
+#include "qvcore/symbols/lyric.h"
+#include "qvcore/symbols/ornament.h"
+#include "qvcore/symbols/symboldrawing.h"
+
+namespace qv {
+
+RoomPieces::RoomPieces(const std::shared_ptr<const ISong>& song, graphics::OutputDeviceType device,
+                       int gap)
+    : song_(song), list_(song->GetNoteList()), device_(device), gap_(gap), next_(list_.end()) {}
+
+bool RoomPieces::Of(const std::shared_ptr<const ISong>& song, graphics::OutputDeviceType device,
+                    int gap) const {
+  const bool sameSong = !song_.expired() && !song_.owner_before(song) && !song.owner_before(song_);
+  return sameSong && device == device_ && gap == gap_;
+}
+
+void RoomPieces::Restart(OrderKey key) {
+  dropped_ += pieces_.size();
+  pieces_.clear();
+  next_ = list_.lower_bound(key);
+  started_ = true;
+}
+
+std::size_t RoomPieces::Start(Tick start) {
+  // The walk starts at the first object filed at or after this key.
+  const OrderKey key = MakeOrderKey(start, -300);
+  const auto first = std::ranges::lower_bound(pieces_, key, {}, &Piece::key);
+  const bool kept = started_ && !pieces_.empty() && pieces_.front().key <= key;
+  if (!kept || first == pieces_.end()) {
+    Restart(key);
+    return dropped_;
+  }
+  const auto letGo = static_cast<std::size_t>(first - pieces_.begin());
+  pieces_.erase(pieces_.begin(), first);
+  dropped_ += letGo;
+  return dropped_;
+}
+
+const RoomPieces::Piece* RoomPieces::At(std::size_t place) {
+  const std::size_t index = place - dropped_;
+  while (index >= pieces_.size() && next_ != list_.end()) ReadNext();
+  return index < pieces_.size() ? &pieces_[index] : nullptr;
+}
+
+bool RoomPieces::Shown(const MusicObjectImpl& object) const {
+  const auto stave = object.GetStave();
+  return stave && stave->IsShownOn(device_);
+}
+
+void RoomPieces::ReadNext() {
+  const OrderKey key = next_->first;
+  const IPersistable& object = *next_->second;
+  ++next_;
+  // The class code turns away the many objects that take no room without a cast's search.
+  const int objectClass = object.GetObjectClass();
+  if (objectClass == static_cast<int>(ObjectClass::Note)) {
+    const auto* note = dynamic_cast<const Note*>(&object);
+    if (note != nullptr && Shown(*note)) AddNote(key, *note);
+  } else if (objectClass == static_cast<int>(ObjectClass::Ornament)) {
+    const auto* rest = dynamic_cast<const Ornament*>(&object);
+    if (rest != nullptr && rest->IsRest() && rest->IsVisible() && Shown(*rest)) AddRest(key, *rest);
+  } else if (objectClass == static_cast<int>(ObjectClass::Lyric)) {
+    const auto* lyric = dynamic_cast<const Lyric*>(&object);
+    if (lyric != nullptr && lyric->IsVisible() && Shown(*lyric)) AddSyllable(key, *lyric);
+  }
+}
+
+void RoomPieces::AddNote(OrderKey key, const Note& note) {
+  CountWork(Work::InkGathered);
+  const int adjust = note.GetXAdjust();
+  const int step = note.GetPitch();
+  const TickRoom::Line line{note.GetStave()->GetStaveNumber(), 0};
+  for (const Note::InkBox& box : note.GetInkBoxes()) {
+    pieces_.push_back({key,
+                       note.GetTick(),
+                       false,
+                       line,
+                       {step + box.low, step + box.high},
+                       box.left + adjust,
+                       box.right + adjust});
+  }
+}
+
+// A rest keeps clear of the heads, stems and rests on every step its glyph might reach, its
+// height either side of its own step.
+void RoomPieces::AddRest(OrderKey key, const Ornament& rest) {
+  const SymbolIndex symbol = rest.GetCharCode();
+  auto glyph = restGlyphs_.find(symbol);
+  if (glyph == restGlyphs_.end()) {
+    const auto fonts = symboldrawing::MusicFonts(*rest.GetContext(), gap_);
+    glyph = restGlyphs_.emplace(symbol, symboldrawing::MeasureSymbol(symbol, fonts)).first;
+  }
+  const geom::Size<int> size = glyph->second;
+  const int left = Ornament::GlyphOffset(symbol, size).x + rest.GetXAdjust();
+  const int reach = 2 * ((size.height + gap_ - 1) / gap_) + 1;
+  const int step = rest.GetPitch();
+  pieces_.push_back({key,
+                     rest.GetTick(),
+                     false,
+                     {rest.GetStave()->GetStaveNumber(), 0},
+                     {step - reach, step + reach},
+                     left,
+                     left + size.width});
+}
+
+void RoomPieces::AddSyllable(OrderKey key, const Lyric& lyric) {
+  const auto extent = lyric.GetTextExtent();
+  pieces_.push_back({key,
+                     lyric.GetTick(),
+                     true,
+                     {lyric.GetStave()->GetStaveNumber(), lyric.GetPitch()},
+                     {0, 1},
+                     extent.left,
+                     extent.right});
+}
+
+}  // namespace qv

@@ -1,0 +1,76 @@
+#pragma once
+// The room the objects of the song's note list take on the staves shown on a device, read once
+// for a layout: the ink boxes of each note, the glyph box of each rest and the extent of each
+// syllable, in list order. The walks of a page's systems read them from their start ticks on;
+// a system starts where the last one's walk ended or at the bar it could not hold, so the pieces
+// of that bar are read once for both walks, and those before the latest start are let go. Window
+// thread only: the song must not change while the pieces are kept.
+
+#include <cstddef>
+#include <map>
+#include <memory>
+#include <vector>
+
+#include "qvcore/foundation/fontutils.h"
+#include "qvcore/foundation/geometry.h"
+#include "qvcore/foundation/types.h"
+#include "qvcore/layout/tickroom.h"
+#include "qvcore/model/orderedobjectlist.h"
+#include "qvcore/services/outputdevicetype.h"
+
+namespace qv {
+
+class ISong;
+class Lyric;
+class MusicObjectImpl;
+class Note;
+class Ornament;
+
+class RoomPieces {
+ public:
+  // One part of an object's room: on the lines of the heads or on those of the words.
+  struct Piece {
+    OrderKey key;
+    Tick tick;
+    bool words;
+    TickRoom::Line line;
+    TickRoom::Steps steps;
+    int left;
+    int right;
+  };
+
+  RoomPieces(const std::shared_ptr<const ISong>& song, graphics::OutputDeviceType device, int gap);
+
+  // Whether these are the pieces of the song on the device at the line gap.
+  [[nodiscard]] bool Of(const std::shared_ptr<const ISong>& song, graphics::OutputDeviceType device,
+                        int gap) const;
+
+  // The place of the first piece of the objects from the start tick on; the pieces before it
+  // are let go, and a start before the first piece kept reads the list afresh from there.
+  [[nodiscard]] std::size_t Start(Tick start);
+  // The piece at a place at or after the last start's, read from the list the first time;
+  // null past the list's end.
+  [[nodiscard]] const Piece* At(std::size_t place);
+
+ private:
+  void Restart(OrderKey key);
+  // Reads the next object of the list: its pieces when it takes room, none otherwise.
+  void ReadNext();
+  [[nodiscard]] bool Shown(const MusicObjectImpl& object) const;
+  void AddNote(OrderKey key, const Note& note);
+  void AddRest(OrderKey key, const Ornament& rest);
+  void AddSyllable(OrderKey key, const Lyric& lyric);
+
+  std::weak_ptr<const ISong> song_;
+  const OrderedObjectList& list_;
+  graphics::OutputDeviceType device_;
+  int gap_;
+  // The size of each rest glyph met, at the line gap.
+  std::map<SymbolIndex, geom::Size<int>> restGlyphs_;
+  std::vector<Piece> pieces_;
+  std::size_t dropped_ = 0;  // pieces let go before the first of pieces_
+  bool started_ = false;
+  OrderedObjectList::const_iterator next_;  // the first object not read
+};
+
+}  // namespace qv
