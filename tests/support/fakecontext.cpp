@@ -44,7 +44,7 @@ void FakeContext::SetStaveDefaults(const records::AddStaveArgs& defaults) {
 }
 
 IDisplayList& FakeContext::GetDisplayList() { return Require(displayList, "display list"); }
-DisplaySettings& FakeContext::GetDisplaySettings() {
+records::DisplaySettings& FakeContext::GetDisplaySettings() {
   return Require(displaySettings, "display settings");
 }
 io::FolderManager& FakeContext::GetFolderManager() {

@@ -40,7 +40,7 @@ class FakeContext : public IQVContext {
   Tick crotchetDuration = 240;
   int currentPage = 0;
   IDisplayList* displayList = nullptr;
-  DisplaySettings* displaySettings = nullptr;
+  records::DisplaySettings* displaySettings = nullptr;
   std::shared_ptr<FilterList> filters;  // empty list
   io::FolderManager* folderManager = nullptr;
   const IFont* font = nullptr;
@@ -130,8 +130,8 @@ class FakeContext : public IQVContext {
   bool useSavedLocation = false;
   std::size_t numFilesToDisplay = 0;
   records::PreferencesArgs preferences;
-  SelectFilterSettings selectFilterSettings;
-  EditSelectedSettings editSelectedSettings;
+  records::SelectFilterSettings selectFilterSettings;
+  records::EditSelectedSettings editSelectedSettings;
 
   [[nodiscard]] std::map<std::string, std::string> DumpState() const override;
   void SetPrintFlag(int flag) override { printFlag = flag; }
@@ -218,7 +218,7 @@ class FakeContext : public IQVContext {
   void SetUseTriplets(bool use) override { useTriplets = use; }
   [[nodiscard]] double GetDivisionFactor() const override { return divisionFactor; }
   void SetDivisionFactor(double factor) override { divisionFactor = factor; }
-  [[nodiscard]] DisplaySettings& GetDisplaySettings() override;
+  [[nodiscard]] records::DisplaySettings& GetDisplaySettings() override;
   [[nodiscard]] const ResourceStrings& GetResourceStrings() const override;
   [[nodiscard]] records::AddStaveArgs* GetStaveDefaults() override { return staveDefaults; }
   [[nodiscard]] bool GetDragOnlySelectedNotes() const override { return dragOnlySelectedNotes; }
@@ -336,16 +336,16 @@ class FakeContext : public IQVContext {
     return preferences;
   }
   [[nodiscard]] records::PreferencesArgs& GetPreferences() override { return preferences; }
-  [[nodiscard]] SelectFilterSettings GetSelectFilterSettings() const override {
+  [[nodiscard]] records::SelectFilterSettings GetSelectFilterSettings() const override {
     return selectFilterSettings;
   }
-  void SetSelectFilterSettings(const SelectFilterSettings& settings) override {
+  void SetSelectFilterSettings(const records::SelectFilterSettings& settings) override {
     selectFilterSettings = settings;
   }
-  [[nodiscard]] EditSelectedSettings GetEditSelectedSettings() const override {
+  [[nodiscard]] records::EditSelectedSettings GetEditSelectedSettings() const override {
     return editSelectedSettings;
   }
-  void SetEditSelectedSettings(const EditSelectedSettings& settings) override {
+  void SetEditSelectedSettings(const records::EditSelectedSettings& settings) override {
     editSelectedSettings = settings;
   }
   [[nodiscard]] INotifier* GetNotifier() override { return notifier; }

@@ -158,7 +158,7 @@ class SystemPages : public PageTest {
   void SetUp() override { gdi::testing::RegisterProgramFonts(); }
 
   ControlFlags flags{&context, &config, &bl::KeySigUtils::KeySigIndexFromName};
-  DisplaySettings display;
+  records::DisplaySettings display;
   Font textFont;
   PageSize pageSize;
   RulerConstructor constructor;

@@ -226,7 +226,7 @@ void QVContext::SetDivisionFactor(double factor) {
   if (notifier_) notifier_->Notify("Context.DivisionFactor", fmt::format("{:f}", factor));
 }
 
-DisplaySettings& QVContext::GetDisplaySettings() {
+records::DisplaySettings& QVContext::GetDisplaySettings() {
   return Require(displayIni_, "display settings");
 }
 
@@ -571,11 +571,12 @@ void QVContext::MakeOwnedObjects() {
   addStave_->spaceBelow = 4;
   undoManager_ = std::make_unique<UndoManager>(this);
   staveFont_ = MakeFont();
-  displayIni_ = std::make_unique<DisplaySettings>();
+  displayIni_ = std::make_unique<records::DisplaySettings>();
 }
 
 void QVContext::LoadDisplaySettings() {
-  displayIni_ = std::make_unique<DisplaySettings>(DisplaySettings::Read(Config()));
+  displayIni_ =
+      std::make_unique<records::DisplaySettings>(records::DisplaySettings::Read(Config()));
 }
 
 void QVContext::LoadDefaultFonts() {

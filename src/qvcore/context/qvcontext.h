@@ -145,7 +145,7 @@ class QVContext final : public IQVContext {
   void SetUseTriplets(bool use) override;
   [[nodiscard]] double GetDivisionFactor() const override { return divisionFactor_; }
   void SetDivisionFactor(double factor) override;
-  [[nodiscard]] DisplaySettings& GetDisplaySettings() override;
+  [[nodiscard]] records::DisplaySettings& GetDisplaySettings() override;
   [[nodiscard]] const ResourceStrings& GetResourceStrings() const override;
   [[nodiscard]] records::AddStaveArgs* GetStaveDefaults() override { return addStave_.get(); }
   [[nodiscard]] bool GetDragOnlySelectedNotes() const override { return dragOnlySelectedNotes_; }
@@ -264,16 +264,16 @@ class QVContext final : public IQVContext {
     return preferences_;
   }
   [[nodiscard]] records::PreferencesArgs& GetPreferences() override { return preferences_; }
-  [[nodiscard]] SelectFilterSettings GetSelectFilterSettings() const override {
+  [[nodiscard]] records::SelectFilterSettings GetSelectFilterSettings() const override {
     return selectFilter_;
   }
-  void SetSelectFilterSettings(const SelectFilterSettings& settings) override {
+  void SetSelectFilterSettings(const records::SelectFilterSettings& settings) override {
     selectFilter_ = settings;
   }
-  [[nodiscard]] EditSelectedSettings GetEditSelectedSettings() const override {
+  [[nodiscard]] records::EditSelectedSettings GetEditSelectedSettings() const override {
     return editSelected_;
   }
-  void SetEditSelectedSettings(const EditSelectedSettings& settings) override {
+  void SetEditSelectedSettings(const records::EditSelectedSettings& settings) override {
     editSelected_ = settings;
   }
   [[nodiscard]] INotifier* GetNotifier() override { return notifier_; }
@@ -397,7 +397,7 @@ class QVContext final : public IQVContext {
   std::optional<int> showFirstNCharsStaveTitleAfterPage1_;
   std::unique_ptr<ContextConfiguration> configuration_;  // the configuration and the flags
   mutable ControlFlags defaultFlags_;                    // until the configuration is loaded
-  std::unique_ptr<DisplaySettings> displayIni_;
+  std::unique_ptr<records::DisplaySettings> displayIni_;
   std::unique_ptr<ResourceStrings> resourceStrings_;
   std::unique_ptr<records::AddStaveArgs> addStave_;
   std::unique_ptr<IUndoManager> undoManager_;
@@ -447,13 +447,13 @@ class QVContext final : public IQVContext {
   bool isRedrawing_ = false;
   bool useSavedLocaction_ = false;
   int zoomIncrement_ = 20;
-  ScreenColours colours_;
+  records::ScreenColours colours_;
   FilterList filters_;
   std::unique_ptr<RecordBufferSettings> recordBuffer_;
   int recordMode_ = 0;
   records::PreferencesArgs preferences_;
-  SelectFilterSettings selectFilter_;
-  EditSelectedSettings editSelected_;
+  records::SelectFilterSettings selectFilter_;
+  records::EditSelectedSettings editSelected_;
   io::FolderManager* folderManager_ = nullptr;
   std::optional<int> listenPort_;
   std::unique_ptr<IServer> listener_;

@@ -358,7 +358,7 @@ void UndoCommands::CMEditSelected() {
   const records::EditSelectedDlgArgs before = args;
   if (!dialogs_->RunEditSelected(args, keyType)) return;
   using Box = records::EditSelectedDlgArgs::Box;
-  EditSelectedSettings& settings = args.settings;
+  records::EditSelectedSettings& settings = args.settings;
   settings.trackHasChanged =
       args.boxes[Box::Track].selectionText != before.boxes[Box::Track].selectionText;
   settings.staveHasChanged =
@@ -388,7 +388,7 @@ void UndoCommands::CMEditSelected() {
 
 void UndoCommands::ApplyEditSelected(const records::EditSelectedDlgArgs& args) {
   IQVContext& context = *services_.context;
-  const EditSelectedSettings& settings = args.settings;
+  const records::EditSelectedSettings& settings = args.settings;
   records::EditSelectedArgs edit;
   edit.position = OrUnchanged(settings.beatValue);
   edit.trackName = settings.trackHasChanged ? settings.track : records::kMultipleValues;

@@ -57,12 +57,16 @@ class PageDetails;
 class ResourceStrings;
 class StateFactory;
 class SymbolDefinition;
+namespace records {
 struct DisplaySettings;
+}  // namespace records
 struct RecordBufferSettings;
+namespace records {
 struct RecordPatch;
+}  // namespace records
 
 // 129 entries indexed by patch number 0..128.
-using RecordPatchMap = std::vector<RecordPatch>;
+using RecordPatchMap = std::vector<records::RecordPatch>;
 // The toolkit's handle of the main window; null until the frame window stores it.
 using WindowHandle = void*;
 
@@ -175,7 +179,7 @@ class IQVContext {
   [[nodiscard]] virtual double GetDivisionFactor() const = 0;
   // Published with six decimals ("0.500000"); a NaN changes nothing.
   virtual void SetDivisionFactor(double factor) = 0;
-  [[nodiscard]] virtual DisplaySettings& GetDisplaySettings() = 0;
+  [[nodiscard]] virtual records::DisplaySettings& GetDisplaySettings() = 0;
   [[nodiscard]] virtual const ResourceStrings& GetResourceStrings() const = 0;
   // Null before start-up made it.
   [[nodiscard]] virtual records::AddStaveArgs* GetStaveDefaults() = 0;
@@ -297,10 +301,10 @@ class IQVContext {
   [[nodiscard]] virtual const records::PreferencesArgs& GetPreferences() const = 0;
   [[nodiscard]] virtual records::PreferencesArgs& GetPreferences() = 0;
   // The last values of the Select and Edit Selected dialogs, handed out and taken as copies.
-  [[nodiscard]] virtual SelectFilterSettings GetSelectFilterSettings() const = 0;
-  virtual void SetSelectFilterSettings(const SelectFilterSettings& settings) = 0;
-  [[nodiscard]] virtual EditSelectedSettings GetEditSelectedSettings() const = 0;
-  virtual void SetEditSelectedSettings(const EditSelectedSettings& settings) = 0;
+  [[nodiscard]] virtual records::SelectFilterSettings GetSelectFilterSettings() const = 0;
+  virtual void SetSelectFilterSettings(const records::SelectFilterSettings& settings) = 0;
+  [[nodiscard]] virtual records::EditSelectedSettings GetEditSelectedSettings() const = 0;
+  virtual void SetEditSelectedSettings(const records::EditSelectedSettings& settings) = 0;
   [[nodiscard]] virtual INotifier* GetNotifier() = 0;
   [[nodiscard]] virtual IUndoManager* GetUndoManager() = 0;
   // 0 playing, 1 paused, 2 stopped; safe to read from any thread.

@@ -278,19 +278,19 @@ TEST_F(ContextTest, RecordsAreHandedOutAndTakenAsCopies) {
   EXPECT_NE(context.GetStaveDefaults(), before);
   EXPECT_EQ(*context.GetStaveDefaults(), changed);
 
-  const EditSelectedSettings fresh = context.GetEditSelectedSettings();
+  const records::EditSelectedSettings fresh = context.GetEditSelectedSettings();
   EXPECT_EQ(fresh.midiPitch, "60");
   EXPECT_TRUE(fresh.beatValue.empty() && fresh.track.empty() && fresh.durationOffset.empty());
   EXPECT_FALSE(fresh.isStemDown || fresh.isHeadFlipped || fresh.isDrumNote || fresh.isTriplet ||
                fresh.isGraceNote);
 
-  SelectFilterSettings select;
+  records::SelectFilterSettings select;
   select.lowBeat = "1:1:0";
   select.highPitchExtras[4] = "kept though no box fills it";
   select.addToExistingSelection = true;
   context.SetSelectFilterSettings(select);
   select.lowBeat = "changed after storing";
-  SelectFilterSettings stored = context.GetSelectFilterSettings();
+  records::SelectFilterSettings stored = context.GetSelectFilterSettings();
   EXPECT_EQ(stored.lowBeat, "1:1:0");
   EXPECT_EQ(stored.highPitchExtras[4], "kept though no box fills it");
   stored.lowBeat = "changed after reading";

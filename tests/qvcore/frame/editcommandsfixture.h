@@ -362,7 +362,7 @@ class EditCommandsTest : public ::testing::Test {
   FakeDisplayList displayList;
   StateFactory stateFactory;
   ControlFlags flags{&context, config.get(), &bl::KeySigUtils::KeySigIndexFromName};
-  DisplaySettings displaySettings;
+  records::DisplaySettings displaySettings;
   NoteDurationNames durations{
       240, {{"Semibreve", 960}, {"Minim", 480}, {"Crotchet", 240}, {"Quaver", 120}}};
   records::AddStaveArgs staveDefaults;
