@@ -2,7 +2,7 @@
 
 #include <stdexcept>
 
-#include "qvcore/context/filterlist.h"
+#include "qvcore/foundation/filterlist.h"
 #include "qvcore/layout/layout.h"
 
 namespace qv::test {

@@ -16,13 +16,13 @@
 
 #include "qvcore/context/qvcontext.h"
 #include "qvcore/foundation/controlflags.h"
+#include "qvcore/foundation/guitartabdefinition.h"
+#include "qvcore/foundation/notedurationnames.h"
+#include "qvcore/foundation/symboldefinition.h"
 #include "qvcore/io/foldermanager.h"
 #include "qvcore/layout/layout.h"
 #include "qvcore/model/pagesize.h"
 #include "qvcore/notes/keysigutils.h"
-#include "qvcore/notes/notedurationnames.h"
-#include "qvcore/symbols/guitartabdefinition.h"
-#include "qvcore/symbols/symboldefinition.h"
 #include "qvcore/symbols/symbolnames.h"
 
 namespace qv {

@@ -10,10 +10,10 @@
 #include <limits>
 
 #include "common/log.h"
-#include "qvcore/context/filter.h"
 #include "qvcore/context/statefactory.h"
 #include "qvcore/foundation/bytecursor.h"
 #include "qvcore/foundation/fileutils.h"
+#include "qvcore/foundation/filter.h"
 #include "qvcore/foundation/iconfig.h"
 #include "qvcore/foundation/runningoperation.h"
 #include "qvcore/io/connectobject.h"

@@ -9,9 +9,9 @@
 
 #include "notifier/inotifier.h"
 #include "notifier/iwindowdispatcher.h"
-#include "qvcore/context/filterlist.h"
 #include "qvcore/context/statefactory.h"
 #include "qvcore/foundation/controlflags.h"
+#include "qvcore/foundation/filterlist.h"
 #include "qvcore/foundation/iconfig.h"
 #include "qvcore/foundation/objectcodes.h"
 #include "qvcore/model/iplaymarkers.h"

@@ -4,13 +4,13 @@
 #include <utility>
 
 #include "common/log.h"
-#include "qvcore/context/filter.h"
-#include "qvcore/context/filterlist.h"
 #include "qvcore/context/statefactory.h"
 #include "qvcore/events/channelpressure.h"
 #include "qvcore/events/event.h"
 #include "qvcore/events/pitchwheel.h"
 #include "qvcore/foundation/controlflags.h"
+#include "qvcore/foundation/filter.h"
+#include "qvcore/foundation/filterlist.h"
 #include "qvcore/foundation/iconfig.h"
 #include "qvcore/model/iundomanager.h"
 #include "qvcore/model/listutils.h"
