@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 
+#include "qvcore/context/statefactory.h"
 #include "qvcore/foundation/filterlist.h"
 #include "qvcore/layout/layout.h"
 
@@ -65,6 +66,8 @@ const RecordPatchMap& FakeContext::GetRecordPatchMap() const {
 const ResourceStrings& FakeContext::GetResourceStrings() const {
   return Require(resourceStrings, "resource strings");
 }
-StateFactory& FakeContext::GetStateFactory() { return Require(stateFactory, "state factory"); }
+records::EditState& FakeContext::GetEditState() {
+  return Require(stateFactory, "state factory").GetEditState();
+}
 
 }  // namespace qv::test

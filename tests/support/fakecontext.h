@@ -22,6 +22,10 @@
 #include "qvcore/symbols/pitchmeasure.h"
 #include "support/recordingnotifier.h"
 
+namespace qv {
+class StateFactory;
+}  // namespace qv
+
 namespace qv::test {
 
 class FakeContext : public IQVContext {
@@ -87,7 +91,6 @@ class FakeContext : public IQVContext {
   bool playNoteWhenDragging = false;
   records::AddStaveArgs* staveDefaults = nullptr;
   bool bulkMoving = false;
-  RecordBufferSettings* recordBufferSettings = nullptr;
   int recordMode = 0;
   std::vector<std::string> drumList;
   std::vector<std::string> patchList;
@@ -148,7 +151,7 @@ class FakeContext : public IQVContext {
   void LoadConfiguration() override {}
   [[nodiscard]] double GetZoomScale() const override { return zoomScale; }
   void SetZoomScale(std::optional<double> scale, int divisor) override;
-  [[nodiscard]] StateFactory& GetStateFactory() override;
+  [[nodiscard]] records::EditState& GetEditState() override;
   [[nodiscard]] GuitarTabDefinition* GetCurrentGuitarTab() const override {
     return currentGuitarTab;
   }
@@ -229,12 +232,6 @@ class FakeContext : public IQVContext {
   [[nodiscard]] std::shared_ptr<IConfig> GetConfig() const override;
   [[nodiscard]] const FilterList& GetFilters() const override { return *filters; }
   [[nodiscard]] FilterList& GetFilters() override { return *filters; }
-  [[nodiscard]] const RecordBufferSettings* GetRecordBufferSettings() const override {
-    return recordBufferSettings;
-  }
-  [[nodiscard]] RecordBufferSettings* GetRecordBufferSettings() override {
-    return recordBufferSettings;
-  }
   [[nodiscard]] int GetRecordMode() const override { return recordMode; }
   void SetRecordMode(int mode) override { recordMode = mode; }
   [[nodiscard]] std::vector<std::string> GetDrumList() const override { return drumList; }

@@ -148,7 +148,9 @@ void QVContext::SetZoomScale(std::optional<double> scale, int divisor) {
   if (notifier_) notifier_->Notify("Zoom.Scale", fmt::format("{:f}", value));
 }
 
-StateFactory& QVContext::GetStateFactory() { return Require(stateFactory_, "state factory"); }
+records::EditState& QVContext::GetEditState() {
+  return Require(stateFactory_, "state factory").GetEditState();
+}
 
 void QVContext::SetCurrentGuitarTab(GuitarTabDefinition* tab) {
   if (tab != currentGuitarTab_) currentGuitarTab_ = tab;

@@ -75,7 +75,7 @@ class QVContext final : public IQVContext {
   void LoadConfiguration() override;
   [[nodiscard]] double GetZoomScale() const override { return zoomScale_; }
   void SetZoomScale(std::optional<double> scale, int divisor) override;
-  [[nodiscard]] StateFactory& GetStateFactory() override;
+  [[nodiscard]] records::EditState& GetEditState() override;
   [[nodiscard]] GuitarTabDefinition* GetCurrentGuitarTab() const override {
     return currentGuitarTab_;
   }
@@ -156,12 +156,6 @@ class QVContext final : public IQVContext {
   [[nodiscard]] std::shared_ptr<IConfig> GetConfig() const override;
   [[nodiscard]] const FilterList& GetFilters() const override { return filters_; }
   [[nodiscard]] FilterList& GetFilters() override { return filters_; }
-  [[nodiscard]] const RecordBufferSettings* GetRecordBufferSettings() const override {
-    return recordBuffer_.get();
-  }
-  [[nodiscard]] RecordBufferSettings* GetRecordBufferSettings() override {
-    return recordBuffer_.get();
-  }
   [[nodiscard]] int GetRecordMode() const override { return recordMode_; }
   void SetRecordMode(int mode) override { recordMode_ = mode; }
   [[nodiscard]] std::vector<std::string> GetDrumList() const override { return drumList_; }
@@ -319,6 +313,9 @@ class QVContext final : public IQVContext {
   void SetToolManager(IMusicToolManager* toolManager) { toolManager_ = toolManager; }
   // Borrowed; the note-entry choices the view half makes.
   void SetCurrentToolProperties(CurrentToolProperties* properties) { toolProperties_ = properties; }
+  [[nodiscard]] const RecordBufferSettings* GetRecordBufferSettings() const {
+    return recordBuffer_.get();
+  }
   // How the state dump writes those choices.
   void SetToolPropertyTexts(ToolPropertyTextsOf texts) { toolPropertyTexts_ = texts; }
   // Reads the eight screen colours.

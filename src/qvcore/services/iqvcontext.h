@@ -26,7 +26,10 @@ namespace qv {
 
 namespace records {
 struct AddStaveArgs;
+struct DisplaySettings;
+struct EditState;
 struct PreferencesArgs;
+struct RecordPatch;
 }  // namespace records
 
 namespace io {
@@ -55,15 +58,7 @@ class Layout;
 class NoteDurationNames;
 class PageDetails;
 class ResourceStrings;
-class StateFactory;
 class SymbolDefinition;
-namespace records {
-struct DisplaySettings;
-}  // namespace records
-struct RecordBufferSettings;
-namespace records {
-struct RecordPatch;
-}  // namespace records
 
 // 129 entries indexed by patch number 0..128.
 using RecordPatchMap = std::vector<records::RecordPatch>;
@@ -98,7 +93,8 @@ class IQVContext {
   // scale / divisor clamped to the display settings' zoom limits; "Zoom.Scale" on a change.
   // An empty scale does nothing.
   virtual void SetZoomScale(std::optional<double> scale, int divisor) = 0;
-  [[nodiscard]] virtual StateFactory& GetStateFactory() = 0;
+  // The positions the editing tools track and the insertion marker's position.
+  [[nodiscard]] virtual records::EditState& GetEditState() = 0;
   // Both point into the definition lists below, or are null.
   [[nodiscard]] virtual GuitarTabDefinition* GetCurrentGuitarTab() const = 0;
   virtual void SetCurrentGuitarTab(GuitarTabDefinition* tab) = 0;
@@ -194,8 +190,6 @@ class IQVContext {
   // The list callers change in place; empty until the filters are loaded.
   [[nodiscard]] virtual const FilterList& GetFilters() const = 0;
   [[nodiscard]] virtual FilterList& GetFilters() = 0;
-  [[nodiscard]] virtual const RecordBufferSettings* GetRecordBufferSettings() const = 0;
-  [[nodiscard]] virtual RecordBufferSettings* GetRecordBufferSettings() = 0;
   [[nodiscard]] virtual int GetRecordMode() const = 0;
   virtual void SetRecordMode(int mode) = 0;
   [[nodiscard]] virtual std::vector<std::string> GetDrumList() const = 0;
