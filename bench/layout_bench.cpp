@@ -85,7 +85,7 @@ struct SongOfBars {
   qv::test::FakeDisplayList displayList;
   qv::Config config;
   qv::UndoManager undoManager;
-  qv::DisplaySettings display;
+  qv::records::DisplaySettings display;
   qv::PageSize pageSize;
   qv::Layout layout;
   qv::RulerConstructor constructor;

@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "qvcore/foundation/error.h"
-#include "qvcore/symbols/guitartabdefinition.h"
-#include "qvcore/symbols/symboldefinition.h"
+#include "qvcore/foundation/guitartabdefinition.h"
+#include "qvcore/foundation/symboldefinition.h"
 #include "supportfiles/patchlistfilereader.h"
 
 namespace qv::io {

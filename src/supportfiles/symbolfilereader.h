@@ -6,7 +6,7 @@
 #include <istream>
 
 #include "qvcore/foundation/error.h"
-#include "qvcore/symbols/symboldefinition.h"
+#include "qvcore/foundation/symboldefinition.h"
 
 namespace qv::io {
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "qvcore/symbols/guitartabdefinition.h"
+#include "qvcore/foundation/guitartabdefinition.h"
 
 namespace qv::io {
 

@@ -2,7 +2,8 @@
 
 #include <stdexcept>
 
-#include "qvcore/context/filterlist.h"
+#include "qvcore/context/statefactory.h"
+#include "qvcore/foundation/filterlist.h"
 #include "qvcore/layout/layout.h"
 
 namespace qv::test {
@@ -44,7 +45,7 @@ void FakeContext::SetStaveDefaults(const records::AddStaveArgs& defaults) {
 }
 
 IDisplayList& FakeContext::GetDisplayList() { return Require(displayList, "display list"); }
-DisplaySettings& FakeContext::GetDisplaySettings() {
+records::DisplaySettings& FakeContext::GetDisplaySettings() {
   return Require(displaySettings, "display settings");
 }
 io::FolderManager& FakeContext::GetFolderManager() {
@@ -65,6 +66,8 @@ const RecordPatchMap& FakeContext::GetRecordPatchMap() const {
 const ResourceStrings& FakeContext::GetResourceStrings() const {
   return Require(resourceStrings, "resource strings");
 }
-StateFactory& FakeContext::GetStateFactory() { return Require(stateFactory, "state factory"); }
+records::EditState& FakeContext::GetEditState() {
+  return Require(stateFactory, "state factory").GetEditState();
+}
 
 }  // namespace qv::test

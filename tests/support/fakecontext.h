@@ -22,6 +22,10 @@
 #include "qvcore/symbols/pitchmeasure.h"
 #include "support/recordingnotifier.h"
 
+namespace qv {
+class StateFactory;
+}  // namespace qv
+
 namespace qv::test {
 
 class FakeContext : public IQVContext {
@@ -40,7 +44,7 @@ class FakeContext : public IQVContext {
   Tick crotchetDuration = 240;
   int currentPage = 0;
   IDisplayList* displayList = nullptr;
-  DisplaySettings* displaySettings = nullptr;
+  records::DisplaySettings* displaySettings = nullptr;
   std::shared_ptr<FilterList> filters;  // empty list
   io::FolderManager* folderManager = nullptr;
   const IFont* font = nullptr;
@@ -87,7 +91,6 @@ class FakeContext : public IQVContext {
   bool playNoteWhenDragging = false;
   records::AddStaveArgs* staveDefaults = nullptr;
   bool bulkMoving = false;
-  RecordBufferSettings* recordBufferSettings = nullptr;
   int recordMode = 0;
   std::vector<std::string> drumList;
   std::vector<std::string> patchList;
@@ -130,8 +133,8 @@ class FakeContext : public IQVContext {
   bool useSavedLocation = false;
   std::size_t numFilesToDisplay = 0;
   records::PreferencesArgs preferences;
-  SelectFilterSettings selectFilterSettings;
-  EditSelectedSettings editSelectedSettings;
+  records::SelectFilterSettings selectFilterSettings;
+  records::EditSelectedSettings editSelectedSettings;
 
   [[nodiscard]] std::map<std::string, std::string> DumpState() const override;
   void SetPrintFlag(int flag) override { printFlag = flag; }
@@ -148,7 +151,7 @@ class FakeContext : public IQVContext {
   void LoadConfiguration() override {}
   [[nodiscard]] double GetZoomScale() const override { return zoomScale; }
   void SetZoomScale(std::optional<double> scale, int divisor) override;
-  [[nodiscard]] StateFactory& GetStateFactory() override;
+  [[nodiscard]] records::EditState& GetEditState() override;
   [[nodiscard]] GuitarTabDefinition* GetCurrentGuitarTab() const override {
     return currentGuitarTab;
   }
@@ -218,7 +221,7 @@ class FakeContext : public IQVContext {
   void SetUseTriplets(bool use) override { useTriplets = use; }
   [[nodiscard]] double GetDivisionFactor() const override { return divisionFactor; }
   void SetDivisionFactor(double factor) override { divisionFactor = factor; }
-  [[nodiscard]] DisplaySettings& GetDisplaySettings() override;
+  [[nodiscard]] records::DisplaySettings& GetDisplaySettings() override;
   [[nodiscard]] const ResourceStrings& GetResourceStrings() const override;
   [[nodiscard]] records::AddStaveArgs* GetStaveDefaults() override { return staveDefaults; }
   [[nodiscard]] bool GetDragOnlySelectedNotes() const override { return dragOnlySelectedNotes; }
@@ -229,12 +232,6 @@ class FakeContext : public IQVContext {
   [[nodiscard]] std::shared_ptr<IConfig> GetConfig() const override;
   [[nodiscard]] const FilterList& GetFilters() const override { return *filters; }
   [[nodiscard]] FilterList& GetFilters() override { return *filters; }
-  [[nodiscard]] const RecordBufferSettings* GetRecordBufferSettings() const override {
-    return recordBufferSettings;
-  }
-  [[nodiscard]] RecordBufferSettings* GetRecordBufferSettings() override {
-    return recordBufferSettings;
-  }
   [[nodiscard]] int GetRecordMode() const override { return recordMode; }
   void SetRecordMode(int mode) override { recordMode = mode; }
   [[nodiscard]] std::vector<std::string> GetDrumList() const override { return drumList; }
@@ -336,16 +333,16 @@ class FakeContext : public IQVContext {
     return preferences;
   }
   [[nodiscard]] records::PreferencesArgs& GetPreferences() override { return preferences; }
-  [[nodiscard]] SelectFilterSettings GetSelectFilterSettings() const override {
+  [[nodiscard]] records::SelectFilterSettings GetSelectFilterSettings() const override {
     return selectFilterSettings;
   }
-  void SetSelectFilterSettings(const SelectFilterSettings& settings) override {
+  void SetSelectFilterSettings(const records::SelectFilterSettings& settings) override {
     selectFilterSettings = settings;
   }
-  [[nodiscard]] EditSelectedSettings GetEditSelectedSettings() const override {
+  [[nodiscard]] records::EditSelectedSettings GetEditSelectedSettings() const override {
     return editSelectedSettings;
   }
-  void SetEditSelectedSettings(const EditSelectedSettings& settings) override {
+  void SetEditSelectedSettings(const records::EditSelectedSettings& settings) override {
     editSelectedSettings = settings;
   }
   [[nodiscard]] INotifier* GetNotifier() override { return notifier; }

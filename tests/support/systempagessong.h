@@ -17,7 +17,6 @@
 #include "platform/gdi/surface.h"
 #include "qvcore/display/displaylist.h"
 #include "qvcore/display/font.h"
-#include "qvcore/display/ifont.h"
 #include "qvcore/display/pagebuild.h"
 #include "qvcore/display/pagetextmeasure.h"
 #include "qvcore/events/customspace.h"
@@ -33,6 +32,7 @@
 #include "qvcore/model/songsettings.h"
 #include "qvcore/notes/keysigutils.h"
 #include "qvcore/records/displaysettings.h"
+#include "qvcore/services/ifont.h"
 #include "qvcore/symbols/keysig.h"
 #include "qvcore/symbols/timesig.h"
 #include "support/handmadepage.h"
@@ -158,7 +158,7 @@ class SystemPages : public PageTest {
   void SetUp() override { gdi::testing::RegisterProgramFonts(); }
 
   ControlFlags flags{&context, &config, &bl::KeySigUtils::KeySigIndexFromName};
-  DisplaySettings display;
+  records::DisplaySettings display;
   Font textFont;
   PageSize pageSize;
   RulerConstructor constructor;

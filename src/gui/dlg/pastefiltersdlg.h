@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "gui/dlg/formdialog.h"
-#include "qvcore/context/filterlist.h"
+#include "qvcore/foundation/filterlist.h"
 
 namespace qv::dlg {
 

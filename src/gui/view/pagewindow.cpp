@@ -21,7 +21,6 @@
 #include "platform/gdi/gdiconstants.h"
 #include "platform/gdi/gdihandle.h"
 #include "platform/ui/wxrect.h"
-#include "qvcore/context/statefactory.h"
 #include "qvcore/display/displaylist.h"
 #include "qvcore/display/font.h"
 #include "qvcore/display/pagebuild.h"
@@ -37,6 +36,7 @@
 #include "qvcore/model/musicobjectimpl.h"
 #include "qvcore/model/pagedetails.h"
 #include "qvcore/model/stave.h"
+#include "qvcore/records/editstate.h"
 #include "qvcore/services/idisplayable.h"
 #include "qvcore/services/iqvbasewindow.h"
 #include "qvcore/services/iqvcontext.h"
@@ -553,9 +553,7 @@ void PageWindow::SetMarkerAtPoint(geom::Point<int> point, const std::shared_ptr<
 }
 
 // Paste, merge, the region edits and the current stave read the marker from the context.
-void PageWindow::PublishMarker() {
-  context_->GetStateFactory().GetEditState().markerPosition = state_.markerPos;
-}
+void PageWindow::PublishMarker() { context_->GetEditState().markerPosition = state_.markerPos; }
 
 void PageWindow::TurnToPageOf(Tick tick) {
   if (!qv::TurnToPageOf(*context_, tick)) return;

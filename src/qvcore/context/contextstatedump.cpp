@@ -16,13 +16,13 @@
 
 #include "qvcore/context/qvcontext.h"
 #include "qvcore/foundation/controlflags.h"
+#include "qvcore/foundation/guitartabdefinition.h"
+#include "qvcore/foundation/notedurationnames.h"
+#include "qvcore/foundation/symboldefinition.h"
 #include "qvcore/io/foldermanager.h"
 #include "qvcore/layout/layout.h"
 #include "qvcore/model/pagesize.h"
 #include "qvcore/notes/keysigutils.h"
-#include "qvcore/notes/notedurationnames.h"
-#include "qvcore/symbols/guitartabdefinition.h"
-#include "qvcore/symbols/symboldefinition.h"
 #include "qvcore/symbols/symbolnames.h"
 
 namespace qv {
@@ -161,7 +161,8 @@ void AddPreferences(Entries& out, const records::PreferencesArgs& p) {
   out.Bool("preferences_useMidiForDisplay", p.useMidiForDisplay);
 }
 
-void AddDialogRecords(Entries& out, const SelectFilterSettings& s, const EditSelectedSettings& e) {
+void AddDialogRecords(Entries& out, const records::SelectFilterSettings& s,
+                      const records::EditSelectedSettings& e) {
   out.Text("selectFilter_lowBeat", s.lowBeat);
   out.Text("selectFilter_highBeat", s.highBeat);
   out.Bool("selectFilter_addToExistingSelection", s.addToExistingSelection);
@@ -283,7 +284,7 @@ void AddFlags(Entries& out, const ControlFlags& f, const io::FolderManager& fold
   out.Path("foldermanager_musicFolder", folders.GetMusicFolder());
 }
 
-void AddDisplaySettings(Entries& out, const DisplaySettings& d) {
+void AddDisplaySettings(Entries& out, const records::DisplaySettings& d) {
   const std::initializer_list<std::pair<const char*, std::int32_t>> ints{
       {"displayIni_allowDoubleDottedNotes", d.allowDoubleDottedNotes},
       {"displayIni_crescendoLineThickness", d.crescendoLineThickness},

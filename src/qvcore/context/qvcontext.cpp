@@ -25,6 +25,7 @@
 #include "qvcore/foundation/controlflags.h"
 #include "qvcore/foundation/fontutils.h"
 #include "qvcore/foundation/iconfig.h"
+#include "qvcore/foundation/notedurationnames.h"
 #include "qvcore/foundation/resourcestrings.h"
 #include "qvcore/foundation/stringutils.h"
 #include "qvcore/io/foldermanager.h"
@@ -38,7 +39,6 @@
 #include "qvcore/model/stavelistutils.h"
 #include "qvcore/model/undomanager.h"
 #include "qvcore/notes/keysigutils.h"
-#include "qvcore/notes/notedurationnames.h"
 #include "qvcore/records/layoutargs.h"
 #include "qvcore/services/idisplaylist.h"
 #include "qvcore/services/ipagewindow.h"
@@ -148,7 +148,9 @@ void QVContext::SetZoomScale(std::optional<double> scale, int divisor) {
   if (notifier_) notifier_->Notify("Zoom.Scale", fmt::format("{:f}", value));
 }
 
-StateFactory& QVContext::GetStateFactory() { return Require(stateFactory_, "state factory"); }
+records::EditState& QVContext::GetEditState() {
+  return Require(stateFactory_, "state factory").GetEditState();
+}
 
 void QVContext::SetCurrentGuitarTab(GuitarTabDefinition* tab) {
   if (tab != currentGuitarTab_) currentGuitarTab_ = tab;
@@ -226,7 +228,7 @@ void QVContext::SetDivisionFactor(double factor) {
   if (notifier_) notifier_->Notify("Context.DivisionFactor", fmt::format("{:f}", factor));
 }
 
-DisplaySettings& QVContext::GetDisplaySettings() {
+records::DisplaySettings& QVContext::GetDisplaySettings() {
   return Require(displayIni_, "display settings");
 }
 
@@ -571,11 +573,12 @@ void QVContext::MakeOwnedObjects() {
   addStave_->spaceBelow = 4;
   undoManager_ = std::make_unique<UndoManager>(this);
   staveFont_ = MakeFont();
-  displayIni_ = std::make_unique<DisplaySettings>();
+  displayIni_ = std::make_unique<records::DisplaySettings>();
 }
 
 void QVContext::LoadDisplaySettings() {
-  displayIni_ = std::make_unique<DisplaySettings>(DisplaySettings::Read(Config()));
+  displayIni_ =
+      std::make_unique<records::DisplaySettings>(records::DisplaySettings::Read(Config()));
 }
 
 void QVContext::LoadDefaultFonts() {

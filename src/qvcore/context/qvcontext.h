@@ -20,13 +20,13 @@
 #include "notifier/notifiertypes.h"
 #include "qvcore/context/contextconfiguration.h"
 #include "qvcore/context/contextstatedump.h"
-#include "qvcore/context/filterlist.h"
 #include "qvcore/context/firstrun.h"
 #include "qvcore/context/iserver.h"
 #include "qvcore/context/recordbuffersettings.h"
 #include "qvcore/context/statefactory.h"
 #include "qvcore/display/font.h"
 #include "qvcore/display/scoredisplay.h"
+#include "qvcore/foundation/filterlist.h"
 #include "qvcore/model/pagedetails.h"
 #include "qvcore/records/addstaveargs.h"
 #include "qvcore/records/displaysettings.h"
@@ -75,7 +75,7 @@ class QVContext final : public IQVContext {
   void LoadConfiguration() override;
   [[nodiscard]] double GetZoomScale() const override { return zoomScale_; }
   void SetZoomScale(std::optional<double> scale, int divisor) override;
-  [[nodiscard]] StateFactory& GetStateFactory() override;
+  [[nodiscard]] records::EditState& GetEditState() override;
   [[nodiscard]] GuitarTabDefinition* GetCurrentGuitarTab() const override {
     return currentGuitarTab_;
   }
@@ -145,7 +145,7 @@ class QVContext final : public IQVContext {
   void SetUseTriplets(bool use) override;
   [[nodiscard]] double GetDivisionFactor() const override { return divisionFactor_; }
   void SetDivisionFactor(double factor) override;
-  [[nodiscard]] DisplaySettings& GetDisplaySettings() override;
+  [[nodiscard]] records::DisplaySettings& GetDisplaySettings() override;
   [[nodiscard]] const ResourceStrings& GetResourceStrings() const override;
   [[nodiscard]] records::AddStaveArgs* GetStaveDefaults() override { return addStave_.get(); }
   [[nodiscard]] bool GetDragOnlySelectedNotes() const override { return dragOnlySelectedNotes_; }
@@ -156,12 +156,6 @@ class QVContext final : public IQVContext {
   [[nodiscard]] std::shared_ptr<IConfig> GetConfig() const override;
   [[nodiscard]] const FilterList& GetFilters() const override { return filters_; }
   [[nodiscard]] FilterList& GetFilters() override { return filters_; }
-  [[nodiscard]] const RecordBufferSettings* GetRecordBufferSettings() const override {
-    return recordBuffer_.get();
-  }
-  [[nodiscard]] RecordBufferSettings* GetRecordBufferSettings() override {
-    return recordBuffer_.get();
-  }
   [[nodiscard]] int GetRecordMode() const override { return recordMode_; }
   void SetRecordMode(int mode) override { recordMode_ = mode; }
   [[nodiscard]] std::vector<std::string> GetDrumList() const override { return drumList_; }
@@ -264,16 +258,16 @@ class QVContext final : public IQVContext {
     return preferences_;
   }
   [[nodiscard]] records::PreferencesArgs& GetPreferences() override { return preferences_; }
-  [[nodiscard]] SelectFilterSettings GetSelectFilterSettings() const override {
+  [[nodiscard]] records::SelectFilterSettings GetSelectFilterSettings() const override {
     return selectFilter_;
   }
-  void SetSelectFilterSettings(const SelectFilterSettings& settings) override {
+  void SetSelectFilterSettings(const records::SelectFilterSettings& settings) override {
     selectFilter_ = settings;
   }
-  [[nodiscard]] EditSelectedSettings GetEditSelectedSettings() const override {
+  [[nodiscard]] records::EditSelectedSettings GetEditSelectedSettings() const override {
     return editSelected_;
   }
-  void SetEditSelectedSettings(const EditSelectedSettings& settings) override {
+  void SetEditSelectedSettings(const records::EditSelectedSettings& settings) override {
     editSelected_ = settings;
   }
   [[nodiscard]] INotifier* GetNotifier() override { return notifier_; }
@@ -319,6 +313,9 @@ class QVContext final : public IQVContext {
   void SetToolManager(IMusicToolManager* toolManager) { toolManager_ = toolManager; }
   // Borrowed; the note-entry choices the view half makes.
   void SetCurrentToolProperties(CurrentToolProperties* properties) { toolProperties_ = properties; }
+  [[nodiscard]] const RecordBufferSettings* GetRecordBufferSettings() const {
+    return recordBuffer_.get();
+  }
   // How the state dump writes those choices.
   void SetToolPropertyTexts(ToolPropertyTextsOf texts) { toolPropertyTexts_ = texts; }
   // Reads the eight screen colours.
@@ -397,7 +394,7 @@ class QVContext final : public IQVContext {
   std::optional<int> showFirstNCharsStaveTitleAfterPage1_;
   std::unique_ptr<ContextConfiguration> configuration_;  // the configuration and the flags
   mutable ControlFlags defaultFlags_;                    // until the configuration is loaded
-  std::unique_ptr<DisplaySettings> displayIni_;
+  std::unique_ptr<records::DisplaySettings> displayIni_;
   std::unique_ptr<ResourceStrings> resourceStrings_;
   std::unique_ptr<records::AddStaveArgs> addStave_;
   std::unique_ptr<IUndoManager> undoManager_;
@@ -447,13 +444,13 @@ class QVContext final : public IQVContext {
   bool isRedrawing_ = false;
   bool useSavedLocaction_ = false;
   int zoomIncrement_ = 20;
-  ScreenColours colours_;
+  records::ScreenColours colours_;
   FilterList filters_;
   std::unique_ptr<RecordBufferSettings> recordBuffer_;
   int recordMode_ = 0;
   records::PreferencesArgs preferences_;
-  SelectFilterSettings selectFilter_;
-  EditSelectedSettings editSelected_;
+  records::SelectFilterSettings selectFilter_;
+  records::EditSelectedSettings editSelected_;
   io::FolderManager* folderManager_ = nullptr;
   std::optional<int> listenPort_;
   std::unique_ptr<IServer> listener_;

@@ -9,13 +9,13 @@
 #include "drawing/gdiwrappers.h"
 #include "platform/gdi/gdiconstants.h"
 #include "qvcore/foundation/cursorpos.h"
+#include "qvcore/foundation/guitartabdefinition.h"
 #include "qvcore/foundation/iconfig.h"
 #include "qvcore/model/songlock.h"
 #include "qvcore/records/displaysettings.h"
 #include "qvcore/services/iqvcontext.h"
 #include "qvcore/services/irenderer.h"
 #include "qvcore/symbols/guitartab.h"
-#include "qvcore/symbols/guitartabdefinition.h"
 #include "qvcore/symbols/symboldrawing.h"
 
 namespace qv {

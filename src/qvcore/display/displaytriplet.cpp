@@ -50,7 +50,7 @@ void DisplayTriplet::Draw(gdi::DeviceContext& dc, geom::Point<int> at, Tick) {
   const auto colour =
       graphics::Colour(view->track ? view->track->GetColour(device) : symboldrawing::kOpaqueBlack)
           .ToColorRef();
-  const DisplaySettings& settings = context.GetDisplaySettings();
+  const records::DisplaySettings& settings = context.GetDisplaySettings();
   if (settings.useSquareTriplets != 0) {
     graphics::win::DrawTupletBracket(dc, colour, *chord, at.x - 2 * lg / 3, view->height,
                                      std::max(settings.squareTripletLineThickness, 1));
@@ -79,7 +79,7 @@ void DisplayTriplet::Draw(graphics::IRenderer& renderer, const geom::Point<int>&
   const int lg = context.GetLineGap();
   const graphics::Colour colour(view->track ? view->track->GetColour(device)
                                             : symboldrawing::kOpaqueBlack);
-  const DisplaySettings& settings = context.GetDisplaySettings();
+  const records::DisplaySettings& settings = context.GetDisplaySettings();
   if (settings.useSquareTriplets != 0) {
     graphics::DrawTupletBracket(renderer, colour, *chord, at.x - 2 * lg / 3, view->height,
                                 std::max(settings.squareTripletLineThickness, 1));

@@ -4,9 +4,9 @@
 #include <cstdint>
 #include <memory>
 
-#include "qvcore/display/ifont.h"
 #include "qvcore/foundation/fontutils.h"
 #include "qvcore/foundation/logfont.h"
+#include "qvcore/services/ifont.h"
 
 namespace qv {
 

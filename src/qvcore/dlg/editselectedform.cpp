@@ -99,7 +99,7 @@ EditSelectedForm::EditSelectedForm(records::EditSelectedDlgArgs& args, int key, 
 const DialogTable& EditSelectedForm::Controls() { return kEditSelectedFormTable; }
 
 void EditSelectedForm::Transfer(Direction direction) {
-  EditSelectedSettings& settings = args_.settings;
+  records::EditSelectedSettings& settings = args_.settings;
   TransferCheck(direction, 3261, settings.detachBeam);
   TransferRadio(direction, kFirstAccidental, settings.accidentIndex);
   TransferCheck(direction, 3362, settings.selectAttached);

@@ -1,8 +1,8 @@
 #include "qvcore/dlg/keypitchhelpers.h"
 
+#include "qvcore/foundation/notedurationnames.h"
 #include "qvcore/model/notepitch.h"
 #include "qvcore/notes/keysigutils.h"
-#include "qvcore/notes/notedurationnames.h"
 #include "qvcore/notes/pitchutils.h"
 
 namespace qv::dlg {

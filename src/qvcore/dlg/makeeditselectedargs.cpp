@@ -7,9 +7,9 @@
 
 #include "qvcore/dlg/keypitchhelpers.h"
 #include "qvcore/foundation/constants.h"
+#include "qvcore/foundation/notedurationnames.h"
 #include "qvcore/model/selectionreadout.h"
 #include "qvcore/notes/noteattributes.h"
-#include "qvcore/notes/notedurationnames.h"
 #include "qvcore/records/editselectedargs.h"
 
 namespace qv::dlg {

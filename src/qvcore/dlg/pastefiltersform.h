@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "qvcore/context/filterlist.h"
 #include "qvcore/dlg/form.h"
+#include "qvcore/foundation/filterlist.h"
 
 namespace qv::dlg {
 

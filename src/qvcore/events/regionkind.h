@@ -28,7 +28,7 @@ struct RegionKind {
   std::string_view typeName;
   std::array<DisplayObjectType, 4> kinds;  // by RegionPart
   // The line-thickness setting; null for the multi-bar rest's fixed pen.
-  std::int32_t DisplaySettings::*thickness;
+  std::int32_t records::DisplaySettings::*thickness;
 
   [[nodiscard]] constexpr DisplayObjectType Kind(RegionPart part) const {
     return kinds[static_cast<std::size_t>(part)];
@@ -51,25 +51,29 @@ inline constexpr std::array kRegionKinds{
                 DisplayObjectType::RegionEnd, DisplayObjectType::RegionTo},
                nullptr},
     RegionKind{ObjectType::PedalRegion, ObjectClass::PedalRegion, "PedalRegion", "Low Pedal",
-               Kinds(DisplayObjectType::PedalRegion), &DisplaySettings::pedalRegionLineThickness},
+               Kinds(DisplayObjectType::PedalRegion),
+               &records::DisplaySettings::pedalRegionLineThickness},
     RegionKind{ObjectType::Crescendo, ObjectClass::CrescendoRegion, "CrescendoRegion", "Crescendo",
-               Kinds(DisplayObjectType::CrescendoRegion), &DisplaySettings::crescendoLineThickness},
+               Kinds(DisplayObjectType::CrescendoRegion),
+               &records::DisplaySettings::crescendoLineThickness},
     RegionKind{ObjectType::Decrescendo, ObjectClass::DecrescendoRegion, "DecrescendoRegion",
                "Descrescendo", Kinds(DisplayObjectType::DecrescendoRegion),
-               &DisplaySettings::diminuendoLineThickness},
+               &records::DisplaySettings::diminuendoLineThickness},
     RegionKind{ObjectType::LowOctave, ObjectClass::LowOctaveRegion, "LowOctaveRegion", "Low Octave",
                Kinds(DisplayObjectType::LowOctaveRegion),
-               &DisplaySettings::octaveRegionLineThickness},
+               &records::DisplaySettings::octaveRegionLineThickness},
     RegionKind{ObjectType::HighOctave, ObjectClass::HighOctaveRegion, "HighOctaveRegion",
                "High Octave", Kinds(DisplayObjectType::HighOctaveRegion),
-               &DisplaySettings::octaveRegionLineThickness},
+               &records::DisplaySettings::octaveRegionLineThickness},
     RegionKind{ObjectType::RepeatRegion, ObjectClass::RepeatRegion, "RepeatRegion", "Repeat",
-               Kinds(DisplayObjectType::RepeatRegion), &DisplaySettings::repeatRegionLineThickness},
+               Kinds(DisplayObjectType::RepeatRegion),
+               &records::DisplaySettings::repeatRegionLineThickness},
     RegionKind{ObjectType::RepeatContinue, ObjectClass::RepeatContinue, "RepeatContinue",
                "Repeat Continue", Kinds(DisplayObjectType::RepeatContinue),
-               &DisplaySettings::repeatContinueLineThickness},
+               &records::DisplaySettings::repeatContinueLineThickness},
     RegionKind{ObjectType::PedalUpRegion, ObjectClass::PedalUpRegion, "PedalUpRegion", "High Pedal",
-               Kinds(DisplayObjectType::PedalUpRegion), &DisplaySettings::pedalRegionLineThickness},
+               Kinds(DisplayObjectType::PedalUpRegion),
+               &records::DisplaySettings::pedalRegionLineThickness},
     RegionKind{ObjectType::MultiBarRest, ObjectClass::MultiBarRestRegion, "MultiBarRestRegion",
                "Multibar Rest", Kinds(DisplayObjectType::MultiBarRestRegion), nullptr},
 };

@@ -4,7 +4,6 @@
 #include <utility>
 
 #include "notifier/inotifier.h"
-#include "qvcore/context/statefactory.h"
 #include "qvcore/foundation/commandids.h"
 #include "qvcore/foundation/resourcestrings.h"
 #include "qvcore/frame/busycursor.h"
@@ -19,6 +18,7 @@
 #include "qvcore/model/stave.h"
 #include "qvcore/model/stavelistutils.h"
 #include "qvcore/records/addstaveargs.h"
+#include "qvcore/records/editstate.h"
 #include "qvcore/services/iqvcontext.h"
 #include "qvcore/symbols/clef.h"
 #include "qvcore/symbols/stavecreation.h"
@@ -87,8 +87,7 @@ void AddStaveCommands::AddStaveWithClef(int clefKind) {
 }
 
 int AddStaveCommands::EvDeleteStave() {
-  return DeleteStave(
-      services_.context->GetStateFactory().GetEditState().markerPosition.stave.lock());
+  return DeleteStave(services_.context->GetEditState().markerPosition.stave.lock());
 }
 
 int AddStaveCommands::DeleteStave(const std::shared_ptr<Stave>& stave) {

@@ -5,6 +5,7 @@
 
 #include "qvcore/foundation/commandids.h"
 #include "qvcore/foundation/iconfig.h"
+#include "qvcore/foundation/notedurationnames.h"
 #include "qvcore/foundation/runningoperation.h"
 #include "qvcore/frame/batchedit.h"
 #include "qvcore/frame/commandrouter.h"
@@ -13,7 +14,6 @@
 #include "qvcore/layout/beamsystems.h"
 #include "qvcore/model/isong.h"
 #include "qvcore/model/timesigutils.h"
-#include "qvcore/notes/notedurationnames.h"
 #include "qvcore/records/displaysettings.h"
 #include "qvcore/services/iqvcontext.h"
 #include "qvcore/symbols/ornament.h"

@@ -5,7 +5,6 @@
 #include <utility>
 
 #include "common/log.h"
-#include "qvcore/context/statefactory.h"
 #include "qvcore/edits/songmerge.h"
 #include "qvcore/foundation/commandids.h"
 #include "qvcore/foundation/constants.h"
@@ -25,6 +24,7 @@
 #include "qvcore/model/song.h"
 #include "qvcore/model/timesigutils.h"
 #include "qvcore/model/undooff.h"
+#include "qvcore/records/editstate.h"
 #include "qvcore/records/replicateargs.h"
 #include "qvcore/services/idisplaylist.h"
 #include "qvcore/services/iqvcontext.h"
@@ -70,7 +70,7 @@ void ClipboardCommands::Register(CommandRouter& router) {
 }
 
 Tick ClipboardCommands::MarkerTick() const {
-  return services_.context->GetStateFactory().GetEditState().markerPosition.tick;
+  return services_.context->GetEditState().markerPosition.tick;
 }
 
 Tick ClipboardCommands::BaseTick() const {

@@ -11,7 +11,7 @@
 #include <string_view>
 #include <vector>
 
-#include "qvcore/context/filterlist.h"
+#include "qvcore/foundation/filterlist.h"
 #include "qvcore/foundation/types.h"
 #include "qvcore/frame/editcommandservices.h"
 #include "qvcore/frame/iclipboard.h"

@@ -7,8 +7,8 @@
 #include <utility>
 
 #include "common/log.h"
-#include "qvcore/context/filterlist.h"
 #include "qvcore/foundation/commandids.h"
+#include "qvcore/foundation/filterlist.h"
 #include "qvcore/foundation/imessagebox.h"
 #include "qvcore/frame/abouttexts.h"
 #include "qvcore/frame/debugcommands.h"

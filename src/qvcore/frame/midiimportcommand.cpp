@@ -1,7 +1,7 @@
 #include "qvcore/frame/midiimportcommand.h"
 
-#include "qvcore/context/filter.h"
-#include "qvcore/context/filterlist.h"
+#include "qvcore/foundation/filter.h"
+#include "qvcore/foundation/filterlist.h"
 #include "qvcore/foundation/iconfig.h"
 #include "qvcore/frame/imidiimportdialogs.h"
 #include "qvcore/services/iqvcontext.h"

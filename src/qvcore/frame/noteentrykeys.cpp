@@ -3,8 +3,8 @@
 #include <utility>
 
 #include "common/log.h"
+#include "qvcore/foundation/notevalues.h"
 #include "qvcore/frame/ipageview.h"
-#include "qvcore/notes/notevalues.h"
 #include "qvcore/services/iqvcontext.h"
 #include "qvcore/view/currenttoolproperties.h"
 

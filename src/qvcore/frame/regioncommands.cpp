@@ -2,10 +2,10 @@
 
 #include <fmt/format.h>
 
-#include "qvcore/context/statefactory.h"
 #include "qvcore/edits/regionedits.h"
 #include "qvcore/model/isong.h"
 #include "qvcore/model/parseposition.h"
+#include "qvcore/records/editstate.h"
 #include "qvcore/services/iqvcontext.h"
 
 namespace qv {
@@ -25,7 +25,7 @@ std::optional<std::string> RegionCommands::RunRegionEdit(const records::RegionAr
     if (!parsed) return fmt::format("\"{}\" is not a length (bars:beats:ticks).", args.bars);
     length = *parsed;
   }
-  const CursorLocation& marker = context_->GetStateFactory().GetEditState().markerPosition;
+  const CursorLocation& marker = context_->GetEditState().markerPosition;
   const auto stave = args.staves == kAllStaves ? nullptr : marker.stave.lock();
   edit(*song, marker.tick, length, stave);
   return std::nullopt;

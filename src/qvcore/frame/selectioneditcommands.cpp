@@ -3,7 +3,6 @@
 #include <utility>
 
 #include "notifier/notifiertypes.h"
-#include "qvcore/context/statefactory.h"
 #include "qvcore/edits/connectoredits.h"
 #include "qvcore/edits/tupletedits.h"
 #include "qvcore/foundation/commandids.h"
@@ -15,6 +14,7 @@
 #include "qvcore/model/song.h"
 #include "qvcore/notes/triplet.h"
 #include "qvcore/notes/tupletcalculator.h"
+#include "qvcore/records/editstate.h"
 #include "qvcore/services/iobjecteditors.h"
 #include "qvcore/services/iqvcontext.h"
 
@@ -81,7 +81,7 @@ void SelectionEditCommands::CMTupletiseSelected() {
   if (!latest || !earliest) return;
   const Tick noteLength = TupletNoteLength(selection);
   if (noteLength == 0) return;
-  const auto stave = context.GetStateFactory().GetEditState().toolPosition.stave.lock();
+  const auto stave = context.GetEditState().toolPosition.stave.lock();
   const ConnectorOwner owner{
       &context, song, services_.notifier.get(), context.GetUndoManager(), Song::CurrentTrack(*song),
       stave};

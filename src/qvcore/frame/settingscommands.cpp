@@ -28,13 +28,13 @@ namespace {
 // A display setting typed as a number: its field, the dialog's field and the range kept.
 struct ClampedSetting {
   const char* key;
-  std::int32_t DisplaySettings::*field;
+  std::int32_t records::DisplaySettings::*field;
   int records::DisplayPreferencesArgs::*arg;
   int low;
   int high;
 };
 
-using D = DisplaySettings;
+using D = records::DisplaySettings;
 using A = records::DisplayPreferencesArgs;
 
 constexpr ClampedSetting kClampedSettings[] = {
@@ -54,7 +54,7 @@ constexpr ClampedSetting kClampedSettings[] = {
 // The switches kept as 0 or 1.
 struct SwitchSetting {
   const char* key;
-  std::int32_t DisplaySettings::*field;
+  std::int32_t records::DisplaySettings::*field;
   bool records::DisplayPreferencesArgs::*arg;
 };
 
@@ -98,8 +98,8 @@ void SettingsCommands::MarkingEdits(void (SettingsCommands::*command)()) {
 
 // --- Display preferences
 
-records::DisplayPreferencesArgs SettingsCommands::MakeDisplayArgs(const DisplaySettings& display,
-                                                                  const ISong& song) const {
+records::DisplayPreferencesArgs SettingsCommands::MakeDisplayArgs(
+    const records::DisplaySettings& display, const ISong& song) const {
   records::DisplayPreferencesArgs args;
   for (const ClampedSetting& setting : kClampedSettings) args.*setting.arg = display.*setting.field;
   for (const SwitchSetting& setting : kSwitchSettings)
@@ -122,7 +122,7 @@ records::DisplayPreferencesArgs SettingsCommands::MakeDisplayArgs(const DisplayS
 }
 
 void SettingsCommands::StoreDisplayArgs(const records::DisplayPreferencesArgs& args,
-                                        DisplaySettings& display, ISong& song) {
+                                        records::DisplaySettings& display, ISong& song) {
   for (const ClampedSetting& setting : kClampedSettings) {
     display.*setting.field = std::clamp(args.*setting.arg, setting.low, setting.high);
   }
@@ -146,7 +146,7 @@ void SettingsCommands::StoreDisplayArgs(const records::DisplayPreferencesArgs& a
   display.showTabBodies = args.tabMatrix;
 }
 
-void SettingsCommands::WriteDisplayKeys(const DisplaySettings& display) {
+void SettingsCommands::WriteDisplayKeys(const records::DisplaySettings& display) {
   IConfig& config = *context_->GetConfig();
   for (const ClampedSetting& setting : kClampedSettings)
     config.SetInt32(setting.key, display.*setting.field);
@@ -160,7 +160,7 @@ void SettingsCommands::WriteDisplayKeys(const DisplaySettings& display) {
 void SettingsCommands::DisplayPreferences() {
   const auto song = context_->GetSong();
   if (!song) return;
-  DisplaySettings& display = context_->GetDisplaySettings();
+  records::DisplaySettings& display = context_->GetDisplaySettings();
   records::DisplayPreferencesArgs args = MakeDisplayArgs(display, *song);
   if (!dialogs_->RunDisplayPreferences(args)) return;
   StoreDisplayArgs(args, display, *song);

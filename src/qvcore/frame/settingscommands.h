@@ -20,7 +20,9 @@ namespace qv {
 class IQVContext;
 class ISettingsDialogs;
 class ISong;
+namespace records {
 struct DisplaySettings;
+}  // namespace records
 
 class SettingsCommands {
  public:
@@ -58,11 +60,11 @@ class SettingsCommands {
   void Layout();
   void PageSetup();
   void CompositionInfo();
-  [[nodiscard]] records::DisplayPreferencesArgs MakeDisplayArgs(const DisplaySettings& display,
-                                                                const ISong& song) const;
-  void StoreDisplayArgs(const records::DisplayPreferencesArgs& args, DisplaySettings& display,
-                        ISong& song);
-  void WriteDisplayKeys(const DisplaySettings& display);
+  [[nodiscard]] records::DisplayPreferencesArgs MakeDisplayArgs(
+      const records::DisplaySettings& display, const ISong& song) const;
+  void StoreDisplayArgs(const records::DisplayPreferencesArgs& args,
+                        records::DisplaySettings& display, ISong& song);
+  void WriteDisplayKeys(const records::DisplaySettings& display);
   [[nodiscard]] records::LayoutArgs MakeLayoutArgs() const;
   void Refresh(bool erase);
   [[nodiscard]] bool StavesStillFit(int usableHeight, int usableBefore) const;

@@ -4,7 +4,6 @@
 #include <vector>
 
 #include "notifier/inotifier.h"
-#include "qvcore/context/statefactory.h"
 #include "qvcore/frame/batchedit.h"
 #include "qvcore/layout/layout.h"
 #include "qvcore/model/iselectlist.h"
@@ -13,6 +12,7 @@
 #include "qvcore/model/stave.h"
 #include "qvcore/model/stavelistutils.h"
 #include "qvcore/records/addstaveargs.h"
+#include "qvcore/records/editstate.h"
 #include "qvcore/services/idisplaylist.h"
 #include "qvcore/services/iqvcontext.h"
 #include "qvcore/symbols/clef.h"
@@ -37,11 +37,11 @@ int StaveCommands::ClefTypeOfIndex(int index) {
 }
 
 bool StaveCommands::MarkerIsOn(const std::shared_ptr<Stave>& stave) const {
-  return context_->GetStateFactory().GetEditState().markerPosition.stave.lock() == stave;
+  return context_->GetEditState().markerPosition.stave.lock() == stave;
 }
 
 void StaveCommands::MoveMarkerTo(const std::shared_ptr<Stave>& stave) {
-  CursorLocation& marker = context_->GetStateFactory().GetEditState().markerPosition;
+  CursorLocation& marker = context_->GetEditState().markerPosition;
   const CursorLocation moved = marker.WithStave(stave);
   if (moved != marker) marker = moved;
 }

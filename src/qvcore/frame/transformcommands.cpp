@@ -6,12 +6,12 @@
 #include <limits>
 #include <utility>
 
-#include "qvcore/context/statefactory.h"
 #include "qvcore/edits/selectionedits.h"
 #include "qvcore/edits/transposer.h"
 #include "qvcore/foundation/commandids.h"
 #include "qvcore/foundation/controlflags.h"
 #include "qvcore/foundation/iconfig.h"
+#include "qvcore/foundation/notedurationnames.h"
 #include "qvcore/foundation/objectcodes.h"
 #include "qvcore/foundation/resourcestrings.h"
 #include "qvcore/foundation/runningoperation.h"
@@ -24,10 +24,10 @@
 #include "qvcore/model/musicobjectimpl.h"
 #include "qvcore/model/quantisesettings.h"
 #include "qvcore/notes/keysigutils.h"
-#include "qvcore/notes/notedurationnames.h"
 #include "qvcore/notes/scorepitchlimits.h"
 #include "qvcore/records/compressargs.h"
 #include "qvcore/records/displaysettings.h"
+#include "qvcore/records/editstate.h"
 #include "qvcore/records/quantiseargs.h"
 #include "qvcore/records/shiftargs.h"
 #include "qvcore/records/transposeargs.h"
@@ -168,8 +168,7 @@ int TransformCommands::CurrentKeyIndex() const {
     if (note && (!first || note->GetTick() < first->GetTick())) first = note;
   }
   const Tick tick = first ? first->GetTick() : std::numeric_limits<Tick>::max();
-  const auto stave = first ? first->GetStave()
-                           : context.GetStateFactory().GetEditState().markerPosition.stave.lock();
+  const auto stave = first ? first->GetStave() : context.GetEditState().markerPosition.stave.lock();
   if (!stave) return kCMajor;
   const auto keySig = bl::KeySigUtils::KeySigForTick(song->GetKeySigList(), tick, stave.get());
   return keySig ? keySig->GetKeySigDetails().keySigType : kCMajor;

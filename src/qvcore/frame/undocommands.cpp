@@ -19,6 +19,7 @@
 #include "qvcore/foundation/constants.h"
 #include "qvcore/foundation/controlflags.h"
 #include "qvcore/foundation/iconfig.h"
+#include "qvcore/foundation/notedurationnames.h"
 #include "qvcore/foundation/objectcodes.h"
 #include "qvcore/foundation/runningoperation.h"
 #include "qvcore/frame/batchedit.h"
@@ -40,7 +41,6 @@
 #include "qvcore/model/track.h"
 #include "qvcore/model/tracklistutils.h"
 #include "qvcore/notes/note.h"
-#include "qvcore/notes/notedurationnames.h"
 #include "qvcore/notes/pitchutils.h"
 #include "qvcore/records/displaysettings.h"
 #include "qvcore/records/editselectedargs.h"
@@ -358,7 +358,7 @@ void UndoCommands::CMEditSelected() {
   const records::EditSelectedDlgArgs before = args;
   if (!dialogs_->RunEditSelected(args, keyType)) return;
   using Box = records::EditSelectedDlgArgs::Box;
-  EditSelectedSettings& settings = args.settings;
+  records::EditSelectedSettings& settings = args.settings;
   settings.trackHasChanged =
       args.boxes[Box::Track].selectionText != before.boxes[Box::Track].selectionText;
   settings.staveHasChanged =
@@ -388,7 +388,7 @@ void UndoCommands::CMEditSelected() {
 
 void UndoCommands::ApplyEditSelected(const records::EditSelectedDlgArgs& args) {
   IQVContext& context = *services_.context;
-  const EditSelectedSettings& settings = args.settings;
+  const records::EditSelectedSettings& settings = args.settings;
   records::EditSelectedArgs edit;
   edit.position = OrUnchanged(settings.beatValue);
   edit.trackName = settings.trackHasChanged ? settings.track : records::kMultipleValues;

@@ -7,7 +7,6 @@
 #include <memory>
 #include <string>
 
-#include "qvcore/context/statefactory.h"
 #include "qvcore/foundation/controlflags.h"
 #include "qvcore/frame/inavigationdialogs.h"
 #include "qvcore/frame/ipageview.h"
@@ -16,6 +15,7 @@
 #include "qvcore/model/pagedetails.h"
 #include "qvcore/model/songutils.h"
 #include "qvcore/model/timesigutils.h"
+#include "qvcore/records/editstate.h"
 #include "qvcore/services/idisplaylist.h"
 #include "qvcore/services/ipagewindow.h"
 #include "qvcore/services/iqvcontext.h"
@@ -148,8 +148,7 @@ void ViewNavigation::GotoBar(int bar) {
   const auto song = context_->GetSong();
   if (!song) return;
   const Tick tick = BarStartTick(bar);
-  std::shared_ptr<Stave> stave =
-      context_->GetStateFactory().GetEditState().markerPosition.stave.lock();
+  std::shared_ptr<Stave> stave = context_->GetEditState().markerPosition.stave.lock();
   // A stave of the song before (after File > New or Open) is no stave of this one.
   if (stave && std::ranges::find(song->GetStaves(), stave) == song->GetStaves().end())
     stave.reset();

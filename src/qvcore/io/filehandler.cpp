@@ -13,7 +13,6 @@
 #include "common/log.h"
 #include "notifier/inotifier.h"
 #include "qvcore/context/headwidth.h"
-#include "qvcore/context/statefactory.h"
 #include "qvcore/context/stavesizefit.h"
 #include "qvcore/edits/songmerge.h"
 #include "qvcore/foundation/filestamp.h"
@@ -33,6 +32,7 @@
 #include "qvcore/model/songdocument.h"
 #include "qvcore/model/tracklistutils.h"
 #include "qvcore/model/undooff.h"
+#include "qvcore/records/editstate.h"
 #include "qvcore/services/idisplaylist.h"
 #include "qvcore/services/ipagewindow.h"
 #include "qvcore/services/iqvcontext.h"
@@ -491,7 +491,7 @@ void FileHandler::CMMerge() {
 // of its open operation takes back what it merged.
 ReadResult FileHandler::ReadAndMerge(const fs::path& path, int kind) {
   const RunningOperation merging("File > Merge");
-  const Tick cursor = context_->GetStateFactory().GetEditState().markerPosition.tick;
+  const Tick cursor = context_->GetEditState().markerPosition.tick;
   const Tick tick = cursor == kNoTick ? 0 : cursor;
   const Filter* filter = FilterOf(*context_, FilterList::Type::Merge);
   auto* undo = context_->GetUndoManager();

@@ -16,10 +16,10 @@
 #include <string_view>
 #include <vector>
 
-#include "qvcore/context/filterlist.h"
 #include "qvcore/foundation/commandids.h"
 #include "qvcore/foundation/error.h"
 #include "qvcore/foundation/filestamp.h"
+#include "qvcore/foundation/filterlist.h"
 #include "qvcore/io/ifilehandlerwindow.h"
 #include "qvcore/io/ifilereader.h"
 #include "qvcore/io/ifilewriter.h"

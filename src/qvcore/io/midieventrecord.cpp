@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <array>
 
-#include "qvcore/context/filter.h"
 #include "qvcore/events/channelpressure.h"
 #include "qvcore/events/event.h"
 #include "qvcore/events/pitchwheel.h"
 #include "qvcore/events/sysex.h"
+#include "qvcore/foundation/filter.h"
 #include "qvcore/foundation/objectcodes.h"
 #include "qvcore/io/bytewriter.h"
 #include "qvcore/io/fieldreader.h"

@@ -13,11 +13,11 @@
 #include <vector>
 
 #include "common/log.h"
-#include "qvcore/context/filter.h"
 #include "qvcore/events/channelpressure.h"
 #include "qvcore/events/event.h"
 #include "qvcore/events/pitchwheel.h"
 #include "qvcore/events/sysex.h"
+#include "qvcore/foundation/filter.h"
 #include "qvcore/foundation/iconfig.h"
 #include "qvcore/foundation/narrowtext.h"
 #include "qvcore/foundation/objectcodes.h"

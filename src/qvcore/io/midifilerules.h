@@ -6,7 +6,7 @@
 #include <array>
 #include <cstdint>
 
-#include "qvcore/context/filter.h"
+#include "qvcore/foundation/filter.h"
 #include "qvcore/foundation/objectcodes.h"
 
 namespace qv::midifile {

@@ -9,9 +9,9 @@
 #include <optional>
 
 #include "common/log.h"
-#include "qvcore/context/filter.h"
 #include "qvcore/events/eventimpl.h"
 #include "qvcore/foundation/controlflags.h"
+#include "qvcore/foundation/filter.h"
 #include "qvcore/foundation/iconfig.h"
 #include "qvcore/foundation/narrowtext.h"
 #include "qvcore/foundation/objectcodes.h"

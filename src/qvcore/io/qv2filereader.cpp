@@ -10,10 +10,9 @@
 #include <limits>
 
 #include "common/log.h"
-#include "qvcore/context/filter.h"
-#include "qvcore/context/statefactory.h"
 #include "qvcore/foundation/bytecursor.h"
 #include "qvcore/foundation/fileutils.h"
+#include "qvcore/foundation/filter.h"
 #include "qvcore/foundation/iconfig.h"
 #include "qvcore/foundation/runningoperation.h"
 #include "qvcore/io/connectobject.h"
@@ -28,6 +27,7 @@
 #include "qvcore/notes/keysigutils.h"
 #include "qvcore/notes/scorepitchlimits.h"
 #include "qvcore/notes/stavemiddlec.h"
+#include "qvcore/records/editstate.h"
 #include "qvcore/services/iqvcontext.h"
 #include "qvcore/symbols/clef.h"
 #include "qvcore/symbols/keysig.h"
@@ -129,7 +129,7 @@ int QV2FileReader::StaveRelativePitch(int pitch, Tick tick, const Stave& stave) 
 }
 
 std::shared_ptr<Stave> QV2FileReader::CurrentStave() const {
-  return context_->GetStateFactory().GetEditState().markerPosition.stave.lock();
+  return context_->GetEditState().markerPosition.stave.lock();
 }
 
 Tick QV2FileReader::ScaledTicks(std::int64_t time) const {

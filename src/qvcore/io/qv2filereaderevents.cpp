@@ -8,7 +8,6 @@
 #include <limits>
 
 #include "common/log.h"
-#include "qvcore/context/filter.h"
 #include "qvcore/events/customspace.h"
 #include "qvcore/events/doublebar.h"
 #include "qvcore/events/endofsong.h"
@@ -17,6 +16,7 @@
 #include "qvcore/events/repeatend.h"
 #include "qvcore/events/repeatstart.h"
 #include "qvcore/foundation/bytecursor.h"
+#include "qvcore/foundation/filter.h"
 #include "qvcore/foundation/runningoperation.h"
 #include "qvcore/io/markrecords.h"
 #include "qvcore/io/midieventrecord.h"

@@ -5,8 +5,8 @@
 #include <algorithm>
 
 #include "common/log.h"
-#include "qvcore/context/filter.h"
 #include "qvcore/foundation/bytecursor.h"
+#include "qvcore/foundation/filter.h"
 #include "qvcore/io/connectobject.h"
 #include "qvcore/io/qv2filereader.h"
 #include "qvcore/io/qv2readsupport.h"

@@ -6,8 +6,8 @@
 #include <cmath>
 
 #include "common/log.h"
-#include "qvcore/context/filter.h"
 #include "qvcore/foundation/bytecursor.h"
+#include "qvcore/foundation/filter.h"
 #include "qvcore/foundation/fontutils.h"
 #include "qvcore/io/qv2filereader.h"
 #include "qvcore/io/qv2readsupport.h"

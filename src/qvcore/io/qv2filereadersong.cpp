@@ -5,8 +5,8 @@
 #include <algorithm>
 #include <array>
 
-#include "qvcore/context/filter.h"
 #include "qvcore/foundation/bytecursor.h"
+#include "qvcore/foundation/filter.h"
 #include "qvcore/foundation/iconfig.h"
 #include "qvcore/foundation/sharedfont.h"
 #include "qvcore/io/qv2filereader.h"

@@ -7,8 +7,8 @@
 #include <utility>
 
 #include "common/log.h"
-#include "qvcore/context/filter.h"
 #include "qvcore/foundation/bytecursor.h"
+#include "qvcore/foundation/filter.h"
 #include "qvcore/foundation/iconfig.h"
 #include "qvcore/foundation/runningoperation.h"
 #include "qvcore/io/qv2filereader.h"

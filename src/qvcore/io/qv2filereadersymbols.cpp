@@ -3,17 +3,17 @@
 
 #include "common/log.h"
 #include "notifier/inotifier.h"
-#include "qvcore/context/filter.h"
+#include "qvcore/foundation/filter.h"
+#include "qvcore/foundation/guitartabdefinition.h"
 #include "qvcore/foundation/objectcodes.h"
+#include "qvcore/foundation/symboldefinition.h"
 #include "qvcore/io/fieldreader.h"
 #include "qvcore/io/qv2filereader.h"
 #include "qvcore/io/qvwformat.h"
 #include "qvcore/model/isong.h"
 #include "qvcore/services/iqvcontext.h"
 #include "qvcore/symbols/guitartab.h"
-#include "qvcore/symbols/guitartabdefinition.h"
 #include "qvcore/symbols/symbol.h"
-#include "qvcore/symbols/symboldefinition.h"
 
 namespace qv {
 

@@ -8,7 +8,6 @@
 #include <utility>
 
 #include "common/log.h"
-#include "qvcore/context/filter.h"
 #include "qvcore/events/customspace.h"
 #include "qvcore/events/endofsong.h"
 #include "qvcore/events/eventimpl.h"
@@ -17,6 +16,7 @@
 #include "qvcore/events/pad.h"
 #include "qvcore/events/regionimpl.h"
 #include "qvcore/foundation/fileutils.h"
+#include "qvcore/foundation/filter.h"
 #include "qvcore/foundation/heappolicy.h"
 #include "qvcore/foundation/iconfig.h"
 #include "qvcore/foundation/prefetch.h"

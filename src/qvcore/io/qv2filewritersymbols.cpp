@@ -2,16 +2,16 @@
 // definition, so that the score opens where the support files differ.
 
 #include "common/log.h"
-#include "qvcore/context/filter.h"
+#include "qvcore/foundation/filter.h"
+#include "qvcore/foundation/guitartabdefinition.h"
+#include "qvcore/foundation/symboldefinition.h"
 #include "qvcore/io/bytewriter.h"
 #include "qvcore/io/qv2filewriter.h"
 #include "qvcore/io/qvwformat.h"
 #include "qvcore/model/stave.h"
 #include "qvcore/services/iqvcontext.h"
 #include "qvcore/symbols/guitartab.h"
-#include "qvcore/symbols/guitartabdefinition.h"
 #include "qvcore/symbols/symbol.h"
-#include "qvcore/symbols/symboldefinition.h"
 
 namespace qv {
 

@@ -14,8 +14,8 @@
 #include <string>
 
 #include "common/log.h"
-#include "qvcore/context/filter.h"
 #include "qvcore/foundation/controlflags.h"
+#include "qvcore/foundation/filter.h"
 #include "qvcore/foundation/narrowtext.h"
 #include "qvcore/foundation/sharedfont.h"
 #include "qvcore/io/bytewriter.h"

@@ -3,8 +3,8 @@
 // and the tick of the next division mark, under the crotchet length, triplet spacing and the
 // division factor of the preferences.
 
+#include "qvcore/foundation/notevalues.h"
 #include "qvcore/foundation/types.h"
-#include "qvcore/notes/notevalues.h"
 
 namespace qv {
 

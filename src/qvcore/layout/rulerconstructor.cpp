@@ -250,7 +250,7 @@ void SystemWalk::SetUp(Tick start) {
   if (bar.start != start) restOfBarEnd_ = bar.next;
   ticksPerBar_ = BarLength(t_);
   ticksPerBeat_ = BeatLength(t_);
-  DisplaySettings& display = context_.GetDisplaySettings();
+  records::DisplaySettings& display = context_.GetDisplaySettings();
   beatWidth_ = widthFactor_ * headWidth_ * 3.0 / 100;
   spaceBefore_ = RoundHalfAway(display.spaceBeforeBarLine / 100.0 * beatWidth_);
   spaceAfter_ = RoundHalfAway(display.spaceAfterBarLine / 100.0 * beatWidth_);

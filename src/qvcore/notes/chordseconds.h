@@ -12,7 +12,7 @@
 #include <utility>
 #include <vector>
 
-#include "qvcore/notes/notevalues.h"
+#include "qvcore/foundation/notevalues.h"
 
 namespace qv {
 

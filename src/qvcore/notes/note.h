@@ -14,11 +14,11 @@
 #include <vector>
 
 #include "qvcore/foundation/heapvalue.h"
+#include "qvcore/foundation/notevalues.h"
 #include "qvcore/model/quantisesettings.h"
 #include "qvcore/notes/aftertouch.h"
 #include "qvcore/notes/basenoteimpl.h"
 #include "qvcore/notes/noteattributes.h"
-#include "qvcore/notes/notevalues.h"
 
 namespace qv {
 

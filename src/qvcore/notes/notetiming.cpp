@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "common/log.h"
+#include "qvcore/foundation/notedurationnames.h"
 #include "qvcore/model/iselectlist.h"
 #include "qvcore/model/isong.h"
 #include "qvcore/model/itie.h"
@@ -15,7 +16,6 @@
 #include "qvcore/notes/integertext.h"
 #include "qvcore/notes/linkkind.h"
 #include "qvcore/notes/note.h"
-#include "qvcore/notes/notedurationnames.h"
 #include "qvcore/services/iqvcontext.h"
 
 namespace qv {

@@ -4,16 +4,16 @@
 #include <cctype>
 #include <tuple>
 
+#include "qvcore/foundation/guitartabdefinition.h"
 #include "qvcore/foundation/objectcodes.h"
+#include "qvcore/foundation/symboldefinition.h"
 #include "qvcore/model/isong.h"
 #include "qvcore/model/stave.h"
 #include "qvcore/model/track.h"
 #include "qvcore/services/iqvcontext.h"
 #include "qvcore/services/outputdevicetype.h"
 #include "qvcore/symbols/guitartab.h"
-#include "qvcore/symbols/guitartabdefinition.h"
 #include "qvcore/symbols/symbol.h"
-#include "qvcore/symbols/symboldefinition.h"
 
 namespace qv {
 namespace {

@@ -5,9 +5,9 @@
 #include <cstdlib>
 
 #include "common/log.h"
-#include "qvcore/context/filter.h"
 #include "qvcore/events/eventimpl.h"
 #include "qvcore/foundation/controlflags.h"
+#include "qvcore/foundation/filter.h"
 #include "qvcore/foundation/objectcodes.h"
 #include "qvcore/model/isong.h"
 #include "qvcore/model/itie.h"

@@ -9,9 +9,8 @@
 
 #include "notifier/inotifier.h"
 #include "notifier/iwindowdispatcher.h"
-#include "qvcore/context/filterlist.h"
-#include "qvcore/context/statefactory.h"
 #include "qvcore/foundation/controlflags.h"
+#include "qvcore/foundation/filterlist.h"
 #include "qvcore/foundation/iconfig.h"
 #include "qvcore/foundation/objectcodes.h"
 #include "qvcore/model/iplaymarkers.h"
@@ -31,6 +30,7 @@
 #include "qvcore/playback/tracklistgeteventsonstave.h"
 #include "qvcore/playback/tracklistgeteventsontrack.h"
 #include "qvcore/playback/windowsmidieventplayer.h"
+#include "qvcore/records/editstate.h"
 #include "qvcore/services/iqvcontext.h"
 #include "qvcore/symbols/timebeatconverter.h"
 
@@ -254,7 +254,7 @@ bool PlayWindowModel::PlayAll(Tick from, Tick to) {
 
 bool PlayWindowModel::PlayStave(Tick from, Tick to) {
   const auto song = context_->GetSong();
-  auto stave = context_->GetStateFactory().GetEditState().markerPosition.stave.lock();
+  auto stave = context_->GetEditState().markerPosition.stave.lock();
   return Play(std::make_shared<TrackListGetEventsOnStave>(&song->GetNoteList(), std::move(stave)),
               from, to);
 }

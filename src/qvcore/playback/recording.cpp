@@ -4,13 +4,12 @@
 #include <utility>
 
 #include "common/log.h"
-#include "qvcore/context/filter.h"
-#include "qvcore/context/filterlist.h"
-#include "qvcore/context/statefactory.h"
 #include "qvcore/events/channelpressure.h"
 #include "qvcore/events/event.h"
 #include "qvcore/events/pitchwheel.h"
 #include "qvcore/foundation/controlflags.h"
+#include "qvcore/foundation/filter.h"
+#include "qvcore/foundation/filterlist.h"
 #include "qvcore/foundation/iconfig.h"
 #include "qvcore/model/iundomanager.h"
 #include "qvcore/model/listutils.h"
@@ -21,6 +20,7 @@
 #include "qvcore/notes/pitchutils.h"
 #include "qvcore/notes/stavekeys.h"
 #include "qvcore/playback/midistatus.h"
+#include "qvcore/records/editstate.h"
 #include "qvcore/records/recordpatch.h"
 #include "qvcore/services/idisplaylist.h"
 #include "qvcore/services/ipagewindow.h"
@@ -69,7 +69,7 @@ Recording::Recording(IQVContext* context, std::shared_ptr<ISong> song)
     : context_(context), song_(std::move(song)) {
   auto track = song_->GetCurrentTrack().lock();
   tracks_.push_back(track ? track : song_->GetTracks().front());
-  auto stave = context_->GetStateFactory().GetEditState().markerPosition.stave.lock();
+  auto stave = context_->GetEditState().markerPosition.stave.lock();
   if (!stave && !song_->GetStaves().empty()) stave = song_->GetStaves().front();
   staves_.push_back(stave);
   filter_ = context_->GetFilters().Find(FilterList::Type::Record);
@@ -131,7 +131,7 @@ bool Recording::StepMode() const { return recordMode_ == kStepRecordMode; }
 
 Tick Recording::EventTick(Tick tick) const {
   if (!StepMode()) return tick;
-  const Tick cursor = context_->GetStateFactory().GetEditState().markerPosition.tick;
+  const Tick cursor = context_->GetEditState().markerPosition.tick;
   return cursor < 0 ? 0 : cursor;
 }
 

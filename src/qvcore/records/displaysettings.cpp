@@ -4,7 +4,7 @@
 
 #include "qvcore/foundation/iconfig.h"
 
-namespace qv {
+namespace qv::records {
 
 namespace {
 
@@ -57,4 +57,4 @@ DisplaySettings DisplaySettings::Read(const IConfig& config) {
   return settings;
 }
 
-}  // namespace qv
+}  // namespace qv::records

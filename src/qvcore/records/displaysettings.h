@@ -6,8 +6,10 @@
 #include <optional>
 
 namespace qv {
-
 class IConfig;
+}  // namespace qv
+
+namespace qv::records {
 
 struct DisplaySettings {
   std::int32_t allowDoubleDottedNotes = 0;
@@ -47,4 +49,4 @@ struct DisplaySettings {
   [[nodiscard]] static DisplaySettings Read(const IConfig& config);
 };
 
-}  // namespace qv
+}  // namespace qv::records

@@ -30,7 +30,7 @@ struct EditSelectedDlgArgs {
     kBoxCount
   };
 
-  EditSelectedSettings settings;
+  records::EditSelectedSettings settings;
   std::array<ComboData, kBoxCount> boxes;
 };
 

@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-namespace qv {
+namespace qv::records {
 
 struct EditSelectedSettings {
   std::string beatValue;
@@ -37,4 +37,4 @@ struct EditSelectedSettings {
   bool operator==(const EditSelectedSettings&) const = default;
 };
 
-}  // namespace qv
+}  // namespace qv::records

@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-namespace qv {
+namespace qv::records {
 
 struct RecordPatch {
   std::uint16_t patch = 0;   // the patch to use instead
@@ -11,4 +11,4 @@ struct RecordPatch {
   bool operator==(const RecordPatch&) const = default;
 };
 
-}  // namespace qv
+}  // namespace qv::records

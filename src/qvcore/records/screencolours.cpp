@@ -2,7 +2,7 @@
 
 #include "qvcore/foundation/iconfig.h"
 
-namespace qv {
+namespace qv::records {
 namespace {
 
 struct ColourRow {
@@ -55,4 +55,4 @@ void ScreenColours::Save(IConfig& config) const {
   for (const auto& row : kColours) WriteColour(config, std::string(row.name), this->*row.field);
 }
 
-}  // namespace qv
+}  // namespace qv::records

@@ -19,6 +19,10 @@ using ColorRef = std::uint32_t;
   return ColorRef{red} | (ColorRef{green} << 8) | (ColorRef{blue} << 16);
 }
 
+}  // namespace qv
+
+namespace qv::records {
+
 struct ScreenColours {
   ColorRef page = 0;
   ColorRef margin = 0;
@@ -43,4 +47,4 @@ struct ScreenColours {
 // Each byte of the colour written as an unsigned 8-bit component.
 void WriteColour(IConfig& config, const std::string& name, ColorRef colour);
 
-}  // namespace qv
+}  // namespace qv::records

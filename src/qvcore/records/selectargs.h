@@ -10,7 +10,7 @@ namespace qv::records {
 inline constexpr const char* kAllValues = "[all]";
 
 struct SelectArgs {
-  SelectFilterSettings settings;
+  records::SelectFilterSettings settings;
   ComboData lowOctave;
   ComboData lowPitch;
   ComboData lowMidi;

@@ -5,7 +5,7 @@
 #include <array>
 #include <string>
 
-namespace qv {
+namespace qv::records {
 
 struct SelectFilterSettings {
   std::string lowBeat;   // "Beat": "Lowest"
@@ -20,4 +20,4 @@ struct SelectFilterSettings {
   bool operator==(const SelectFilterSettings&) const = default;
 };
 
-}  // namespace qv
+}  // namespace qv::records

@@ -26,7 +26,10 @@ namespace qv {
 
 namespace records {
 struct AddStaveArgs;
+struct DisplaySettings;
+struct EditState;
 struct PreferencesArgs;
+struct RecordPatch;
 }  // namespace records
 
 namespace io {
@@ -55,14 +58,10 @@ class Layout;
 class NoteDurationNames;
 class PageDetails;
 class ResourceStrings;
-class StateFactory;
 class SymbolDefinition;
-struct DisplaySettings;
-struct RecordBufferSettings;
-struct RecordPatch;
 
 // 129 entries indexed by patch number 0..128.
-using RecordPatchMap = std::vector<RecordPatch>;
+using RecordPatchMap = std::vector<records::RecordPatch>;
 // The toolkit's handle of the main window; null until the frame window stores it.
 using WindowHandle = void*;
 
@@ -94,7 +93,8 @@ class IQVContext {
   // scale / divisor clamped to the display settings' zoom limits; "Zoom.Scale" on a change.
   // An empty scale does nothing.
   virtual void SetZoomScale(std::optional<double> scale, int divisor) = 0;
-  [[nodiscard]] virtual StateFactory& GetStateFactory() = 0;
+  // The positions the editing tools track and the insertion marker's position.
+  [[nodiscard]] virtual records::EditState& GetEditState() = 0;
   // Both point into the definition lists below, or are null.
   [[nodiscard]] virtual GuitarTabDefinition* GetCurrentGuitarTab() const = 0;
   virtual void SetCurrentGuitarTab(GuitarTabDefinition* tab) = 0;
@@ -175,7 +175,7 @@ class IQVContext {
   [[nodiscard]] virtual double GetDivisionFactor() const = 0;
   // Published with six decimals ("0.500000"); a NaN changes nothing.
   virtual void SetDivisionFactor(double factor) = 0;
-  [[nodiscard]] virtual DisplaySettings& GetDisplaySettings() = 0;
+  [[nodiscard]] virtual records::DisplaySettings& GetDisplaySettings() = 0;
   [[nodiscard]] virtual const ResourceStrings& GetResourceStrings() const = 0;
   // Null before start-up made it.
   [[nodiscard]] virtual records::AddStaveArgs* GetStaveDefaults() = 0;
@@ -190,8 +190,6 @@ class IQVContext {
   // The list callers change in place; empty until the filters are loaded.
   [[nodiscard]] virtual const FilterList& GetFilters() const = 0;
   [[nodiscard]] virtual FilterList& GetFilters() = 0;
-  [[nodiscard]] virtual const RecordBufferSettings* GetRecordBufferSettings() const = 0;
-  [[nodiscard]] virtual RecordBufferSettings* GetRecordBufferSettings() = 0;
   [[nodiscard]] virtual int GetRecordMode() const = 0;
   virtual void SetRecordMode(int mode) = 0;
   [[nodiscard]] virtual std::vector<std::string> GetDrumList() const = 0;
@@ -297,10 +295,10 @@ class IQVContext {
   [[nodiscard]] virtual const records::PreferencesArgs& GetPreferences() const = 0;
   [[nodiscard]] virtual records::PreferencesArgs& GetPreferences() = 0;
   // The last values of the Select and Edit Selected dialogs, handed out and taken as copies.
-  [[nodiscard]] virtual SelectFilterSettings GetSelectFilterSettings() const = 0;
-  virtual void SetSelectFilterSettings(const SelectFilterSettings& settings) = 0;
-  [[nodiscard]] virtual EditSelectedSettings GetEditSelectedSettings() const = 0;
-  virtual void SetEditSelectedSettings(const EditSelectedSettings& settings) = 0;
+  [[nodiscard]] virtual records::SelectFilterSettings GetSelectFilterSettings() const = 0;
+  virtual void SetSelectFilterSettings(const records::SelectFilterSettings& settings) = 0;
+  [[nodiscard]] virtual records::EditSelectedSettings GetEditSelectedSettings() const = 0;
+  virtual void SetEditSelectedSettings(const records::EditSelectedSettings& settings) = 0;
   [[nodiscard]] virtual INotifier* GetNotifier() = 0;
   [[nodiscard]] virtual IUndoManager* GetUndoManager() = 0;
   // 0 playing, 1 paused, 2 stopped; safe to read from any thread.

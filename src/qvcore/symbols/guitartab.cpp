@@ -7,6 +7,7 @@
 #include "qvcore/display/displayobjectfactory.h"
 #include "qvcore/foundation/cursorpos.h"
 #include "qvcore/foundation/fontutils.h"
+#include "qvcore/foundation/guitartabdefinition.h"
 #include "qvcore/foundation/objectcodes.h"
 #include "qvcore/foundation/stringutils.h"
 #include "qvcore/model/ipagemeasure.h"
@@ -15,7 +16,6 @@
 #include "qvcore/model/stavegeometry.h"
 #include "qvcore/services/iobjecteditors.h"
 #include "qvcore/services/iqvcontext.h"
-#include "qvcore/symbols/guitartabdefinition.h"
 #include "qvcore/symbols/symboldrawing.h"
 #include "qvcore/symbols/textmetrics.h"
 

@@ -11,6 +11,7 @@
 #include "qvcore/foundation/cursorpos.h"
 #include "qvcore/foundation/objectcodes.h"
 #include "qvcore/foundation/stringutils.h"
+#include "qvcore/foundation/symboldefinition.h"
 #include "qvcore/model/ipagemeasure.h"
 #include "qvcore/model/isong.h"
 #include "qvcore/model/songlock.h"
@@ -19,7 +20,6 @@
 #include "qvcore/services/iobjecteditors.h"
 #include "qvcore/services/iqvcontext.h"
 #include "qvcore/symbols/clef.h"
-#include "qvcore/symbols/symboldefinition.h"
 #include "qvcore/symbols/symboldrawing.h"
 #include "qvcore/symbols/textmetrics.h"
 

@@ -8,8 +8,8 @@
 #include <string_view>
 
 #include "notifier/inotifier.h"
+#include "qvcore/foundation/notevalues.h"
 #include "qvcore/layout/notespacing.h"
-#include "qvcore/notes/notevalues.h"
 #include "qvcore/services/iqvcontext.h"
 #include "qvcore/view/musictoolfactory.h"
 

@@ -18,7 +18,10 @@
 
 #include "paths/testpaths.h"
 #include "qvcore/foundation/controlflags.h"
+#include "qvcore/foundation/guitartabdefinition.h"
 #include "qvcore/foundation/iconfig.h"
+#include "qvcore/foundation/notedurationnames.h"
+#include "qvcore/foundation/symboldefinition.h"
 #include "qvcore/io/fakeplatform.h"
 #include "qvcore/io/foldermanager.h"
 #include "qvcore/model/irulerconstructor.h"
@@ -26,10 +29,7 @@
 #include "qvcore/model/iundo.h"
 #include "qvcore/model/iundomanager.h"
 #include "qvcore/model/stave.h"
-#include "qvcore/notes/notedurationnames.h"
 #include "qvcore/symbols/clef.h"
-#include "qvcore/symbols/guitartabdefinition.h"
-#include "qvcore/symbols/symboldefinition.h"
 #include "qvcore/symbols/tempo.h"
 #include "qvcore/symbols/timesig.h"
 #include "support/fakedisplaylist.h"
@@ -278,19 +278,19 @@ TEST_F(ContextTest, RecordsAreHandedOutAndTakenAsCopies) {
   EXPECT_NE(context.GetStaveDefaults(), before);
   EXPECT_EQ(*context.GetStaveDefaults(), changed);
 
-  const EditSelectedSettings fresh = context.GetEditSelectedSettings();
+  const records::EditSelectedSettings fresh = context.GetEditSelectedSettings();
   EXPECT_EQ(fresh.midiPitch, "60");
   EXPECT_TRUE(fresh.beatValue.empty() && fresh.track.empty() && fresh.durationOffset.empty());
   EXPECT_FALSE(fresh.isStemDown || fresh.isHeadFlipped || fresh.isDrumNote || fresh.isTriplet ||
                fresh.isGraceNote);
 
-  SelectFilterSettings select;
+  records::SelectFilterSettings select;
   select.lowBeat = "1:1:0";
   select.highPitchExtras[4] = "kept though no box fills it";
   select.addToExistingSelection = true;
   context.SetSelectFilterSettings(select);
   select.lowBeat = "changed after storing";
-  SelectFilterSettings stored = context.GetSelectFilterSettings();
+  records::SelectFilterSettings stored = context.GetSelectFilterSettings();
   EXPECT_EQ(stored.lowBeat, "1:1:0");
   EXPECT_EQ(stored.highPitchExtras[4], "kept though no box fills it");
   stored.lowBeat = "changed after reading";

@@ -17,7 +17,7 @@ class ScreenColoursTest : public ::testing::Test {
 };
 
 TEST_F(ScreenColoursTest, MissingKeysGiveTheDefaultColours) {
-  ScreenColours colours;
+  records::ScreenColours colours;
   colours.Load(config);
   EXPECT_EQ(colours.page, 0x00FFFFFFu);
   EXPECT_EQ(colours.margin, 0x00FCFCFCu);
@@ -33,14 +33,14 @@ TEST_F(ScreenColoursTest, AComponentKeepsItsLowByteAndAnUnreadableOneItsDefault)
   config.SetInt32("Colors.PageColor.red", 300);
   config.SetString("Colors.PageColor.green", "dark");
   config.SetInt32("Colors.PageColor.blue", -1);
-  const ColorRef page = ReadColour(config, "PageColor", 255, 255, 255);
+  const ColorRef page = records::ReadColour(config, "PageColor", 255, 255, 255);
   EXPECT_EQ(page & 0xff, 44u);
   EXPECT_EQ((page >> 8) & 0xff, 255u);
   EXPECT_EQ(page >> 16, 255u);
 }
 
 TEST_F(ScreenColoursTest, SavingWritesAllComponentsThatLoadBackTheSame) {
-  ScreenColours colours;
+  records::ScreenColours colours;
   colours.Load(config);
   colours.highlight = MakeColorRef(1, 2, 3);
   colours.Save(config);
@@ -54,7 +54,7 @@ TEST_F(ScreenColoursTest, SavingWritesAllComponentsThatLoadBackTheSame) {
     }
   }
   EXPECT_EQ(config.GetInt32("Colors.HighlightColor.blue", 0), 3);
-  ScreenColours loaded;
+  records::ScreenColours loaded;
   loaded.Load(config);
   EXPECT_EQ(loaded, colours);
 }

@@ -19,7 +19,7 @@
 #include "datamidifiles.h"
 #include "paths/testpaths.h"
 #include "platform/gdi/fontsystem.h"
-#include "qvcore/notes/notedurationnames.h"
+#include "qvcore/foundation/notedurationnames.h"
 #include "support/pdfpages.h"
 #include "support/printedscore.h"
 

@@ -200,7 +200,7 @@ class DisplayPageTest : public PageTest {
   }
 
   ControlFlags flags{&context, &config, &bl::KeySigUtils::KeySigIndexFromName};
-  DisplaySettings display;
+  records::DisplaySettings display;
   Font textFont;
   DisplayList list;
   std::shared_ptr<Ruler> ruler;

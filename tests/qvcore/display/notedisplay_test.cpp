@@ -113,7 +113,7 @@ class NoteDisplayTest : public PageTest {
   }
 
   ControlFlags flags{&context, &config, &bl::KeySigUtils::KeySigIndexFromName};
-  DisplaySettings display;
+  records::DisplaySettings display;
   std::shared_ptr<Config> sharedConfig = std::make_shared<Config>(&notifier);
   NoRulers rulers;
   PageDetails pages;

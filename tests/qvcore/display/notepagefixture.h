@@ -290,7 +290,7 @@ class NotePageTest : public PageTest {
   NoRulers rulers;
   PageDetails pages;
   ControlFlags flags{&context, &config, &bl::KeySigUtils::KeySigIndexFromName};
-  DisplaySettings display;
+  records::DisplaySettings display;
   Font textFont;
   DisplayList list;
   std::shared_ptr<Ruler> ruler;

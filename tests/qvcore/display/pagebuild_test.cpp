@@ -61,7 +61,7 @@ class PageBuildTest : public PageTest {
 
   NoRulers rulers;
   PageDetails pages;
-  DisplaySettings display;
+  records::DisplaySettings display;
   DisplayList list;
   std::shared_ptr<Track> shown;
   std::shared_ptr<Track> hidden;

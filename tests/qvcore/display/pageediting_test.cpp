@@ -207,7 +207,7 @@ class PageEditingTest : public PageTest {
   AnsweringBox box;
   ResourceStrings strings;
   ControlFlags flags{&context, &config, &bl::KeySigUtils::KeySigIndexFromName};
-  DisplaySettings display;
+  records::DisplaySettings display;
   PageSize pageSize;
   Font textFont;
   DisplayList list;

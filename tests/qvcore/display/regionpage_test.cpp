@@ -175,7 +175,7 @@ class RegionPageTest : public PageTest {
   }
 
   ControlFlags flags{&context, &config, &bl::KeySigUtils::KeySigIndexFromName};
-  DisplaySettings display;
+  records::DisplaySettings display;
   Font textFont;
   std::shared_ptr<PageSize> page;
   DisplayList list;

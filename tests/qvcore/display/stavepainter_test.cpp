@@ -121,7 +121,7 @@ TEST_F(StavePainterTest, BarNumbersCountFromTheStartBarNumber) {
 // no time signature.
 TEST_F(StavePainterTest, TheSongsStaveNumbersBarsByTheDefaultMeter) {
   ControlFlags flags{&context, &config, &bl::KeySigUtils::KeySigIndexFromName};
-  DisplaySettings display;
+  records::DisplaySettings display;
   const Font font{LogFont{}};
   context.controlFlags = &flags;
   context.displaySettings = &display;

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "qvcore/dlg/keypitchhelpers.h"
-#include "qvcore/notes/notedurationnames.h"
+#include "qvcore/foundation/notedurationnames.h"
 
 namespace qv::dlg {
 namespace {

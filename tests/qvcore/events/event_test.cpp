@@ -39,7 +39,7 @@ class EventTest : public PageTest {
     return event;
   }
 
-  DisplaySettings display;
+  records::DisplaySettings display;
 };
 
 TEST_F(EventTest, EachClassHasItsCodesNamesMarkerAndLabel) {

@@ -142,7 +142,7 @@ class RegionTest : public PageTest {
   }
   std::string UndoName() const { return undoManager.GetUndo().GetUndoName(); }
 
-  DisplaySettings display;
+  records::DisplaySettings display;
   ControlFlags flags{&context, &config, &bl::KeySigUtils::KeySigIndexFromName};
   std::shared_ptr<PageSize> page;
   std::shared_ptr<Ruler> first;

@@ -44,7 +44,7 @@ class SpacerTest : public PageTest {
     pad->Finish(Dragged(dx));
   }
 
-  DisplaySettings display;
+  records::DisplaySettings display;
   std::unique_ptr<gdi::Surface> surface =
       gdi::Surface::MakeImage({200, 200}, 96, Device::Display).value();
   gdi::DeviceContext dc{*surface};

@@ -15,6 +15,7 @@
 #include "qvcore/foundation/commandids.h"
 #include "qvcore/foundation/config.h"
 #include "qvcore/foundation/controlflags.h"
+#include "qvcore/foundation/notedurationnames.h"
 #include "qvcore/foundation/resourcestrings.h"
 #include "qvcore/frame/fakeframehost.h"
 #include "qvcore/frame/fakeplaywindowmodel.h"
@@ -30,7 +31,6 @@
 #include "qvcore/model/undomanager.h"
 #include "qvcore/notes/keysigutils.h"
 #include "qvcore/notes/note.h"
-#include "qvcore/notes/notedurationnames.h"
 #include "qvcore/records/accidentargs.h"
 #include "qvcore/records/addstaveargs.h"
 #include "qvcore/records/choosetrackargs.h"
@@ -362,7 +362,7 @@ class EditCommandsTest : public ::testing::Test {
   FakeDisplayList displayList;
   StateFactory stateFactory;
   ControlFlags flags{&context, config.get(), &bl::KeySigUtils::KeySigIndexFromName};
-  DisplaySettings displaySettings;
+  records::DisplaySettings displaySettings;
   NoteDurationNames durations{
       240, {{"Semibreve", 960}, {"Minim", 480}, {"Crotchet", 240}, {"Quaver", 120}}};
   records::AddStaveArgs staveDefaults;

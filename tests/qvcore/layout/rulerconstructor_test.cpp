@@ -187,7 +187,7 @@ class RulerConstructorTest : public SongLookups {
   }
 
   ControlFlags flags{&context, &config, &bl::KeySigUtils::KeySigIndexFromName};
-  DisplaySettings display;
+  records::DisplaySettings display;
   PageSize pageSize;
   Font font;
   RulerConstructor constructor;

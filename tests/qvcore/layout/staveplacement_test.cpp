@@ -96,7 +96,7 @@ class StavePlacement : public PageTest {
   }
 
   PageSize pageSize;
-  DisplaySettings display;
+  records::DisplaySettings display;
 };
 
 TEST_F(StavePlacement, FrameOfTheFirstSystem) {

@@ -64,7 +64,7 @@ class EditNote : public TestNote {
 // Where a region edit starts, as the commands take it: the insertion marker of the song's
 // context.
 inline Tick MarkerTick(const ISong& song) {
-  return song.GetContext()->GetStateFactory().GetEditState().markerPosition.tick;
+  return song.GetContext()->GetEditState().markerPosition.tick;
 }
 
 class SongEditsTest : public ::testing::Test {

@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
 #include "linkfixture.h"
+#include "qvcore/foundation/notedurationnames.h"
 #include "qvcore/model/iundo.h"
 #include "qvcore/model/quantisesettings.h"
 #include "qvcore/notes/connectorattacher.h"
-#include "qvcore/notes/notedurationnames.h"
 
 namespace qv::test {
 namespace {

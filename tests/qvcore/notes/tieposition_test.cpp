@@ -44,7 +44,7 @@ class TiePositionTest : public PageTest {
                                  from, to, CurveShape{side, 2, 2, 4});
   }
 
-  DisplaySettings displaySettings;
+  records::DisplaySettings displaySettings;
 };
 
 TEST_F(TiePositionTest, EndsSitHalfAGapFromTheHeadsOnTheTiesSide) {

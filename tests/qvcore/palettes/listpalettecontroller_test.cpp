@@ -3,12 +3,12 @@
 #include <gtest/gtest.h>
 
 #include "palettefixture.h"
+#include "qvcore/foundation/guitartabdefinition.h"
+#include "qvcore/foundation/symboldefinition.h"
 #include "qvcore/model/stave.h"
 #include "qvcore/model/track.h"
 #include "qvcore/symbols/guitartab.h"
-#include "qvcore/symbols/guitartabdefinition.h"
 #include "qvcore/symbols/symbol.h"
-#include "qvcore/symbols/symboldefinition.h"
 
 namespace qv::test {
 namespace {

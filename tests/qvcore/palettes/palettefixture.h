@@ -103,7 +103,7 @@ class PaletteFixture {
   RecordingNotifier notifier;
   ToolAnnouncingContext context;
   std::shared_ptr<Config> config = std::make_shared<Config>(&notifier);
-  DisplaySettings displaySettings;
+  records::DisplaySettings displaySettings;
   UndoManager undo{&context};
   std::shared_ptr<FakeSong> song = std::make_shared<FakeSong>(&context, &notifier, &undo);
   std::shared_ptr<RecordingTool> tool = std::make_shared<RecordingTool>();

@@ -11,8 +11,8 @@
 #include "platform/gdi/xoroverlay.h"
 #include "qvcore/display/displayguitartab.h"
 #include "qvcore/foundation/fontutils.h"
+#include "qvcore/foundation/guitartabdefinition.h"
 #include "qvcore/services/idisplayable.h"
-#include "qvcore/symbols/guitartabdefinition.h"
 #include "qvcore/symbols/textmetrics.h"
 #include "symbolfixture.h"
 

@@ -7,8 +7,8 @@
 
 #include "platform/gdi/devicecontext.h"
 #include "platform/gdi/surface.h"
+#include "qvcore/foundation/symboldefinition.h"
 #include "qvcore/services/idisplayable.h"
-#include "qvcore/symbols/symboldefinition.h"
 #include "symbolfixture.h"
 
 namespace qv::test {

@@ -106,7 +106,7 @@ class SymbolFixture : public ::testing::Test {
   UndoManager undo{&context};
   std::shared_ptr<Config> config = std::make_shared<Config>(&notifier);
   ControlFlags flags{&context, config.get(), &bl::KeySigUtils::KeySigIndexFromName};
-  DisplaySettings displaySettings;
+  records::DisplaySettings displaySettings;
   FakeDisplayList displayList;
   FakePageWindow pageWindow;
   Layout layout{&context, &notifier};

@@ -6,8 +6,8 @@
 
 #include <vector>
 
+#include "qvcore/foundation/notevalues.h"
 #include "qvcore/layout/layout.h"
-#include "qvcore/notes/notevalues.h"
 #include "qvcore/tools/toolfixture.h"
 #include "qvcore/view/markerarithmetic.h"
 

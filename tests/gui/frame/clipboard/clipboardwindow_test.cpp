@@ -26,7 +26,6 @@
 #include "notifier/notifier.h"
 #include "paths/testpaths.h"
 #include "qvcore/context/qvcontext.h"
-#include "qvcore/context/statefactory.h"
 #include "qvcore/foundation/commandids.h"
 #include "qvcore/foundation/fileutils.h"
 #include "qvcore/foundation/iconfig.h"
@@ -44,6 +43,7 @@
 #include "qvcore/model/song.h"
 #include "qvcore/model/songselector.h"
 #include "qvcore/model/timesigutils.h"
+#include "qvcore/records/editstate.h"
 #include "qvcore/services/idisplaylist.h"
 #include "qvcore/services/outputdevicetype.h"
 #include "support/generatedmidi.h"
@@ -162,9 +162,7 @@ class ClipboardWindowTest : public test::RunningFrameTest {
   ISong& Song() { return *context->GetSong(); }
   bool Run(int command) { return frame->GetCommandLayer()->GetCommands().Run(command); }
   gui::ClipboardCommandLayer& Layer() { return *frame->GetClipboardLayer(); }
-  void SetMarker(Tick tick) {
-    context->GetStateFactory().GetEditState().markerPosition.tick = tick;
-  }
+  void SetMarker(Tick tick) { context->GetEditState().markerPosition.tick = tick; }
   Tick Crotchet() { return context->GetCrotchetDuration(); }
   Tick BarStart(Bar bar) {
     return bl::TimeSigUtils::TickForBar(Song().GetGlobalsList(), bar, Crotchet(), 4, 4);

@@ -10,13 +10,13 @@
 #include <vector>
 
 #include "paths/testpaths.h"
-#include "qvcore/context/statefactory.h"
 #include "qvcore/foundation/commandids.h"
 #include "qvcore/io/qv2filewriter.h"
 #include "qvcore/io/qvwformat.h"
 #include "qvcore/model/iselectlist.h"
 #include "qvcore/model/isong.h"
 #include "qvcore/model/musicobjectimpl.h"
+#include "qvcore/records/editstate.h"
 #include "support/modalanswers.h"
 #include "support/runningframe.h"
 
@@ -60,9 +60,7 @@ class UndoBytesTest : public test::RunningFrameTest {
       ++index;
     }
   }
-  void SetMarker(Tick tick) {
-    context->GetStateFactory().GetEditState().markerPosition.tick = tick;
-  }
+  void SetMarker(Tick tick) { context->GetEditState().markerPosition.tick = tick; }
 
   test::ModalAnswers answers;
 };

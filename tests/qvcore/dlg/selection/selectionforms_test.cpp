@@ -10,8 +10,8 @@
 #include "qvcore/dlg/makeeditselectedargs.h"
 #include "qvcore/dlg/selectedlyricsform.h"
 #include "qvcore/dlg/selectform.h"
+#include "qvcore/foundation/notedurationnames.h"
 #include "qvcore/model/selectionreadout.h"
-#include "qvcore/notes/notedurationnames.h"
 
 namespace qv::dlg {
 namespace {

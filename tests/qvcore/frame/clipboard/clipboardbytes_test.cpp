@@ -155,7 +155,7 @@ class ClipboardBytesTest : public ::testing::Test {
   std::shared_ptr<Config> config = std::make_shared<Config>(nullptr);
   std::shared_ptr<PageSize> pageSize = PageSize::Create();
   StateFactory stateFactory;
-  DisplaySettings displaySettings;
+  records::DisplaySettings displaySettings;
   NoRulers rulers;
   PageDetails pageDetails{&context, &notifier, &rulers, PageDetails::MeasureSource{}};
   UndoManager undoManager{&context};

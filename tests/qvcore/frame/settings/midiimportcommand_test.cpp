@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "qvcore/context/filter.h"
-#include "qvcore/context/filterlist.h"
+#include "qvcore/foundation/filter.h"
+#include "qvcore/foundation/filterlist.h"
 #include "qvcore/frame/commandrouter.h"
 #include "qvcore/io/midi/midireaderfixture.h"
 #include "qvcore/model/orderedobjectlist.h"

@@ -31,12 +31,12 @@ class SettingsCommandsTest : public SongTest {
     context.pageSize = pageSize.get();
     context.pageWindow = &pageWindow;
     context.ticksPerDivision = 60;
-    display = DisplaySettings::Read(config);
+    display = records::DisplaySettings::Read(config);
     commands.Register(router);
   }
   void Run(int id) { ASSERT_TRUE(router.Run(id)); }
 
-  DisplaySettings display;
+  records::DisplaySettings display;
   std::shared_ptr<PageSize> pageSize = PageSize::Create();
   FakePageWindow pageWindow;
   SettingsFakes fakes;
@@ -65,7 +65,7 @@ TEST_F(SettingsCommandsTest, DisplayValuesAreClampedStoredAndWritten) {
     dialogs.display.script = [&row](A& args) { args.*row.field = row.typed; };
     Run(kDisplay);
     EXPECT_EQ(config.GetInt32(row.key, -99), row.kept);
-    EXPECT_EQ(DisplaySettings::Read(config), display) << "every key is written";
+    EXPECT_EQ(records::DisplaySettings::Read(config), display) << "every key is written";
   }
   EXPECT_TRUE(displayList.needsRebuild);
   EXPECT_EQ(pageWindow.invalidations.back(), false);
@@ -123,7 +123,7 @@ TEST_F(SettingsCommandsTest, CancelChangesNothing) {
   dialogs.display.script = nullptr;
   dialogs.layout.script = nullptr;
   dialogs.pageSetup.script = nullptr;
-  const DisplaySettings before = display;
+  const records::DisplaySettings before = display;
   for (int id : {kDisplay, kLayout, kPageSetup, kCompositionInfo}) Run(id);
   EXPECT_EQ(display, before);
   EXPECT_EQ(config.GetInt32("Display.BarLineThickness", -99), -99);

@@ -13,9 +13,9 @@
 #include <string>
 #include <vector>
 
-#include "qvcore/context/filterlist.h"
 #include "qvcore/context/statefactory.h"
 #include "qvcore/foundation/config.h"
+#include "qvcore/foundation/filterlist.h"
 #include "qvcore/io/filehandler.h"
 #include "qvcore/io/foldermanager.h"
 #include "qvcore/layout/layout.h"

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "midireaderfixture.h"
-#include "qvcore/context/filter.h"
+#include "qvcore/foundation/filter.h"
 #include "qvcore/foundation/objectcodes.h"
 #include "qvcore/io/midifileblock.h"
 #include "qvcore/model/stave.h"

@@ -11,7 +11,7 @@
 
 #include "midireaderfixture.h"
 #include "paths/testpaths.h"
-#include "qvcore/context/filter.h"
+#include "qvcore/foundation/filter.h"
 #include "qvcore/io/midifileblock.h"
 #include "qvcore/io/miditrackblock.h"
 #include "qvcore/model/stave.h"

@@ -1,7 +1,7 @@
 // What filters, merge offsets and a save of the selection keep.
 #include <gtest/gtest.h>
 
-#include "qvcore/context/filter.h"
+#include "qvcore/foundation/filter.h"
 #include "qvcore/notes/note.h"
 #include "scorebytes.h"
 #include "scoresong.h"

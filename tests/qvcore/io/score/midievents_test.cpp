@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <functional>
 
-#include "qvcore/context/filter.h"
 #include "qvcore/events/channelpressure.h"
 #include "qvcore/events/event.h"
 #include "qvcore/events/pitchwheel.h"
 #include "qvcore/events/sysex.h"
+#include "qvcore/foundation/filter.h"
 #include "qvcore/io/midieventrecord.h"
 #include "qvcore/model/iselectlist.h"
 #include "qvcore/symbols/clef.h"

@@ -5,12 +5,12 @@
 #include <fstream>
 
 #include "paths/testpaths.h"
-#include "qvcore/context/filter.h"
 #include "qvcore/events/customspace.h"
 #include "qvcore/events/doublebar.h"
 #include "qvcore/events/endofsong.h"
 #include "qvcore/events/pad.h"
 #include "qvcore/foundation/fileutils.h"
+#include "qvcore/foundation/filter.h"
 #include "qvcore/notes/keysigutils.h"
 #include "qvcore/symbols/clef.h"
 #include "qvcore/symbols/keysig.h"

@@ -7,13 +7,13 @@
 #include <memory>
 #include <vector>
 
-#include "qvcore/context/filter.h"
 #include "qvcore/events/doublebar.h"
 #include "qvcore/events/endofsong.h"
 #include "qvcore/events/numberedregion.h"
 #include "qvcore/events/regionfactory.h"
 #include "qvcore/events/repeatend.h"
 #include "qvcore/events/repeatstart.h"
+#include "qvcore/foundation/filter.h"
 #include "qvcore/io/markrecords.h"
 #include "qvwfixture.h"
 #include "scoresong.h"

@@ -6,12 +6,12 @@
 
 #include <algorithm>
 
-#include "qvcore/context/filter.h"
 #include "qvcore/foundation/bytecursor.h"
+#include "qvcore/foundation/filter.h"
+#include "qvcore/foundation/guitartabdefinition.h"
+#include "qvcore/foundation/symboldefinition.h"
 #include "qvcore/symbols/guitartab.h"
-#include "qvcore/symbols/guitartabdefinition.h"
 #include "qvcore/symbols/symbol.h"
-#include "qvcore/symbols/symboldefinition.h"
 #include "qvwfixture.h"
 #include "scoresong.h"
 #include "support/logcapture.h"

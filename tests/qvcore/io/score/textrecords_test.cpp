@@ -8,7 +8,7 @@
 #include <map>
 #include <string>
 
-#include "qvcore/context/filter.h"
+#include "qvcore/foundation/filter.h"
 #include "qvcore/symbols/lyric.h"
 #include "qvcore/symbols/text.h"
 #include "scorebytes.h"

@@ -1,4 +1,4 @@
-#include "qvcore/context/filterlist.h"
+#include "qvcore/foundation/filterlist.h"
 
 #include <stdexcept>
 #include <string>

@@ -1,4 +1,4 @@
-#include "qvcore/notes/notevalues.h"
+#include "qvcore/foundation/notevalues.h"
 
 #include <algorithm>
 #include <array>

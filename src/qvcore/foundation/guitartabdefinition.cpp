@@ -1,4 +1,4 @@
-#include "qvcore/symbols/guitartabdefinition.h"
+#include "qvcore/foundation/guitartabdefinition.h"
 
 #include <algorithm>
 #include <utility>

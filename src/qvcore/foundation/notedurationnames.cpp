@@ -1,9 +1,9 @@
-#include "qvcore/notes/notedurationnames.h"
+#include "qvcore/foundation/notedurationnames.h"
 
 #include <algorithm>
 #include <array>
 
-#include "qvcore/notes/notevalues.h"
+#include "qvcore/foundation/notevalues.h"
 
 namespace qv {
 namespace {

@@ -1,4 +1,4 @@
-#include "qvcore/context/filter.h"
+#include "qvcore/foundation/filter.h"
 
 #include "qvcore/foundation/iconfig.h"
 

@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "qvcore/context/filter.h"
+#include "qvcore/foundation/filter.h"
 
 namespace qv {
 

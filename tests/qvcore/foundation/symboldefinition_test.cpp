@@ -1,4 +1,4 @@
-#include "qvcore/symbols/symboldefinition.h"
+#include "qvcore/foundation/symboldefinition.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "qvcore/context/filter.h"
+#include "qvcore/foundation/filter.h"
 
 #include <gtest/gtest.h>
 
@@ -6,8 +6,8 @@
 #include <string>
 
 #include "notifier/notifier.h"
-#include "qvcore/context/filterlist.h"
 #include "qvcore/foundation/config.h"
+#include "qvcore/foundation/filterlist.h"
 
 namespace qv {
 namespace {

@@ -1,8 +1,8 @@
-#include "qvcore/notes/notevalues.h"
+#include "qvcore/foundation/notevalues.h"
 
 #include <gtest/gtest.h>
 
-#include "qvcore/notes/notedurationnames.h"
+#include "qvcore/foundation/notedurationnames.h"
 
 namespace qv {
 namespace {
