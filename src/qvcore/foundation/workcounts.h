@@ -11,10 +11,11 @@
 namespace qv {
 
 enum class Work : std::size_t {
-  ChordNotesWalked,  // list elements walked to find the notes of a chord
-  InkGathered,       // notes whose ink the stave room of a system gathered
-  InkPairsCompared,  // objects of one line held against one another while a step widens
-  LinesSorted,       // lines of bars a kept operation touched, put in order before they are kept
+  ChordNotesWalked,   // list elements walked to find the notes of a chord
+  InkGathered,        // notes whose ink the stave room of a system gathered
+  InkPairsCompared,   // objects of one line held against one another while a step widens
+  LinesSorted,        // lines of bars a kept operation touched, put in order before they are kept
+  StaveBarsMeasured,  // stave-bars whose notes' keys the keeper of sounds measured apart
   kKinds,
 };
 

@@ -372,6 +372,8 @@ void Song::KeepSounds() {
 
 void Song::SoundAs(ObjectId id, std::int32_t key) { soundKeeper->SoundAs(id, key); }
 
+const SoundKeys& Song::HearAll(SoundKeys keys) { return soundKeeper->HearAll(std::move(keys)); }
+
 void Song::ExpectRecords(std::size_t count) { soundKeeper->Expect(count); }
 
 void Song::PrefetchForDetach(const IPersistable* object) const {

@@ -32,10 +32,11 @@ void HeadKeeper::Touch(UndoKind /*kind*/, const IUndoable& object) {
 }
 
 void HeadKeeper::Keep(ISong& song) {
+  chords_.reserve(chords_.size() + notes_.size());
   for (const auto& touched : notes_) {
     if (const auto note = touched.lock()) chords_.push_back(ChordOf(*note));
   }
-  notes_.clear();
+  notes_ = {};
   std::ranges::sort(chords_);
   const auto repeated = std::ranges::unique(chords_);
   chords_.erase(repeated.begin(), repeated.end());
@@ -49,6 +50,8 @@ void HeadKeeper::Keep(ISong& song) {
   keeping_ = false;
   // The room of a large operation is given back.
   chords_ = {};
+  atTick_ = {};
+  chord_ = {};
 }
 
 HeadKeeper::Chord HeadKeeper::ChordOf(const Note& note) {
@@ -57,9 +60,10 @@ HeadKeeper::Chord HeadKeeper::ChordOf(const Note& note) {
 
 // The notes of the tick are walked once for all its chords touched, however many staves and
 // tracks play there.
-void HeadKeeper::SetHeads(const ISong& song, Tick tick) const {
+void HeadKeeper::SetHeads(const ISong& song, Tick tick) {
   const OrderedObjectList& list = song.GetNoteList();
-  std::vector<std::pair<Chord, Note*>> notes;
+  std::vector<std::pair<Chord, Note*>>& notes = atTick_;
+  notes.clear();
   std::uint64_t walked = 0;
   const auto end = list.lower_bound(FirstOrderKeyAt(tick + 1));
   for (auto it = list.lower_bound(FirstOrderKeyAt(tick)); it != end; ++it, ++walked) {
@@ -71,7 +75,7 @@ void HeadKeeper::SetHeads(const ISong& song, Tick tick) const {
   CountWork(Work::ChordNotesWalked, walked);
   // Each chord's notes in list order.
   std::ranges::stable_sort(notes, {}, &std::pair<Chord, Note*>::first);
-  std::vector<Note*> chord;
+  std::vector<Note*>& chord = chord_;
   for (auto first = notes.begin(); first != notes.end();) {
     const auto last = std::find_if(first, notes.end(),
                                    [&](const auto& entry) { return entry.first != first->first; });

@@ -10,6 +10,7 @@
 
 #include <memory>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 #include "qvcore/foundation/types.h"
@@ -31,13 +32,17 @@ class HeadKeeper final : public IHeadKeeper {
 
   [[nodiscard]] static Chord ChordOf(const Note& note);
   // The heads of the chords touched at the tick.
-  void SetHeads(const ISong& song, Tick tick) const;
+  void SetHeads(const ISong& song, Tick tick);
   static void TurnTiesOfSecondsApart(std::vector<Note*>& chord);
   [[nodiscard]] static bool HasTwoOnOneStep(const std::vector<Note*>& chord);
 
   // Where touched notes stood and stand: sorted, each once, when kept.
   std::vector<Chord> chords_;
   std::vector<std::weak_ptr<const Note>> notes_;
+  // Room kept from one tick to the next while keeping: the touched chords' notes at the tick,
+  // and one chord of them.
+  std::vector<std::pair<Chord, Note*>> atTick_;
+  std::vector<Note*> chord_;
   bool keeping_ = false;
 };
 
