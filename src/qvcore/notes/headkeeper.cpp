@@ -17,17 +17,20 @@
 
 namespace qv {
 
-void HeadKeeper::Touch(UndoKind /*kind*/, const IUndoable& object) {
+void HeadKeeper::Touch(UndoKind kind, const IUndoable& object) {
   if (keeping_) return;
   const Note* note = nullptr;
+  bool added = false;
   if (object.GetObjectClass() == static_cast<int>(ObjectClass::Note)) {
     note = dynamic_cast<const Note*>(&object);
+    added = kind == UndoKind::Added;
   } else if (object.GetObjectClass() == static_cast<int>(ObjectClass::Tie)) {
     const auto* tie = dynamic_cast<const ITie*>(&object);
     note = tie != nullptr ? dynamic_cast<const Note*>(tie->GetTieFrom().get()) : nullptr;
   }
   if (note == nullptr) return;
-  chords_.push_back(ChordOf(*note));
+  // A note added stood in no chord before: only where it stands when kept counts.
+  if (!added) chords_.push_back(ChordOf(*note));
   notes_.push_back(std::static_pointer_cast<const Note>(note->shared_from_this()));
 }
 

@@ -2,8 +2,9 @@
 // The heads of the chords an operation touches are set by the rule of seconds when the
 // operation is kept, and the ties from the two notes of a second turned apart: a chord is the
 // notes of one stave and track at one tick, taken where each touched note (or the start note
-// of a touched tie) stood before the operation changed it and where it stands after. Flipping
-// a head or turning a tie records its own change, which the keeper does not take as a touch.
+// of a touched tie) stood before the operation changed it (a note added stood nowhere) and
+// where it stands after. Flipping a head or turning a tie records its own change, which the
+// keeper does not take as a touch.
 //
 //   keeper.Touch(kind, note);  // before the operation records the note
 //   keeper.Keep(song);         // when the user action ends

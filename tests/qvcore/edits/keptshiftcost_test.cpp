@@ -2,7 +2,8 @@
 // it touched walk each tick's notes once, however many tracks play there, and each note moved
 // adds only the line it stood on to be sorted (the touched notes give the lines they came to in
 // order). Compress/Expand measures what every note sounds once, before it scales them, and
-// keeping it reads those keys without measuring a bar of its own.
+// keeping it reads those keys without measuring a bar of its own. Quantise records only the
+// notes it moves or shortens: those already on the grid cost keeping nothing.
 
 #include <fmt/format.h>
 #include <gtest/gtest.h>
@@ -44,6 +45,7 @@ class KeptShiftCost : public SongEditsTest {
 using ChordHeadsCost = KeptShiftCost;
 using TouchedLinesCost = KeptShiftCost;
 using CompressKeptCost = KeptShiftCost;
+using QuantiseKeptCost = KeptShiftCost;
 
 TEST_F(ChordHeadsCost, AWholeSongShiftWalksEachTicksNotesOnce) {
   constexpr int kTracks = 8;
@@ -112,6 +114,27 @@ TEST_F(CompressKeptCost, ScalingEveryNoteMeasuresNoBarApartAndKeepsWhatItSounds)
   EXPECT_EQ(plain->GetAccidental(), accidental::kSharp) << "the plain F sounds F sharp still";
   EXPECT_TRUE(plain->GetShowAccidental());
   EXPECT_EQ(WorkDone(Work::StaveBarsMeasured) - measured, 0U);
+}
+
+TEST_F(QuantiseKeptCost, NotesOnTheGridRecordNothingAndMeasureNoBar) {
+  const auto first =
+      SelectedGrid(4, 64, 120, [](int track, int place) { return 30 + track + place % 7; });
+  const auto offGrid = AddRealNote(64 * 120 + 50, 0, 0, 1, 40, 1);
+  Select(offGrid);
+  undoManager.Enable(true);
+  const auto measured = WorkDone(Work::StaveBarsMeasured);
+  const auto recorded = undoManager.GetUndo().UndoCount();
+
+  SelectionEdits::Quantise(*song, QuantiseSettings{120, true, 0}, 0);
+  song->KeepSounds();
+
+  EXPECT_EQ(offGrid->GetTick(), 64 * 120);
+  EXPECT_EQ(first->GetTick(), 0);
+  // The operation and the one note moved.
+  EXPECT_EQ(undoManager.GetUndo().UndoCount() - recorded, 2U);
+  EXPECT_LE(WorkDone(Work::StaveBarsMeasured) - measured, 1U);
+  song->Undo();
+  EXPECT_EQ(offGrid->GetTick(), 64 * 120 + 50);
 }
 
 }  // namespace
