@@ -34,6 +34,11 @@ void HeadKeeper::Touch(UndoKind kind, const IUndoable& object) {
   notes_.push_back(std::static_pointer_cast<const Note>(note->shared_from_this()));
 }
 
+void HeadKeeper::Expect(std::size_t count) {
+  chords_.reserve(chords_.size() + count);
+  notes_.reserve(notes_.size() + count);
+}
+
 void HeadKeeper::Keep(ISong& song) {
   chords_.reserve(chords_.size() + notes_.size());
   for (const auto& touched : notes_) {

@@ -9,6 +9,7 @@
 //   keeper.Touch(kind, note);  // before the operation records the note
 //   keeper.Keep(song);         // when the user action ends
 
+#include <cstddef>
 #include <memory>
 #include <tuple>
 #include <utility>
@@ -26,6 +27,7 @@ class Track;
 class HeadKeeper final : public IHeadKeeper {
  public:
   void Touch(UndoKind kind, const IUndoable& object) override;
+  void Expect(std::size_t count) override;
   void Keep(ISong& song) override;
 
  private:
