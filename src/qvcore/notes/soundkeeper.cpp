@@ -493,8 +493,9 @@ void SoundKeeper::TouchedLines(const SoundingKeys& after) {
   TouchedOn& touchedOn = touchedOn_;
   lines.clear();
   touchedOn.clear();
-  // A line before for each note; those after come from `touchedOn` once it is in order.
-  lines.reserve(keyLines_.size() + touched_.size());
+  // A line before for each note; those after come from `touchedOn` once it is in order, and
+  // are merged in the same room.
+  lines.reserve(keyLines_.size() + 2 * touched_.size());
   lines.assign(keyLines_.begin(), keyLines_.end());
   touchedOn.reserve(touched_.size());
   for (const auto& [id, touched] : touched_) {
