@@ -46,6 +46,10 @@ class FakeSong final : public ISong, public std::enable_shared_from_this<FakeSon
   void WithdrawEmptyOperationsSince(std::uint64_t undoCount) override;
   void KeepSounds() override {}
   void SoundAs(ObjectId /*id*/, std::int32_t /*key*/) override {}
+  const SoundKeys& HearAll(SoundKeys keys) override {
+    heard_ = std::move(keys);
+    return heard_;
+  }
   void KeyChangesFrom(const Stave& /*stave*/, Tick /*tick*/) override {}
   void ExpectRecords(std::size_t /*count*/) override {}
   void PrefetchForDetach(const IPersistable* /*object*/) const override {}
@@ -126,6 +130,7 @@ class FakeSong final : public ISong, public std::enable_shared_from_this<FakeSon
   std::unique_ptr<ISelectList> selection_;
   std::unique_ptr<IPlayMarkers> playMarkers_;
   SongDocument document_;
+  SoundKeys heard_;
 };
 
 }  // namespace qv::test

@@ -18,6 +18,7 @@ enum class Work : std::size_t {
   DisplayUpdatesPosted,  // object updates posted to the display list
   ChangeSnapshots,       // objects' states before a change, kept for undo
   ClefsLookedUp,         // clefs looked up for a stave at a tick
+  StaveBarsMeasured,     // stave-bars whose notes' keys the keeper of sounds measured apart
   kKinds,
 };
 

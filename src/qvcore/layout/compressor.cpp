@@ -48,7 +48,9 @@ bool Compressor::Execute() {
   if (!ScalesTime() && !ScalesPitch()) return true;
   if (!args_.adjustStartBeat && !args_.adjustLength && !args_.adjustPitch) return true;
   const auto selection = song->GetSelectList().GetObjects();
-  const SoundingKeys::Keys heard = SoundingKeys::Of(*song).Measure();
+  song->ExpectRecords(selection.size());
+  // Measured once before anything changes: what keeps the notes' sounds reads the same keys.
+  const SoundingKeys::Keys& heard = song->HearAll(SoundingKeys::Of(*song).Measure());
   Reference reference;
   for (const auto& object : selection) {
     // Each object is scaled whole: stopped here, undo gives back the song as it was.

@@ -4,6 +4,7 @@
 // kept, so that the heads of a second stand on both sides of the stem whoever wrote them.
 // Window thread only.
 
+#include <cstddef>
 #include <memory>
 
 #include "qvcore/model/undoobject.h"
@@ -19,6 +20,8 @@ class IHeadKeeper {
 
   // Before the operation records an object added, deleted or changed.
   virtual void Touch(UndoKind kind, const IUndoable& object) = 0;
+  // Room for about `count` more notes touched, without growing note by note.
+  virtual void Expect(std::size_t count) = 0;
   // Sets the heads of every chord a touched note stood or stands in; forgets the touched notes.
   virtual void Keep(ISong& song) = 0;
 };

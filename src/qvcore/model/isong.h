@@ -12,6 +12,7 @@
 
 #include "qvcore/foundation/types.h"
 #include "qvcore/model/ipersistable.h"
+#include "qvcore/model/isoundkeeper.h"
 #include "qvcore/model/orderedobjectlist.h"
 
 namespace qv {
@@ -60,6 +61,10 @@ class ISong : public IPersistable {
   // The key (track offset included) a note the open operation adds or re-pitches is to sound
   // where it lands: a pasted, merged, recorded or scaled note.
   virtual void SoundAs(ObjectId id, std::int32_t key) = 0;
+  // The key every note sounds, measured before the open operation changed anything (a whole
+  // selection scaled): what keeps the notes' sounds reads them instead of measuring the bars
+  // touched. Answers the keys to read until the operation closes.
+  virtual const SoundKeys& HearAll(SoundKeys keys) = 0;
   // The key of the stave changes from the tick on in the open operation (a key signature is
   // about to be placed, moved, given another key or removed there): up to its next key
   // signature the notes keep what they sound, with an accidental of their own where they would

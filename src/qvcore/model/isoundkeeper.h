@@ -5,8 +5,12 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <unordered_map>
+#include <utility>
 
+#include "qvcore/foundation/poolallocator.h"
 #include "qvcore/foundation/types.h"
 #include "qvcore/model/undoobject.h"
 
@@ -16,6 +20,12 @@ class ISong;
 class IUndo;
 class IUndoable;
 class Stave;
+
+// The key (track offset included) each note sounds, by the note's id. A song's keys come by
+// the hundred thousand: their nodes come from the shared pools.
+using SoundKeys =
+    std::unordered_map<ObjectId, std::int32_t, std::hash<ObjectId>, std::equal_to<ObjectId>,
+                       PoolAllocator<std::pair<const ObjectId, std::int32_t>>>;
 
 class ISoundKeeper {
  public:
@@ -30,6 +40,10 @@ class ISoundKeeper {
   virtual void Touch(UndoKind kind, const IUndoable& object) = 0;
   // The key (track offset included) a note the open operation adds or re-pitches sounds.
   virtual void SoundAs(ObjectId id, std::int32_t key) = 0;
+  // The key every note of the song sounds, measured by the caller before the open operation
+  // changed anything: kept in place of measuring the bars the operation touches. Answers the
+  // keys to read while the operation is open.
+  virtual const SoundKeys& HearAll(SoundKeys keys) = 0;
   // Room for about `count` more objects the open operation records; nothing while none is open.
   virtual void Expect(std::size_t count) = 0;
   // Before the key of the stave changes from the tick up to the open song's next key

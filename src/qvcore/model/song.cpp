@@ -372,7 +372,14 @@ void Song::KeepSounds() {
 
 void Song::SoundAs(ObjectId id, std::int32_t key) { soundKeeper->SoundAs(id, key); }
 
-void Song::ExpectRecords(std::size_t count) { soundKeeper->Expect(count); }
+const SoundKeys& Song::HearAll(SoundKeys keys) { return soundKeeper->HearAll(std::move(keys)); }
+
+// Nothing is recorded while no operation is open.
+void Song::ExpectRecords(std::size_t count) {
+  if (!soundKeeper->IsOpen()) return;
+  soundKeeper->Expect(count);
+  headKeeper->Expect(count);
+}
 
 void Song::PrefetchForDetach(const IPersistable* object) const {
   qv::Prefetch(object);

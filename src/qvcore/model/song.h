@@ -53,6 +53,7 @@ class Song : public ISong, public std::enable_shared_from_this<Song> {
   void WithdrawEmptyOperationsSince(std::uint64_t undoCount) override;
   void KeepSounds() override;
   void SoundAs(ObjectId id, std::int32_t key) override;
+  const SoundKeys& HearAll(SoundKeys keys) override;
   void KeyChangesFrom(const Stave& stave, Tick tick) override;
   void ExpectRecords(std::size_t count) override;
   void PrefetchForDetach(const IPersistable* object) const override;

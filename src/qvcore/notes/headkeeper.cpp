@@ -17,25 +17,34 @@
 
 namespace qv {
 
-void HeadKeeper::Touch(UndoKind /*kind*/, const IUndoable& object) {
+void HeadKeeper::Touch(UndoKind kind, const IUndoable& object) {
   if (keeping_) return;
   const Note* note = nullptr;
+  bool added = false;
   if (object.GetObjectClass() == static_cast<int>(ObjectClass::Note)) {
     note = dynamic_cast<const Note*>(&object);
+    added = kind == UndoKind::Added;
   } else if (object.GetObjectClass() == static_cast<int>(ObjectClass::Tie)) {
     const auto* tie = dynamic_cast<const ITie*>(&object);
     note = tie != nullptr ? dynamic_cast<const Note*>(tie->GetTieFrom().get()) : nullptr;
   }
   if (note == nullptr) return;
-  chords_.push_back(ChordOf(*note));
+  // A note added stood in no chord before: only where it stands when kept counts.
+  if (!added) chords_.push_back(ChordOf(*note));
   notes_.push_back(std::static_pointer_cast<const Note>(note->shared_from_this()));
 }
 
+void HeadKeeper::Expect(std::size_t count) {
+  chords_.reserve(chords_.size() + count);
+  notes_.reserve(notes_.size() + count);
+}
+
 void HeadKeeper::Keep(ISong& song) {
+  chords_.reserve(chords_.size() + notes_.size());
   for (const auto& touched : notes_) {
     if (const auto note = touched.lock()) chords_.push_back(ChordOf(*note));
   }
-  notes_.clear();
+  notes_ = {};
   std::ranges::sort(chords_);
   const auto repeated = std::ranges::unique(chords_);
   chords_.erase(repeated.begin(), repeated.end());
@@ -49,6 +58,8 @@ void HeadKeeper::Keep(ISong& song) {
   keeping_ = false;
   // The room of a large operation is given back.
   chords_ = {};
+  atTick_ = {};
+  chord_ = {};
 }
 
 HeadKeeper::Chord HeadKeeper::ChordOf(const Note& note) {
@@ -57,9 +68,10 @@ HeadKeeper::Chord HeadKeeper::ChordOf(const Note& note) {
 
 // The notes of the tick are walked once for all its chords touched, however many staves and
 // tracks play there.
-void HeadKeeper::SetHeads(const ISong& song, Tick tick) const {
+void HeadKeeper::SetHeads(const ISong& song, Tick tick) {
   const OrderedObjectList& list = song.GetNoteList();
-  std::vector<std::pair<Chord, Note*>> notes;
+  std::vector<std::pair<Chord, Note*>>& notes = atTick_;
+  notes.clear();
   std::uint64_t walked = 0;
   const auto end = list.lower_bound(FirstOrderKeyAt(tick + 1));
   for (auto it = list.lower_bound(FirstOrderKeyAt(tick)); it != end; ++it, ++walked) {
@@ -71,7 +83,7 @@ void HeadKeeper::SetHeads(const ISong& song, Tick tick) const {
   CountWork(Work::ChordNotesWalked, walked);
   // Each chord's notes in list order.
   std::ranges::stable_sort(notes, {}, &std::pair<Chord, Note*>::first);
-  std::vector<Note*> chord;
+  std::vector<Note*>& chord = chord_;
   for (auto first = notes.begin(); first != notes.end();) {
     const auto last = std::find_if(first, notes.end(),
                                    [&](const auto& entry) { return entry.first != first->first; });

@@ -182,7 +182,8 @@ void Note::Quantise(const QuantiseSettings& settings, int passOn) {
   // A tuplet's notes already stand on its own grid: moving one onto a plain grid would leave
   // the bracket over notes that no longer make the tuplet.
   if (GetTripletFlag() != 0) return;
-  BuildUndoObject();
+  // Each setter records the note before it changes it: a note already on the grid records
+  // nothing.
   const bool allowDoubleDots = passOn == 1;
   if (grid > 0 && settings.quantisePositions) SetBeatAndFixTiesAndBeams(ToGrid(GetTick(), grid));
   if (settings.durationMode == kDurationFromTable) {

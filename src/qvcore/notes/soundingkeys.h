@@ -14,12 +14,11 @@
 #include <memory>
 #include <optional>
 #include <set>
-#include <unordered_map>
 #include <utility>
 #include <vector>
 
-#include "qvcore/foundation/poolallocator.h"
 #include "qvcore/foundation/types.h"
+#include "qvcore/model/isoundkeeper.h"
 #include "qvcore/model/notepitch.h"
 #include "qvcore/model/orderedobjectlist.h"
 #include "qvcore/model/timesigutils.h"
@@ -34,11 +33,8 @@ class Stave;
 
 class SoundingKeys {
  public:
-  // Key (0..127 and beyond before clamping) by the id of each note. A song's keys come by the
-  // hundred thousand: their nodes come from the shared pools.
-  using Keys =
-      std::unordered_map<ObjectId, std::int32_t, std::hash<ObjectId>, std::equal_to<ObjectId>,
-                         PoolAllocator<std::pair<const ObjectId, std::int32_t>>>;
+  // Key (0..127 and beyond before clamping) by the id of each note.
+  using Keys = SoundKeys;
   // A stave and one of its bars.
   using StaveBar = std::pair<const Stave*, Bar>;
   // A bar and the ticks it spans, from its first to the next bar's first.

@@ -89,6 +89,8 @@ void SoundKeeper::Close() {
   EmptyKeepingNodes(touched_, spareTouched_, [](Touched& touched) { touched = {}; });
   Empty(touched_);
   Empty(heard_);
+  Empty(lent_);
+  allHeard_ = false;
   Empty(declared_);
   Empty(touchedLines_);
   Empty(touchedOn_);
@@ -140,6 +142,19 @@ void SoundKeeper::Touch(UndoKind kind, const IUndoable& object) {
 
 void SoundKeeper::SoundAs(ObjectId id, std::int32_t key) {
   if (IsOpen()) declared_[id] = key;
+}
+
+const SoundKeys& SoundKeeper::HearAll(SoundKeys keys) {
+  const bool untouched =
+      touched_.empty() && measured_.empty() && keyLines_.empty() && !barsBefore_ && heard_.empty();
+  if (!IsOpen() || !untouched) {
+    lent_ = std::move(keys);
+    return lent_;
+  }
+  heard_ = std::move(keys);
+  allHeard_ = true;
+  notesMeasured_ += heard_.size();
+  return heard_;
 }
 
 void SoundKeeper::Expect(std::size_t count) {
@@ -312,7 +327,7 @@ void SoundKeeper::TouchNote(UndoKind kind, const Note& note) {
 }
 
 bool SoundKeeper::MayTouchAlone(const Note& note) const {
-  return touched_.empty() && measured_.empty() && keyLines_.empty() && !barsBefore_ &&
+  return touched_.empty() && measured_.empty() && keyLines_.empty() && !barsBefore_ && !allHeard_ &&
          !SoundingKeys::MarksItsLine(note);
 }
 
@@ -367,11 +382,11 @@ bool SoundKeeper::KeptAlone(const SoundingKeys& after) {
 }
 
 bool SoundKeeper::Measured(const StaveBar& staveBar) const {
-  return barsBefore_.has_value() || measured_.contains(staveBar);
+  return allHeard_ || barsBefore_.has_value() || measured_.contains(staveBar);
 }
 
 bool SoundKeeper::ReadPlain(const LineBar& line) const {
-  if (barsBefore_) return false;
+  if (allHeard_ || barsBefore_) return false;
   const auto found = measured_.find({line.stave, line.bar});
   return found != measured_.end() && !found->second.heard &&
          !std::ranges::binary_search(found->second.notPlain, line.step);
@@ -385,6 +400,7 @@ void SoundKeeper::Measure(const SoundingKeys& sounding, const StaveBar& staveBar
     Measure(sounding, span, barNotes_, staveBar, plainKept);
     return;
   }
+  CountWork(Work::StaveBarsMeasured);
   const SoundingKeys::Unwritten touched = TouchedNotes();
   sounding.LinesOf(span, staveBar.stave, touched, staveLines_);
   std::size_t measured = staveLines_.sounding;
@@ -409,6 +425,7 @@ SoundingKeys::Unwritten SoundKeeper::TouchedNotes() const {
 void SoundKeeper::Measure(const SoundingKeys& sounding, const SoundingKeys::BarSpan& span,
                           const SoundingKeys::BarNotes& notes, const StaveBar& staveBar,
                           bool plainKept) {
+  CountWork(Work::StaveBarsMeasured);
   const SoundingKeys::Unwritten touched = TouchedNotes();
   Measurement measurement{{}, !plainKept};
   for (const SoundingKeys::Line& line : sounding.LinesOf(notes, touched)) {
@@ -453,10 +470,13 @@ bool SoundKeeper::MeterChanged() const {
 void SoundKeeper::MeasureAll(const SoundingKeys& sounding) {
   if (barsBefore_) return;
   MeasureAlone(&sounding);
-  const auto keys =
-      sounding.Measure([this](const Note& note) { return touched_.contains(note.GetId()); });
-  for (const auto& key : keys) heard_.insert(key);
-  notesMeasured_ += keys.size();
+  // Every note the operation left untouched was heard when it opened.
+  if (!allHeard_) {
+    const auto keys =
+        sounding.Measure([this](const Note& note) { return touched_.contains(note.GetId()); });
+    for (const auto& key : keys) heard_.insert(key);
+    notesMeasured_ += keys.size();
+  }
   barsBefore_.emplace();
   barsBefore_->reserve(song_->GetNoteList().size());
   for (const auto& [order, object] : song_->GetNoteList()) {
@@ -473,8 +493,9 @@ void SoundKeeper::TouchedLines(const SoundingKeys& after) {
   TouchedOn& touchedOn = touchedOn_;
   lines.clear();
   touchedOn.clear();
-  // A line before for each note; those after come from `touchedOn` once it is in order.
-  lines.reserve(keyLines_.size() + touched_.size());
+  // A line before for each note; those after come from `touchedOn` once it is in order, and
+  // are merged in the same room.
+  lines.reserve(keyLines_.size() + 2 * touched_.size());
   lines.assign(keyLines_.begin(), keyLines_.end());
   touchedOn.reserve(touched_.size());
   for (const auto& [id, touched] : touched_) {

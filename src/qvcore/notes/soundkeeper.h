@@ -73,6 +73,11 @@ class SoundKeeper : public ISoundKeeper {
   // The key (track offset included) a note the open operation adds or re-pitches sounds.
   void SoundAs(ObjectId id, std::int32_t key) override;
 
+  // Keys measured before the operation touched anything stand for every bar it touches: no
+  // stave-bar is measured apart. Once it touched something, or while none is open, the keys are
+  // only held for the caller until the next operation.
+  const SoundKeys& HearAll(SoundKeys keys) override;
+
   // Room for about `count` more notes touched, and their keys, without growing note by note.
   void Expect(std::size_t count) override;
 
@@ -237,6 +242,10 @@ class SoundKeeper : public ISoundKeeper {
                      PoolAllocator<std::pair<const ObjectId, Touched>>>
       touched_;
   SoundingKeys::Keys heard_;
+  // Whether heard_ holds the key of every note from when the operation opened (HearAll).
+  bool allHeard_ = false;
+  // Keys HearAll held for its caller without keeping them.
+  SoundKeys lent_;
   SoundingKeys::Keys declared_;
   // The stave-bars measured, in bars as the bar lines stood then.
   std::map<StaveBar, Measurement> measured_;

@@ -1,7 +1,9 @@
 // What keeping a shift of every note costs when the user action ends: the heads of the chords
 // it touched walk each tick's notes once, however many tracks play there, and each note moved
 // adds only the line it stood on to be sorted (the touched notes give the lines they came to in
-// order).
+// order). Compress/Expand measures what every note sounds once, before it scales them, and
+// keeping it reads those keys without measuring a bar of its own. Quantise records only the
+// notes it moves or shortens: those already on the grid cost keeping nothing.
 
 #include <fmt/format.h>
 #include <gtest/gtest.h>
@@ -12,7 +14,9 @@
 #include <string>
 
 #include "qvcore/edits/selectionedits.h"
+#include "qvcore/foundation/objectcodes.h"
 #include "qvcore/foundation/workcounts.h"
+#include "qvcore/layout/compressor.h"
 #include "qvcore/model/songeditsfixture.h"
 
 namespace qv::test {
@@ -40,6 +44,8 @@ class KeptShiftCost : public SongEditsTest {
 
 using ChordHeadsCost = KeptShiftCost;
 using TouchedLinesCost = KeptShiftCost;
+using CompressKeptCost = KeptShiftCost;
+using QuantiseKeptCost = KeptShiftCost;
 
 TEST_F(ChordHeadsCost, AWholeSongShiftWalksEachTicksNotesOnce) {
   constexpr int kTracks = 8;
@@ -71,6 +77,64 @@ TEST_F(TouchedLinesCost, AWholeSongShiftedABarSortsOneLinePerNote) {
   EXPECT_EQ(first->GetTick(), kBar);
   EXPECT_GT(WorkDone(Work::LinesSorted) - sorted, 0U);
   EXPECT_LE(WorkDone(Work::LinesSorted) - sorted, kNotes);
+}
+
+// Every second note of the grid shows a sharp. On the other stave a plain F, not selected, reads
+// the sharp of the F before it until the time doubles and the sharp lands beside it.
+TEST_F(CompressKeptCost, ScalingEveryNoteMeasuresNoBarApartAndKeepsWhatItSounds) {
+  constexpr int kTracks = 4;
+  constexpr int kPlaces = 64;
+  constexpr int kF = 38;
+  const auto first = SelectedGrid(kTracks, kPlaces, 120,
+                                  [](int track, int place) { return 30 + track + place % 7; });
+  const auto sharp = AddRealNote(240, 0, 0, 1, kF, 1);
+  sharp->SetPitchAndAccidental(NotePitch{kF, accidental::kSharp});
+  sharp->SetShowAccidental(true);
+  Select(sharp);
+  const auto plain = AddRealNote(480, 0, 0, 1, kF, 1);
+  int place = 0;
+  for (const auto& [key, object] : song->GetNoteList()) {
+    const auto note = std::dynamic_pointer_cast<Note>(object);
+    if (note == sharp || note == plain || place++ % 2 == 0) continue;
+    note->SetPitchAndAccidental(NotePitch{note->GetPitch(), accidental::kSharp});
+    note->SetShowAccidental(true);
+  }
+  undoManager.Enable(true);
+  song->StartNewOperation("Compress", kUndoableOperation);
+  const auto measured = WorkDone(Work::StaveBarsMeasured);
+
+  records::CompressArgs args;
+  args.beatPercent = 200;
+  args.pitchPercent = 150;
+  MakeCompressor(song, &notifier, args, true, 8)->Execute();
+  song->KeepSounds();
+
+  EXPECT_EQ(first->GetTick(), 0);
+  EXPECT_EQ(sharp->GetTick(), plain->GetTick());
+  EXPECT_EQ(plain->GetAccidental(), accidental::kSharp) << "the plain F sounds F sharp still";
+  EXPECT_TRUE(plain->GetShowAccidental());
+  EXPECT_EQ(WorkDone(Work::StaveBarsMeasured) - measured, 0U);
+}
+
+TEST_F(QuantiseKeptCost, NotesOnTheGridRecordNothingAndMeasureNoBar) {
+  const auto first =
+      SelectedGrid(4, 64, 120, [](int track, int place) { return 30 + track + place % 7; });
+  const auto offGrid = AddRealNote(64 * 120 + 50, 0, 0, 1, 40, 1);
+  Select(offGrid);
+  undoManager.Enable(true);
+  const auto measured = WorkDone(Work::StaveBarsMeasured);
+  const auto recorded = undoManager.GetUndo().UndoCount();
+
+  SelectionEdits::Quantise(*song, QuantiseSettings{120, true, 0}, 0);
+  song->KeepSounds();
+
+  EXPECT_EQ(offGrid->GetTick(), 64 * 120);
+  EXPECT_EQ(first->GetTick(), 0);
+  // The operation and the one note moved.
+  EXPECT_EQ(undoManager.GetUndo().UndoCount() - recorded, 2U);
+  EXPECT_LE(WorkDone(Work::StaveBarsMeasured) - measured, 1U);
+  song->Undo();
+  EXPECT_EQ(offGrid->GetTick(), 64 * 120 + 50);
 }
 
 }  // namespace
