@@ -42,12 +42,14 @@ Rect CurveBox(Point from, Point to, int height, int gap) {
 }
 
 // The x where the end's system begins: one line gap left of its first tick, clear of the
-// opening clef or key signature, which end a gap and a half before it.
-Expected<int> SecondSystemStart(IQVContext& context, const IRulerMeasure& ruler) {
+// opening clef or key signature, which end a gap and a half before it. The half still runs
+// rightward to its end when that end stands left of a head flipped left of the first tick.
+Expected<int> SecondSystemStart(IQVContext& context, const IRulerMeasure& ruler, int endX) {
   const auto x = ruler.GetXOfTick(ruler.GetStartTick(), RuleMarkType::AnyLast,
                                   context.GetSnap() == 1 ? Snap::On : Snap::Off);
   if (!x) return x;
-  return *x - context.GetLineGap();
+  const int gap = context.GetLineGap();
+  return std::min(*x - gap, endX - gap / 2);
 }
 
 }  // namespace
@@ -185,12 +187,12 @@ std::vector<std::shared_ptr<IDisplayable>> TieImpl<Interface>::CreateDisplayObje
     }
   }
   if (const auto& second = secondRuler) {
-    const auto x0 = SecondSystemStart(context, layout.MeasureOf(*second));
-    if (!x0) {
-      QV_LOG_ERROR("{}", x0.error());
-      return {};
-    }
     if (e) {
+      const auto x0 = SecondSystemStart(context, layout.MeasureOf(*second), e->x);
+      if (!x0) {
+        QV_LOG_ERROR("{}", x0.error());
+        return {};
+      }
       add({*x0 + (e->x - *x0) / 2, e->y + h}, CurveBox({*x0, e->y + h}, *e, h, g), GetDisplayKind(),
           second);
       handle(*e, endHandle, second);
@@ -270,7 +272,7 @@ typename TieImpl<Interface>::CurvePoints TieImpl<Interface>::Tweak(
       s->y = e->y;
       middleY();
       if (const auto second = layout.GetRulerFromTick(to->GetTick())) {
-        const auto x0 = SecondSystemStart(context, layout.MeasureOf(*second));
+        const auto x0 = SecondSystemStart(context, layout.MeasureOf(*second), e->x);
         if (!x0) {
           QV_LOG_ERROR("{}", x0.error());
           return {};

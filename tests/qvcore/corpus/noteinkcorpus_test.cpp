@@ -98,7 +98,7 @@ InkOfFile MeasureFile(const fs::path& file) {
 }
 
 // The columns of the marks held at 0; the others are reported.
-constexpr std::array<bool, 5> kMarksHeldAtZero{true, true, false, true, true};
+constexpr std::array<bool, 5> kMarksHeldAtZero{true, true, true, true, true};
 
 void ExpectNoMarkOverInk(const NoteInk::OverInk& marks, const std::string& when) {
   const auto columns = marks.Columns();

@@ -7,10 +7,13 @@
 #include <tuple>
 #include <vector>
 
+#include "qvcore/model/pagedetails.h"
+#include "qvcore/model/pagesize.h"
 #include "qvcore/notes/note.h"
 #include "qvcore/notes/tie.h"
 #include "qvcore/records/displaysettings.h"
 #include "support/handmadepage.h"
+#include "support/norulers.h"
 
 namespace qv::test {
 namespace {
@@ -25,12 +28,13 @@ class TiePositionTest : public PageTest {
     context.displaySettings = &displaySettings;
   }
 
-  std::shared_ptr<Note> NoteAt(Tick tick, bool flipped, Orientation stem, int pitch = 35) {
+  std::shared_ptr<Note> NoteAt(Tick tick, bool flipped, Orientation stem, int pitch = 35,
+                               Tick duration = 240) {
     NoteFields fields;
     fields.stave = upper;
     fields.tick = tick;
     fields.pitch = pitch;
-    fields.duration = 240;
+    fields.duration = duration;
     fields.isHeadFlipped = flipped;
     fields.orientation = stem;
     auto note = MakeNote(&context, song, &notifier, &undoManager, std::move(fields));
@@ -156,6 +160,46 @@ TEST_F(TiePositionTest, SpacingKeepsRoomForTheTie) {
     row.from->SetTieRight(nullptr);
     row.to->SetTieLeft(nullptr);
   }
+}
+
+// A tie's half at the start of a system runs rightward to its end, left of a head its end
+// chord flips left of the system's first tick, not back over that head.
+TEST_F(TiePositionTest, AHalfAtASystemsStartEndsLeftOfAHeadFlippedBeforeTheFirstTick) {
+  // The second system shows ticks [1920, 3840), its first tick at x 200 as on the first.
+  layout.AddRuler(MakeRuler(400, 640, 1920, 3840,
+                            {{90, 1920, RuleMarkType::Bar},
+                             {100, 1920, RuleMarkType::Clef},
+                             {200, 1920, RuleMarkType::Division},
+                             {1100, 3840, RuleMarkType::Bar}}));
+  NoRulers rulers;
+  PageDetails pages(&context, &notifier, &rulers, [] { return TextMeasureFn{}; });
+  pages.SetPage(1, 0, 3840);
+  context.pageDetails = &pages;
+  context.currentPage = 1;
+  PageSize pageSize;
+  pageSize.SetPaperSize({1300, 3000});
+  pageSize.SetMargins({50, 100, 100, 100});
+  context.pageSize = &pageSize;
+  layout.SetCurrentRulerFromTick(1920);
+  // Whole notes, stems down: D tied over the break to a D whose C a step below is flipped left,
+  // its whole head inking 10 either side of x 180, 20 left of the first tick.
+  const auto semibreve = [&](Tick tick, int pitch, bool flipped) {
+    return NoteAt(tick, flipped, Orientation::Down, pitch, 960);
+  };
+  const auto from = semibreve(960, 36, false);
+  const auto to = semibreve(1920, 36, false);
+  semibreve(1920, 35, true);
+  const auto tie = TieBetween(from, to, 0);
+  const auto end = tie->GetEndPos(OutputDeviceType::Display);
+  ASSERT_TRUE(end);
+  EXPECT_LE(end->x, 200 - 20 - 10);
+  std::optional<int> halfStart;
+  for (const auto& shown : tie->CreateDisplayObjects(OutputDeviceType::Display)) {
+    if (shown->GetDisplayType() == DisplayObjectType::Tie && shown->GetRect().top > 400)
+      halfStart = shown->GetRect().left;
+  }
+  ASSERT_TRUE(halfStart);
+  EXPECT_LT(*halfStart, end->x);
 }
 
 TEST_F(TiePositionTest, ANoteOffThePageHasNoPosition) {
