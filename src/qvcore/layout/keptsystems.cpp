@@ -32,7 +32,7 @@ Tick KeptSystems::Walk(Ruler& ruler, Tick start, int startX, int rightLimit,
   return system.end;
 }
 
-RoomPieces& KeptSystems::Pieces(const std::shared_ptr<const ISong>& song,
+ObjectRoom& KeptSystems::Pieces(const std::shared_ptr<const ISong>& song,
                                 graphics::OutputDeviceType device, int gap) {
   if (!pieces_ || !pieces_->Of(song, device, gap)) pieces_.emplace(song, device, gap);
   return *pieces_;

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "qvcore/foundation/types.h"
-#include "qvcore/layout/roompieces.h"
+#include "qvcore/layout/objectroom.h"
 #include "qvcore/layout/rulemark.h"
 
 namespace qv {
@@ -31,7 +31,7 @@ class KeptSystems {
   Tick Walk(Ruler& ruler, Tick start, int startX, int rightLimit,
             const std::function<Tick()>& walk);
   // The room pieces of the song on the device at the line gap, kept for the job's walks.
-  [[nodiscard]] RoomPieces& Pieces(const std::shared_ptr<const ISong>& song,
+  [[nodiscard]] ObjectRoom& Pieces(const std::shared_ptr<const ISong>& song,
                                    graphics::OutputDeviceType device, int gap);
 
  private:
@@ -44,7 +44,7 @@ class KeptSystems {
 
   std::weak_ptr<const StavePlan> plan_;
   std::map<Key, System> systems_;
-  std::optional<RoomPieces> pieces_;
+  std::optional<ObjectRoom> pieces_;
 };
 
 }  // namespace qv

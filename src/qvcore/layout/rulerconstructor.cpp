@@ -15,7 +15,7 @@
 #include "qvcore/layout/keptsystems.h"
 #include "qvcore/layout/layout.h"
 #include "qvcore/layout/notespacing.h"
-#include "qvcore/layout/roompieces.h"
+#include "qvcore/layout/objectroom.h"
 #include "qvcore/layout/ruler.h"
 #include "qvcore/layout/staveroom.h"
 #include "qvcore/layout/systemroom.h"
@@ -70,7 +70,7 @@ class SystemWalk {
   // room of the song's objects on the device.
   SystemWalk(IQVContext& context, graphics::OutputDeviceType device, std::shared_ptr<Ruler> ruler,
              int startX, int rightLimit, std::shared_ptr<Stave> singleShownStave,
-             const StavePlan* plan, RoomPieces& pieces)
+             const StavePlan* plan, ObjectRoom& pieces)
       : context_(context),
         device_(device),
         ruler_(std::move(ruler)),
@@ -192,7 +192,7 @@ class SystemWalk {
   int startX_;
   int rightLimit_;
   const StavePlan* plan_;
-  RoomPieces& pieces_;
+  ObjectRoom& pieces_;
   std::optional<StaveRoom> room_;
   int lastMarkX_ = 0;
   Tick lastMarkTick_ = kNoTick;
@@ -475,7 +475,7 @@ Tick RulerConstructor::ConstructRuler(IQVContext& context, graphics::OutputDevic
                                       const std::shared_ptr<Stave>& singleShownStave) {
   const auto song = context.GetSong();
   if (!song) return kNoTick;
-  RoomPieces pieces(song, device, context.GetLineGap());
+  ObjectRoom pieces(song, device, context.GetLineGap());
   return SystemWalk(context, device, ruler, startX, rightLimit, singleShownStave, nullptr, pieces)
       .Run(startTick);
 }
@@ -514,9 +514,9 @@ void RulerConstructor::ConstructRulers(IQVContext* context, INotifier* notifier,
   // A print job keeps the plan: the parts of a system taller than a page share one walk.
   const auto keptPlan = StavePlan::Kept(*context, device);
   KeptSystems* kept = keptPlan ? &KeptSystems::For(keptPlan) : nullptr;
-  std::optional<RoomPieces> ownPieces;
+  std::optional<ObjectRoom> ownPieces;
   if (!kept) ownPieces.emplace(song, device, gap);
-  RoomPieces& pieces = kept ? kept->Pieces(song, device, gap) : *ownPieces;
+  ObjectRoom& pieces = kept ? kept->Pieces(song, device, gap) : *ownPieces;
 
   const Tick songEnd = bl::SongUtils::EndOfSongTick(song->GetGlobalsList());
   const bool titlesLeft = context->GetTitlePosition() == kTitlesLeft;

@@ -10,16 +10,16 @@ int HeadClearance(int gap) { return std::max(1, gap / 4); }
 
 }  // namespace
 
-StaveRoom::StaveRoom(RoomPieces& pieces, int gap, Tick start)
+StaveRoom::StaveRoom(ObjectRoom& pieces, int gap, Tick start)
     : pieces_(pieces), next_(pieces.Start(start)), heads_(HeadClearance(gap)), words_(gap) {}
 
 Tick StaveRoom::NextTick() {
-  const RoomPieces::Piece* piece = pieces_.At(next_);
+  const ObjectRoom::Piece* piece = pieces_.At(next_);
   return piece ? piece->tick : kNoTick;
 }
 
 void StaveRoom::Gather(Tick through) {
-  for (const RoomPieces::Piece* piece = pieces_.At(next_); piece && piece->tick <= through;
+  for (const ObjectRoom::Piece* piece = pieces_.At(next_); piece && piece->tick <= through;
        piece = pieces_.At(++next_)) {
     (piece->words ? words_ : heads_)
         .Add(piece->tick, piece->line, piece->steps, piece->left, piece->right);

@@ -8,7 +8,7 @@
 #include <cstddef>
 
 #include "qvcore/foundation/types.h"
-#include "qvcore/layout/roompieces.h"
+#include "qvcore/layout/objectroom.h"
 #include "qvcore/layout/tickroom.h"
 
 namespace qv {
@@ -16,7 +16,7 @@ namespace qv {
 class StaveRoom {
  public:
   // The notes, rests and syllables of the pieces, from the start tick on.
-  StaveRoom(RoomPieces& pieces, int gap, Tick start);
+  StaveRoom(ObjectRoom& pieces, int gap, Tick start);
 
   // The tick of the next object that takes room, kNoTick when there is none: the walk steps
   // to it, so room is given right before the object that needs it.
@@ -34,7 +34,7 @@ class StaveRoom {
  private:
   void Gather(Tick through);
 
-  RoomPieces& pieces_;
+  ObjectRoom& pieces_;
   std::size_t next_;  // the place of the first piece not gathered
   TickRoom heads_;
   TickRoom words_;

@@ -26,7 +26,7 @@ class MusicObjectImpl;
 class Note;
 class Ornament;
 
-class RoomPieces {
+class ObjectRoom {
  public:
   // One part of an object's room: on the lines of the heads or on those of the words.
   struct Piece {
@@ -39,7 +39,7 @@ class RoomPieces {
     int right;
   };
 
-  RoomPieces(const std::shared_ptr<const ISong>& song, graphics::OutputDeviceType device, int gap);
+  ObjectRoom(const std::shared_ptr<const ISong>& song, graphics::OutputDeviceType device, int gap);
 
   // Whether these are the pieces of the song on the device at the line gap.
   [[nodiscard]] bool Of(const std::shared_ptr<const ISong>& song, graphics::OutputDeviceType device,

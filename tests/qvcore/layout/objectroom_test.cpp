@@ -18,7 +18,7 @@
 namespace qv::test {
 namespace {
 
-TEST(RoomPiecesCost, APrintJobReadsEachNotesInkOnce) {
+TEST(ObjectRoomCost, APrintJobReadsEachNotesInkOnce) {
   ASSERT_TRUE(gdi::FontSystem::Instance().AddPrivateFontDir(ShippedFonts()).has_value());
   constexpr int kNotes = 2000;
   TempFolder folder;

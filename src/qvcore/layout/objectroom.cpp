@@ -1,4 +1,4 @@
-#include "qvcore/layout/roompieces.h"
+#include "qvcore/layout/objectroom.h"
 
 #include <algorithm>
 
@@ -14,24 +14,24 @@
 
 namespace qv {
 
-RoomPieces::RoomPieces(const std::shared_ptr<const ISong>& song, graphics::OutputDeviceType device,
+ObjectRoom::ObjectRoom(const std::shared_ptr<const ISong>& song, graphics::OutputDeviceType device,
                        int gap)
     : song_(song), list_(song->GetNoteList()), device_(device), gap_(gap), next_(list_.end()) {}
 
-bool RoomPieces::Of(const std::shared_ptr<const ISong>& song, graphics::OutputDeviceType device,
+bool ObjectRoom::Of(const std::shared_ptr<const ISong>& song, graphics::OutputDeviceType device,
                     int gap) const {
   const bool sameSong = !song_.expired() && !song_.owner_before(song) && !song.owner_before(song_);
   return sameSong && device == device_ && gap == gap_;
 }
 
-void RoomPieces::Restart(OrderKey key) {
+void ObjectRoom::Restart(OrderKey key) {
   dropped_ += pieces_.size();
   pieces_.clear();
   next_ = list_.lower_bound(key);
   started_ = true;
 }
 
-std::size_t RoomPieces::Start(Tick start) {
+std::size_t ObjectRoom::Start(Tick start) {
   // The walk starts at the first object filed at or after this key.
   const OrderKey key = MakeOrderKey(start, -300);
   const auto first = std::ranges::lower_bound(pieces_, key, {}, &Piece::key);
@@ -46,18 +46,18 @@ std::size_t RoomPieces::Start(Tick start) {
   return dropped_;
 }
 
-const RoomPieces::Piece* RoomPieces::At(std::size_t place) {
+const ObjectRoom::Piece* ObjectRoom::At(std::size_t place) {
   const std::size_t index = place - dropped_;
   while (index >= pieces_.size() && next_ != list_.end()) ReadNext();
   return index < pieces_.size() ? &pieces_[index] : nullptr;
 }
 
-bool RoomPieces::Shown(const MusicObjectImpl& object) const {
+bool ObjectRoom::Shown(const MusicObjectImpl& object) const {
   const auto stave = object.GetStave();
   return stave && stave->IsShownOn(device_);
 }
 
-void RoomPieces::ReadNext() {
+void ObjectRoom::ReadNext() {
   const OrderKey key = next_->first;
   const IPersistable& object = *next_->second;
   ++next_;
@@ -75,7 +75,7 @@ void RoomPieces::ReadNext() {
   }
 }
 
-void RoomPieces::AddNote(OrderKey key, const Note& note) {
+void ObjectRoom::AddNote(OrderKey key, const Note& note) {
   CountWork(Work::InkGathered);
   const int adjust = note.GetXAdjust();
   const int step = note.GetPitch();
@@ -93,7 +93,7 @@ void RoomPieces::AddNote(OrderKey key, const Note& note) {
 
 // A rest keeps clear of the heads, stems and rests on every step its glyph might reach, its
 // height either side of its own step.
-void RoomPieces::AddRest(OrderKey key, const Ornament& rest) {
+void ObjectRoom::AddRest(OrderKey key, const Ornament& rest) {
   const SymbolIndex symbol = rest.GetCharCode();
   auto glyph = restGlyphs_.find(symbol);
   if (glyph == restGlyphs_.end()) {
@@ -113,7 +113,7 @@ void RoomPieces::AddRest(OrderKey key, const Ornament& rest) {
                      left + size.width});
 }
 
-void RoomPieces::AddSyllable(OrderKey key, const Lyric& lyric) {
+void ObjectRoom::AddSyllable(OrderKey key, const Lyric& lyric) {
   const auto extent = lyric.GetTextExtent();
   pieces_.push_back({key,
                      lyric.GetTick(),
