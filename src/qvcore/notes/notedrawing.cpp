@@ -250,22 +250,25 @@ Note::InkBox Note::HeadInkBox(int G, int HW) const {
 }
 
 void Note::AddTieRoom(std::vector<InkBox>& boxes, int headWidth) const {
-  const auto* from = dynamic_cast<const Tie*>(GetTieRight().get());
-  const auto* to = dynamic_cast<const Tie*>(GetTieLeft().get());
-  if (from != nullptr && from->RunsBetweenChords()) {
-    const int gap = GetContext()->GetLineGap();
-    const int right = GetChordHeads(Tie::kHeadsMetWithin).right;
-    boxes.push_back({right, right + Tie::ClearanceOfHeads(gap) + Tie::ShortestBetweenChords(gap),
-                     -Tie::kHeadsMetWithin, Tie::kHeadsMetWithin});
-  }
   // A tie outside the chords leaves and meets the head on its side, about the head's x.
   const auto overHead = [&](const Tie& tie, int left, int right) {
-    if (tie.RunsBetweenChords()) return;
     const bool up = tie.GetOrientation() == kOrientationUp;
     boxes.push_back({left, right, up ? 0 : -Tie::kHeadsMetWithin, up ? Tie::kHeadsMetWithin : 0});
   };
-  if (from != nullptr) overHead(*from, 0, headWidth / 2);
-  if (to != nullptr) overHead(*to, -headWidth / 2, 0);
+  if (const auto* from = dynamic_cast<const Tie*>(GetTieRight().get()); from != nullptr) {
+    if (from->RunsBetweenChords()) {
+      const int gap = GetContext()->GetLineGap();
+      const int right = GetChordHeads(Tie::kHeadsMetWithin).right;
+      boxes.push_back({right, right + Tie::ClearanceOfHeads(gap) + Tie::ShortestBetweenChords(gap),
+                       -Tie::kHeadsMetWithin, Tie::kHeadsMetWithin});
+    } else {
+      overHead(*from, 0, headWidth / 2);
+    }
+  }
+  if (const auto* to = dynamic_cast<const Tie*>(GetTieLeft().get());
+      to != nullptr && !to->RunsBetweenChords()) {
+    overHead(*to, -headWidth / 2, 0);
+  }
 }
 
 std::vector<Note::InkBox> Note::GetInkBoxes() const {
