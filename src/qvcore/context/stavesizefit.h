@@ -2,8 +2,9 @@
 // A song whose system is taller than the printable page is shown with smaller staves, so that a
 // system fits one page where the Layout dialog's stave sizes allow it: its tallest system, with
 // the room the song's farthest notes and words take, where some size holds that one; else its
-// staves in their own spaces. The size depends on the song alone: the fit starts from the
-// default size, not from the size of the song before.
+// staves in their own spaces. Where one step smaller lets a page hold two such systems instead
+// of one, it takes that step, so a page is not left half blank. The size depends on the song
+// alone: the fit starts from the default size, not from the size of the song before.
 
 #include "qvcore/context/headwidth.h"
 #include "qvcore/layout/systemroom.h"
@@ -19,12 +20,16 @@ inline void FitStaveSizeToPage(IQVContext& context, const ISong& song) {
   const IPageSize& page = context.GetPageSize();
   const int usable = page.GetPaperSize().height - page.GetMargins().top - page.GetMargins().bottom;
   constexpr auto kPrinter = graphics::OutputDeviceType::Printer;
+  const auto tallest = [&](int gap) { return SystemRoom::TallestSystem(song, kPrinter, gap); };
   int gap = records::kDefaultLineGap;
-  while (gap > records::kSmallestLineGap && SystemRoom::TallestSystem(song, kPrinter, gap) > usable)
-    gap -= records::kLineGapStep;
-  if (SystemRoom::TallestSystem(song, kPrinter, gap) > usable) {
+  while (gap > records::kSmallestLineGap && tallest(gap) > usable) gap -= records::kLineGapStep;
+  if (tallest(gap) > usable) {
     gap = bl::StaveListUtils::LineGapForOnePageSystems(song.GetStaves(), usable,
                                                        records::kDefaultLineGap, kPrinter);
+  } else if (const int smaller = gap - records::kLineGapStep;
+             smaller >= records::kSmallestLineGap && 2 * tallest(gap) > usable &&
+             2 * tallest(smaller) <= usable) {
+    gap = smaller;
   }
   context.SetLineGap(gap);
   FitHeadWidthToLineGap(context);

@@ -1,5 +1,5 @@
-// A MIDI file opens at the stave size its own staves need for a system to fit a page, whatever
-// was open before it.
+// A MIDI file opens at the stave size its own staves need for a system to fit a page, and one
+// step smaller where that lets a page hold two, whatever was open before it.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -43,6 +43,15 @@ TEST_F(MidiStaveSizeTest, EachFileOpensAtTheSizeOfItsOwnStaves) {
   std::vector<int> sizes;
   for (const int tracks : {2, 30, 2, 12, 2}) sizes.push_back(OpenedLineGap(tracks));
   EXPECT_EQ(sizes, (std::vector<int>{100, 50, 100, 75, 100}));
+}
+
+// Five staves at 100 leave room for a second system on the page; six do not, and at 75 a page
+// holds two of them instead of one above a half-blank page. Eight at 75 would still be one a
+// page; twelve take 75 to fit one system, and one step smaller still holds only one.
+TEST_F(MidiStaveSizeTest, APageHoldsTwoSystemsWhereOneStepSmallerAllowsIt) {
+  std::vector<int> sizes;
+  for (const int tracks : {5, 6, 8, 12}) sizes.push_back(OpenedLineGap(tracks));
+  EXPECT_EQ(sizes, (std::vector<int>{100, 75, 100, 75}));
 }
 
 TEST_F(MidiStaveSizeTest, ASmallSizeChosenBeforeDoesNotShrinkTheNextFile) {
