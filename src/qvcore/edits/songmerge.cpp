@@ -82,13 +82,15 @@ class Merger {
   // Undo lists a detached object again behind whatever then stands under its order key. So the
   // objects behind it under that key leave with it and are listed again at once, both recorded:
   // undo then gives the list back in its order, and the song saves the bytes it saved before.
+  // Those listed again stay as they were: a key signature among them changes no key.
   void DetachInPlace(const std::shared_ptr<IPersistable>& replaced, OrderedObjectList& to) {
     const auto at = to.FindObject(replaced.get());
     std::vector<OrderedObjectList::value_type> behind;
     for (auto next = std::next(at); next != to.end() && next->first == at->first; ++next)
       behind.push_back(*next);
     target_->DetachFromList(replaced, kQuietDetach);
-    for (const auto& [key, object] : behind) target_->DetachFromList(object, kQuietDetach);
+    for (const auto& [key, object] : behind)
+      bl::ListUtils::Detach(to, notifier_, undoManager_, object, true);
     for (const auto& element : behind) {
       to.insert(element);
       notifier_->Notify(ActionType::Added, element.second.get());
