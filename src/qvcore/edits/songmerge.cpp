@@ -60,9 +60,13 @@ class Merger {
     }
   }
 
-  // Each loop stops only between two objects: undo takes back the objects moved so far.
+  // Each loop stops only between two objects: undo takes back the objects moved so far. Room
+  // for them is made once, in the list, in what keeps the notes' sounds and among the notes
+  // arrived.
   void MoveAll(const OrderedObjectList& from, OrderedObjectList& to) {
     to.reserve(to.size() + from.size());
+    target_->ExpectRecords(from.size());
+    arrived_.reserve(arrived_.size() + from.size());
     for (const auto& object : MusicObjects(from)) {
       RunningOperation::StopPoint();
       Prepare(*object);
