@@ -50,11 +50,13 @@ class Merger {
     arrived_.clear();
   }
 
-  // Where a merged key signature lands, the target's notes keep what they sound.
-  void KeysChangeWith(const OrderedObjectList& from) const {
+  // Where a merged key signature lands, the target's notes keep what they sound; where it only
+  // takes the place of the same key, no key changes.
+  void KeysChangeWith(const OrderedObjectList& from, const OrderedObjectList& to) const {
     for (const auto& object : MusicObjects(from)) {
       const auto stave = TargetStave(*object);
-      if (stave && object->GetTick() != kNoTick && dynamic_cast<const KeySig*>(object.get())) {
+      if (stave && object->GetTick() != kNoTick && dynamic_cast<const KeySig*>(object.get()) &&
+          !ReplacesTheSameKey(*object, to)) {
         target_->KeyChangesFrom(*stave, TargetTick(*object));
       }
     }
@@ -79,7 +81,8 @@ class Merger {
     for (const auto& object : MusicObjects(from)) {
       RunningOperation::StopPoint();
       if (object->GetTick() == kNoTick) continue;
-      while (auto replaced = FindReplaced(*object, to)) DetachInPlace(replaced, to);
+      const bool keyChanges = !ReplacesTheSameKey(*object, to);
+      while (auto replaced = FindReplaced(*object, to)) DetachInPlace(replaced, to, keyChanges);
     }
   }
 
@@ -87,12 +90,17 @@ class Merger {
   // objects behind it under that key leave with it and are listed again at once, both recorded:
   // undo then gives the list back in its order, and the song saves the bytes it saved before.
   // Those listed again stay as they were: a key signature among them changes no key.
-  void DetachInPlace(const std::shared_ptr<IPersistable>& replaced, OrderedObjectList& to) {
+  void DetachInPlace(const std::shared_ptr<IPersistable>& replaced, OrderedObjectList& to,
+                     bool keyChanges) {
     const auto at = to.FindObject(replaced.get());
     std::vector<OrderedObjectList::value_type> behind;
     for (auto next = std::next(at); next != to.end() && next->first == at->first; ++next)
       behind.push_back(*next);
-    target_->DetachFromList(replaced, kQuietDetach);
+    if (keyChanges) {
+      target_->DetachFromList(replaced, kQuietDetach);
+    } else {
+      bl::ListUtils::Detach(to, notifier_, undoManager_, replaced, true);
+    }
     for (const auto& [key, object] : behind)
       bl::ListUtils::Detach(to, notifier_, undoManager_, object, true);
     for (const auto& element : behind) {
@@ -177,6 +185,28 @@ class Merger {
     return found == to.end() ? nullptr : found->second;
   }
 
+  // Whether the incoming key signature takes the place of target ones only, each of its key:
+  // the key its stave reads stays as it was.
+  [[nodiscard]] bool ReplacesTheSameKey(const MusicObjectImpl& incoming,
+                                        const OrderedObjectList& to) const {
+    const auto* key = dynamic_cast<const KeySig*>(&incoming);
+    if (key == nullptr) return false;
+    const Tick tick = TargetTick(incoming);
+    const auto stave = TargetStave(incoming);
+    bool replaces = false;
+    const auto otherKey = to.FindFirstAtTick(tick, [&](const auto& element) {
+      const auto* existing = dynamic_cast<const MusicObjectImpl*>(element.second.get());
+      if (existing == nullptr || !bl::ListUtils::TakesPlaceOf(incoming, tick, stave, *existing)) {
+        return false;
+      }
+      replaces = true;
+      const auto* replaced = dynamic_cast<const KeySig*>(existing);
+      return replaced == nullptr ||
+             replaced->GetKeySigDetails().keySigType != key->GetKeySigDetails().keySigType;
+    });
+    return replaces && otherKey == to.end();
+  }
+
   void Rehome(MusicObjectImpl& object) const {
     object.SetId(NewObjectId());
     object.SetSongLink(target_);
@@ -245,7 +275,7 @@ std::shared_ptr<ISong> MergeSong(std::shared_ptr<ISong> target, ISong* source, T
   merger.MoveAll(source->GetExtrasList(), target->GetExtrasList());
   merger.DetachReplaced(source->GetGlobalsList(), target->GetGlobalsList());
   merger.MoveAll(source->GetGlobalsList(), target->GetGlobalsList());
-  merger.KeysChangeWith(source->GetKeySigList());
+  merger.KeysChangeWith(source->GetKeySigList(), target->GetKeySigList());
   merger.DetachReplaced(source->GetKeySigList(), target->GetKeySigList());
   merger.MoveAll(source->GetKeySigList(), target->GetKeySigList());
   merger.MoveTexts(source->GetTextList(), page);
