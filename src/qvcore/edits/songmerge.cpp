@@ -1,6 +1,5 @@
 #include "qvcore/edits/songmerge.h"
 
-#include <iterator>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -76,39 +75,20 @@ class Merger {
     }
   }
 
-  // Detaches, with undo, every target object that an object of `from` takes the place of.
+  // Detaches, with undo, every target object that an object of `from` takes the place of. Undo
+  // puts each back before the object that stood behind it under its order key, so those stay
+  // where they are. A key signature that takes the place of its own key changes none.
   void DetachReplaced(const OrderedObjectList& from, OrderedObjectList& to) {
     for (const auto& object : MusicObjects(from)) {
       RunningOperation::StopPoint();
       if (object->GetTick() == kNoTick) continue;
       const bool keyChanges = !ReplacesTheSameKey(*object, to);
-      while (auto replaced = FindReplaced(*object, to)) DetachInPlace(replaced, to, keyChanges);
-    }
-  }
-
-  // Undo lists a detached object again behind whatever then stands under its order key. So the
-  // objects behind it under that key leave with it and are listed again at once, both recorded:
-  // undo then gives the list back in its order, and the song saves the bytes it saved before.
-  // Those listed again stay as they were: a key signature among them changes no key.
-  void DetachInPlace(const std::shared_ptr<IPersistable>& replaced, OrderedObjectList& to,
-                     bool keyChanges) {
-    const auto at = to.FindObject(replaced.get());
-    std::vector<OrderedObjectList::value_type> behind;
-    for (auto next = std::next(at); next != to.end() && next->first == at->first; ++next)
-      behind.push_back(*next);
-    if (keyChanges) {
-      target_->DetachFromList(replaced, kQuietDetach);
-    } else {
-      bl::ListUtils::Detach(to, notifier_, undoManager_, replaced, true);
-    }
-    for (const auto& [key, object] : behind)
-      bl::ListUtils::Detach(to, notifier_, undoManager_, object, true);
-    for (const auto& element : behind) {
-      to.insert(element);
-      notifier_->Notify(ActionType::Added, element.second.get());
-      if (auto undoable = std::dynamic_pointer_cast<IUndoable>(element.second);
-          undoable && undoManager_->IsEnabled()) {
-        undoManager_->GetUndo().Register(std::move(undoable), nullptr, {});
+      while (auto replaced = FindReplaced(*object, to)) {
+        if (keyChanges) {
+          target_->DetachFromList(replaced, kQuietDetach);
+        } else {
+          bl::ListUtils::Detach(to, notifier_, undoManager_, replaced, true);
+        }
       }
     }
   }

@@ -303,9 +303,9 @@ TEST_F(PasteCostTest, APasteAtTheEndPostsNoUpdateAndKeepsNoSnapshotForEachObject
   EXPECT_LE(large.snapshots, small.snapshots) << "states kept for undo";
 }
 
-// The clefs pasted over those the staves start with push the key signatures listed behind them
-// out and back in place: the key of no stave changes, so no bar of the song is measured for
-// what its notes sound, only the bars the paste fills.
+// The clefs pasted over those the staves start with leave the key signatures behind them in
+// place: the key of no stave changes, so no bar of the song is measured for what its notes
+// sound, only the bars the paste fills.
 TEST_F(PasteCostTest, APasteAtTheEndMeasuresOnlyTheBarsItFills) {
   constexpr int kNotes = 960;
   constexpr int kQuaversABar = 8;

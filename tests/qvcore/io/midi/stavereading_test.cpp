@@ -608,8 +608,7 @@ TEST_F(StaveReadingTest, ValuesShownForANoteReadTheSignsOfItsBar) {
 class PasteKeyChangeTest : public StaveReadingTest {};
 
 // Select All, Copy, Ctrl+End, Paste in an imported song: the clefs pasted stand where the copied
-// ones stood and take their places, every stave's key signature pushed out and listed again
-// behind the next.
+// ones stood and take their places; the key signatures behind them stay.
 TEST_F(PasteKeyChangeTest, APasteOverEveryStavesKeyReadsTheNotesAheadOnce) {
   constexpr int kNotes = 960;
   constexpr int kTracks = 6;
