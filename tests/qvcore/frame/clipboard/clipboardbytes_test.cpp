@@ -313,5 +313,28 @@ TEST_F(PasteCostTest, APasteAtTheEndMeasuresOnlyTheBarsItFills) {
   EXPECT_LE(done.staveBarsMeasured, static_cast<std::uint64_t>(kNotes / kQuaversABar));
 }
 
+// Undo records each object a paste adds and each it takes the place of (every stave's clef at
+// the start), and the operation's name: nothing for the objects listed behind those replaced,
+// which stay where they are.
+TEST_F(PasteCostTest, APasteRecordsOnlyWhatItAddsAndReplaces) {
+  constexpr int kNotes = 960;
+  const auto listed = [this] {
+    const ISong& song = *context.song;
+    return song.GetNoteList().size() + song.GetExtrasList().size() + song.GetGlobalsList().size() +
+           song.GetKeySigList().size();
+  };
+  for (const int tracks : {4, 16}) {
+    SCOPED_TRACE(tracks);
+    Read(QuaverFile(kNotes, tracks));
+    CopyAllToTheEnd();
+    const std::size_t before = listed();
+    const std::uint64_t recorded = undoManager.GetUndo().UndoCount();
+    Run("Paste", &ClipboardCommands::CMPaste);
+    const std::size_t replaced = context.song->GetStaves().size();
+    EXPECT_EQ(undoManager.GetUndo().UndoCount() - recorded, listed() - before + 2 * replaced + 1);
+    undoManager.GetUndo().Clear();
+  }
+}
+
 }  // namespace
 }  // namespace qv::test
