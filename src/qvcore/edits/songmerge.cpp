@@ -1,6 +1,5 @@
 #include "qvcore/edits/songmerge.h"
 
-#include <iterator>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -50,19 +49,25 @@ class Merger {
     arrived_.clear();
   }
 
-  // Where a merged key signature lands, the target's notes keep what they sound.
-  void KeysChangeWith(const OrderedObjectList& from) const {
+  // Where a merged key signature lands, the target's notes keep what they sound; where it only
+  // takes the place of the same key, no key changes.
+  void KeysChangeWith(const OrderedObjectList& from, const OrderedObjectList& to) const {
     for (const auto& object : MusicObjects(from)) {
       const auto stave = TargetStave(*object);
-      if (stave && object->GetTick() != kNoTick && dynamic_cast<const KeySig*>(object.get())) {
+      if (stave && object->GetTick() != kNoTick && dynamic_cast<const KeySig*>(object.get()) &&
+          !ReplacesTheSameKey(*object, to)) {
         target_->KeyChangesFrom(*stave, TargetTick(*object));
       }
     }
   }
 
-  // Each loop stops only between two objects: undo takes back the objects moved so far.
+  // Each loop stops only between two objects: undo takes back the objects moved so far. Room
+  // for them is made once, in the list, in what keeps the notes' sounds and among the notes
+  // arrived.
   void MoveAll(const OrderedObjectList& from, OrderedObjectList& to) {
     to.reserve(to.size() + from.size());
+    target_->ExpectRecords(from.size());
+    arrived_.reserve(arrived_.size() + from.size());
     for (const auto& object : MusicObjects(from)) {
       RunningOperation::StopPoint();
       Prepare(*object);
@@ -70,31 +75,20 @@ class Merger {
     }
   }
 
-  // Detaches, with undo, every target object that an object of `from` takes the place of.
+  // Detaches, with undo, every target object that an object of `from` takes the place of. Undo
+  // puts each back before the object that stood behind it under its order key, so those stay
+  // where they are. A key signature that takes the place of its own key changes none.
   void DetachReplaced(const OrderedObjectList& from, OrderedObjectList& to) {
     for (const auto& object : MusicObjects(from)) {
       RunningOperation::StopPoint();
       if (object->GetTick() == kNoTick) continue;
-      while (auto replaced = FindReplaced(*object, to)) DetachInPlace(replaced, to);
-    }
-  }
-
-  // Undo lists a detached object again behind whatever then stands under its order key. So the
-  // objects behind it under that key leave with it and are listed again at once, both recorded:
-  // undo then gives the list back in its order, and the song saves the bytes it saved before.
-  void DetachInPlace(const std::shared_ptr<IPersistable>& replaced, OrderedObjectList& to) {
-    const auto at = to.FindObject(replaced.get());
-    std::vector<OrderedObjectList::value_type> behind;
-    for (auto next = std::next(at); next != to.end() && next->first == at->first; ++next)
-      behind.push_back(*next);
-    target_->DetachFromList(replaced, kQuietDetach);
-    for (const auto& [key, object] : behind) target_->DetachFromList(object, kQuietDetach);
-    for (const auto& element : behind) {
-      to.insert(element);
-      notifier_->Notify(ActionType::Added, element.second.get());
-      if (auto undoable = std::dynamic_pointer_cast<IUndoable>(element.second);
-          undoable && undoManager_->IsEnabled()) {
-        undoManager_->GetUndo().Register(std::move(undoable), nullptr, {});
+      const bool keyChanges = !ReplacesTheSameKey(*object, to);
+      while (auto replaced = FindReplaced(*object, to)) {
+        if (keyChanges) {
+          target_->DetachFromList(replaced, kQuietDetach);
+        } else {
+          bl::ListUtils::Detach(to, notifier_, undoManager_, replaced, true);
+        }
       }
     }
   }
@@ -171,6 +165,28 @@ class Merger {
     return found == to.end() ? nullptr : found->second;
   }
 
+  // Whether the incoming key signature takes the place of target ones only, each of its key:
+  // the key its stave reads stays as it was.
+  [[nodiscard]] bool ReplacesTheSameKey(const MusicObjectImpl& incoming,
+                                        const OrderedObjectList& to) const {
+    const auto* key = dynamic_cast<const KeySig*>(&incoming);
+    if (key == nullptr) return false;
+    const Tick tick = TargetTick(incoming);
+    const auto stave = TargetStave(incoming);
+    bool replaces = false;
+    const auto otherKey = to.FindFirstAtTick(tick, [&](const auto& element) {
+      const auto* existing = dynamic_cast<const MusicObjectImpl*>(element.second.get());
+      if (existing == nullptr || !bl::ListUtils::TakesPlaceOf(incoming, tick, stave, *existing)) {
+        return false;
+      }
+      replaces = true;
+      const auto* replaced = dynamic_cast<const KeySig*>(existing);
+      return replaced == nullptr ||
+             replaced->GetKeySigDetails().keySigType != key->GetKeySigDetails().keySigType;
+    });
+    return replaces && otherKey == to.end();
+  }
+
   void Rehome(MusicObjectImpl& object) const {
     object.SetId(NewObjectId());
     object.SetSongLink(target_);
@@ -239,7 +255,7 @@ std::shared_ptr<ISong> MergeSong(std::shared_ptr<ISong> target, ISong* source, T
   merger.MoveAll(source->GetExtrasList(), target->GetExtrasList());
   merger.DetachReplaced(source->GetGlobalsList(), target->GetGlobalsList());
   merger.MoveAll(source->GetGlobalsList(), target->GetGlobalsList());
-  merger.KeysChangeWith(source->GetKeySigList());
+  merger.KeysChangeWith(source->GetKeySigList(), target->GetKeySigList());
   merger.DetachReplaced(source->GetKeySigList(), target->GetKeySigList());
   merger.MoveAll(source->GetKeySigList(), target->GetKeySigList());
   merger.MoveTexts(source->GetTextList(), page);

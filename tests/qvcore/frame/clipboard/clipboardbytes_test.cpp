@@ -277,16 +277,22 @@ class PasteCostTest : public ClipboardBytesTest {
   struct Done {
     std::uint64_t displayUpdates = 0;
     std::uint64_t snapshots = 0;
+    std::uint64_t staveBarsMeasured = 0;
   };
+  static Done WorkSoFar() {
+    return {WorkDone(Work::DisplayUpdatesPosted), WorkDone(Work::ChangeSnapshots),
+            WorkDone(Work::StaveBarsMeasured)};
+  }
   Done PasteAtTheEnd(int notes) {
     Read(QuaverFile(notes));
     CopyAllToTheEnd();
-    const Done before{WorkDone(Work::DisplayUpdatesPosted), WorkDone(Work::ChangeSnapshots)};
+    const Done before = WorkSoFar();
     Run("Paste", &ClipboardCommands::CMPaste);
     EXPECT_EQ(context.song->GetNoteList().size(), static_cast<std::size_t>(2 * notes));
     undoManager.GetUndo().Clear();
-    return {WorkDone(Work::DisplayUpdatesPosted) - before.displayUpdates,
-            WorkDone(Work::ChangeSnapshots) - before.snapshots};
+    const Done after = WorkSoFar();
+    return {after.displayUpdates - before.displayUpdates, after.snapshots - before.snapshots,
+            after.staveBarsMeasured - before.staveBarsMeasured};
   }
 };
 
@@ -295,6 +301,39 @@ TEST_F(PasteCostTest, APasteAtTheEndPostsNoUpdateAndKeepsNoSnapshotForEachObject
   const Done large = PasteAtTheEnd(960);
   EXPECT_LE(large.displayUpdates, small.displayUpdates) << "display updates posted";
   EXPECT_LE(large.snapshots, small.snapshots) << "states kept for undo";
+}
+
+// The clefs pasted over those the staves start with leave the key signatures behind them in
+// place: the key of no stave changes, so no bar of the song is measured for what its notes
+// sound, only the bars the paste fills.
+TEST_F(PasteCostTest, APasteAtTheEndMeasuresOnlyTheBarsItFills) {
+  constexpr int kNotes = 960;
+  constexpr int kQuaversABar = 8;
+  const Done done = PasteAtTheEnd(kNotes);
+  EXPECT_LE(done.staveBarsMeasured, static_cast<std::uint64_t>(kNotes / kQuaversABar));
+}
+
+// Undo records each object a paste adds and each it takes the place of (every stave's clef at
+// the start), and the operation's name: nothing for the objects listed behind those replaced,
+// which stay where they are.
+TEST_F(PasteCostTest, APasteRecordsOnlyWhatItAddsAndReplaces) {
+  constexpr int kNotes = 960;
+  const auto listed = [this] {
+    const ISong& song = *context.song;
+    return song.GetNoteList().size() + song.GetExtrasList().size() + song.GetGlobalsList().size() +
+           song.GetKeySigList().size();
+  };
+  for (const int tracks : {4, 16}) {
+    SCOPED_TRACE(tracks);
+    Read(QuaverFile(kNotes, tracks));
+    CopyAllToTheEnd();
+    const std::size_t before = listed();
+    const std::uint64_t recorded = undoManager.GetUndo().UndoCount();
+    Run("Paste", &ClipboardCommands::CMPaste);
+    const std::size_t replaced = context.song->GetStaves().size();
+    EXPECT_EQ(undoManager.GetUndo().UndoCount() - recorded, listed() - before + 2 * replaced + 1);
+    undoManager.GetUndo().Clear();
+  }
 }
 
 }  // namespace

@@ -602,13 +602,13 @@ TEST_F(StaveReadingTest, ValuesShownForANoteReadTheSignsOfItsBar) {
   EXPECT_EQ(plain->GetMidiPitch(), 67) << "a semitone up from 66";
 }
 
-// What a paste costs where its key signatures take the place of those the song's staves start
-// with: the notes ahead of each are read for one stave's key change, not for every stave's.
+// What a paste costs where its signatures take the place of those the song's staves start
+// with: the notes ahead of a key change are read for one stave's, not for every stave's, and
+// none where no key changes.
 class PasteKeyChangeTest : public StaveReadingTest {};
 
-// Select All, Copy, Ctrl+End, Paste in an imported song: the key signatures pasted stand where
-// the copied ones stood and take their places, every stave's pushed out and listed again behind
-// the next.
+// Select All, Copy, Ctrl+End, Paste in an imported song: the clefs pasted stand where the copied
+// ones stood and take their places; the key signatures behind them stay.
 TEST_F(PasteKeyChangeTest, APasteOverEveryStavesKeyReadsTheNotesAheadOnce) {
   constexpr int kNotes = 960;
   constexpr int kTracks = 6;
@@ -632,6 +632,31 @@ TEST_F(PasteKeyChangeTest, APasteOverEveryStavesKeyReadsTheNotesAheadOnce) {
   const std::size_t notes = song->GetNoteList().size();
   EXPECT_LE(kept->NotesReadForKeyChanges(), 2 * notes)
       << "the notes ahead of the key signatures replaced, read once for all staves";
+  song->Undo();
+  EXPECT_EQ(Heard(song), before) << "after undo";
+  undoManager.Enable(false);
+}
+
+// A song merged at the start of one with the same key signatures: each takes the place of one
+// of the same key, so no stave's key changes and no note is read for it.
+TEST_F(PasteKeyChangeTest, KeySignaturesMergedOverTheSameKeysReadNoNote) {
+  const std::vector<Written> notes{{.stave = 0, .tick = kQuaver, .step = kB},
+                                   {.stave = 1, .tick = kBar, .step = kF, .accidental = kSharp},
+                                   {.stave = 1, .tick = kBar + kQuaver, .step = kF},
+                                   {.stave = 2, .tick = 2 * kBar + kQuaver, .step = kE}};
+  const auto song = Write(notes);
+  const auto* kept = dynamic_cast<const qv::Song*>(song.get());
+  ASSERT_NE(kept, nullptr);
+  const std::vector<int> before = Heard(song);
+  const auto merged = Write(notes);
+  context.song = song;
+  AsOneAction(*song,
+              [&] { MergeSong(song, merged.get(), 0, 1, nullptr, &notifier, &undoManager); });
+
+  EXPECT_EQ(kept->NotesReadForKeyChanges(), 0U);
+  std::vector<int> twice;
+  for (const int key : before) twice.insert(twice.end(), {key, key});
+  EXPECT_EQ(Heard(song), twice) << "each note and its copy sound alike";
   song->Undo();
   EXPECT_EQ(Heard(song), before) << "after undo";
   undoManager.Enable(false);
