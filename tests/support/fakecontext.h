@@ -14,12 +14,15 @@
 
 #include "qvcore/display/scoredisplay.h"
 #include "qvcore/foundation/controlflags.h"
+#include "qvcore/io/ifolderholder.h"
+#include "qvcore/layout/ilayoutholder.h"
 #include "qvcore/model/isong.h"
 #include "qvcore/model/songdocument.h"
 #include "qvcore/records/addstaveargs.h"
 #include "qvcore/records/preferencesargs.h"
 #include "qvcore/services/iqvcontext.h"
 #include "qvcore/symbols/pitchmeasure.h"
+#include "qvcore/view/itoolholder.h"
 #include "support/recordingnotifier.h"
 
 namespace qv {
@@ -28,7 +31,10 @@ class StateFactory;
 
 namespace qv::test {
 
-class FakeContext : public IQVContext {
+class FakeContext : public IQVContext,
+                    public ILayoutHolder,
+                    public io::IFolderHolder,
+                    public IToolHolder {
  public:
   FakeContext();
   ~FakeContext() override;

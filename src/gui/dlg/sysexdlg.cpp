@@ -13,6 +13,7 @@
 #include "qvcore/dlg/sysexmessage.h"
 #include "qvcore/foundation/iconfig.h"
 #include "qvcore/io/foldermanager.h"
+#include "qvcore/io/ifolderholder.h"
 #include "qvcore/services/iqvcontext.h"
 
 namespace qv::dlg {
@@ -55,7 +56,7 @@ void SysExDlg::AppendChecksum() {
 }
 
 void SysExDlg::Load() {
-  io::FolderManager& folders = context_->GetFolderManager();
+  io::FolderManager& folders = io::FoldersOf(*context_);
   const auto path = folders.OpenFileDialog("Open SysEx File", folders.GetMusicFolder(), kFilters);
   if (!path || path->empty()) return;
   const auto bytes = sysex::ReadFile(*path);
@@ -70,7 +71,7 @@ void SysExDlg::Load() {
 }
 
 void SysExDlg::Save() {
-  io::FolderManager& folders = context_->GetFolderManager();
+  io::FolderManager& folders = io::FoldersOf(*context_);
   const auto path = folders.SaveFileDialog("Save SysEx File", folders.GetMusicFolder(), kFilters);
   if (!path || path->empty()) return;
   if (const auto written = sysex::WriteFile(*path, MessageEdit().GetValue().utf8_string());

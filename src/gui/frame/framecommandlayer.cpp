@@ -7,8 +7,10 @@
 #include "qvcore/foundation/iconfig.h"
 #include "qvcore/frame/menubar.h"
 #include "qvcore/io/foldermanager.h"
+#include "qvcore/io/ifolderholder.h"
 #include "qvcore/services/iqvcontext.h"
 #include "qvcore/view/imusictool.h"
+#include "qvcore/view/itoolholder.h"
 
 namespace qv::gui {
 namespace {
@@ -19,7 +21,7 @@ FrameServices MakeServices(IQVContext& context, IFrameHost& host, IMessageBox& m
   INotifier* notifier = context.GetNotifier();
   if (!notifier) throw std::logic_error("the frame's commands need the context's notifier");
   const auto currentToolId = [&context] {
-    const auto tool = context.GetCurrentTool();
+    const auto tool = CurrentToolOf(context);
     return tool ? tool->GetToolId() : 0;
   };
   return {&context,
@@ -28,7 +30,7 @@ FrameServices MakeServices(IQVContext& context, IFrameHost& host, IMessageBox& m
           &messageBox,
           &dispatcher,
           owner,
-          context.GetFolderManager().GetHelpFolder(),
+          io::FoldersOf(context).GetHelpFolder(),
           currentToolId,
           platform::OpenWithDesktop,
           &deviceDialogs,

@@ -32,6 +32,7 @@
 #include "qvcore/frame/trackcommands.h"
 #include "qvcore/io/filehandler.h"
 #include "qvcore/io/foldermanager.h"
+#include "qvcore/io/ifolderholder.h"
 #include "qvcore/model/isong.h"
 #include "qvcore/model/iundomanager.h"
 #include "qvcore/model/undooff.h"
@@ -385,7 +386,7 @@ void QVFrameWindow::OnDropFiles(wxDropFilesEvent& event) {
 }
 
 void QVFrameWindow::SetIconFromSupportFolder() {
-  const fs::path icon = context_->GetFolderManager().GetSupportFolder(context_->GetConfig().get()) /
+  const fs::path icon = io::FoldersOf(*context_).GetSupportFolder(context_->GetConfig().get()) /
                         "icons" / "quavermint.svg";
   std::error_code error;
   if (!fs::exists(icon, error)) {

@@ -9,6 +9,7 @@
 #include "notifier/inotifier.h"
 #include "platform/gdi/devicecontext.h"
 #include "platform/gdi/gdiconstants.h"
+#include "qvcore/layout/ilayoutholder.h"
 #include "qvcore/layout/layout.h"
 #include "qvcore/layout/ruler.h"
 #include "qvcore/model/timesigutils.h"
@@ -74,8 +75,8 @@ std::vector<int> RulerWindow::StripXsOfPageXs(const std::vector<int>& pageXs) co
 
 void RulerWindow::ShowMarker(const CursorLocation& location) {
   if (!IsShown() || context_ == nullptr || !location.isValid) return;
-  const auto x = context_->GetLayout().GetXOfTick(location.tick, RuleMarkType::AnyLast,
-                                                  static_cast<Snap>(context_->GetSnap()));
+  const auto x = LayoutOf(*context_).GetXOfTick(location.tick, RuleMarkType::AnyLast,
+                                                static_cast<Snap>(context_->GetSnap()));
   if (!x) {
     // The mouse is over no system of the page.
     QV_LOG_DEBUG("qv::RulerWindow::ShowMarker: {}", x.error());
@@ -109,7 +110,7 @@ void RulerWindow::RefreshIfChanged() {
 RulerWindow::Content RulerWindow::CurrentContent() const {
   Content content;
   if (context_ == nullptr || context_->IsRedrawing() || !context_->GetSong()) return content;
-  const auto ruler = context_->GetLayout().GetCurrentRuler();
+  const auto ruler = LayoutOf(*context_).GetCurrentRuler();
   if (!ruler) return content;
   std::vector<int> pageXs;
   for (const RuleMark& mark : ruler->GetMarks()) pageXs.push_back(mark.x);

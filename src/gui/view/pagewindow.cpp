@@ -28,6 +28,7 @@
 #include "qvcore/foundation/controlflags.h"
 #include "qvcore/foundation/fontutils.h"
 #include "qvcore/foundation/iconfig.h"
+#include "qvcore/layout/ilayoutholder.h"
 #include "qvcore/layout/layout.h"
 #include "qvcore/layout/ruler.h"
 #include "qvcore/model/ipagesize.h"
@@ -41,6 +42,7 @@
 #include "qvcore/services/iqvbasewindow.h"
 #include "qvcore/services/iqvcontext.h"
 #include "qvcore/view/inputrouting.h"
+#include "qvcore/view/itoolholder.h"
 #include "qvcore/view/markerplacement.h"
 #include "qvcore/view/pageguides.h"
 #include "qvcore/view/pageturn.h"
@@ -241,7 +243,7 @@ void PageWindow::RenderInto(const geom::Rect<int>& device) {
     notifier_->Notify(view::kPaintingStarts);
     SetWorld(dc);
     const geom::Rect<int> update = DeviceInPage(dc, device);
-    qv::Layout& layout = context_->GetLayout();
+    qv::Layout& layout = LayoutOf(*context_);
     const auto ruler = layout.GetCurrentRuler();
     IDisplayList& list = context_->GetDisplayList();
     const bool rebuild = list.NeedsRebuild();
@@ -573,7 +575,7 @@ bool PageWindow::FollowPlacement(Tick tick, const PageFollower::Place& place) {
   PageFollower follower;
   return PageFollower::Follow(
       [this, tick, &place] {
-        context_->GetLayout().SetCurrentRulerFromTick(tick);
+        LayoutOf(*context_).SetCurrentRulerFromTick(tick);
         return place();
       },
       [this, &follower](geom::Point<int> point) { return Follow(follower, point); });
@@ -586,7 +588,7 @@ void PageWindow::SetMarkerPosBP(Tick tick, int pitch, const std::shared_ptr<Stav
   if (!song || !MarkerMayMoveTo(*song, tick)) return;
   TurnToPageOf(tick);
   const Tick at = std::max<Tick>(tick, 0);
-  qv::Layout& layout = context_->GetLayout();
+  qv::Layout& layout = LayoutOf(*context_);
   geom::Point<int> point = state_.marker.point;
   // Without a position for the pitch the marker stays at the last point placed.
   FollowPlacement(at, [&]() -> std::optional<geom::Point<int>> {
@@ -618,12 +620,12 @@ void PageWindow::MoveMarkerRight() {
 }
 
 void PageWindow::StepMarkerTo(Tick tick) {
-  const StavePitch kept = MarkerStepStavePitch(context_->GetLayout(), state_);
+  const StavePitch kept = MarkerStepStavePitch(LayoutOf(*context_), state_);
   SetMarkerPosBP(tick, kept.pitch, kept.stave.lock(), true);
 }
 
 void PageWindow::MoveMarkerByHalfGaps(int halfGaps) {
-  context_->GetLayout().SetCurrentRulerFromTick(state_.mousePos.tick);
+  LayoutOf(*context_).SetCurrentRulerFromTick(state_.mousePos.tick);
   const geom::Point<int> point = state_.marker.point;
   MoveMarkerTo({point.x, MarkerYByHalfGaps(point.y, halfGaps, context_->GetLineGap())});
   PublishCursorLocation();
@@ -636,10 +638,10 @@ void PageWindow::OnDownArrow() { MoveMarkerByHalfGaps(1); }
 void PageWindow::ClickAtMarker() {
   // The bars may have been spaced again since the marker was drawn: it goes back to its tick,
   // so Space enters where the marker stands in the music.
-  if (state_.markerPos.isValid && context_->GetLayout().GetRulerFromTick(state_.markerPos.tick)) {
+  if (state_.markerPos.isValid && LayoutOf(*context_).GetRulerFromTick(state_.markerPos.tick)) {
     StepMarkerTo(state_.markerPos.tick);
   }
-  const auto tool = context_->GetCurrentTool();
+  const auto tool = CurrentToolOf(*context_);
   const graphics::win::ClientDeviceContext client(this);
   if (client.GetDC() == nullptr) return;
   if (tool) ClickTool(*tool, *client.GetDC(), state_.marker.point);
@@ -657,8 +659,7 @@ void PageWindow::MarkerToSongStart() {
   // next Space or step draws it there.
   state_.markerPos = CursorLocation(0, nullptr, first, kMiddleLinePosition);
   PublishMarker();
-  if (context_->GetLayout().GetRulerFromTick(0))
-    SetMarkerPosBP(0, kMiddleLinePosition, first, true);
+  if (LayoutOf(*context_).GetRulerFromTick(0)) SetMarkerPosBP(0, kMiddleLinePosition, first, true);
 }
 
 void PageWindow::SelectPointerTool() { context_->SelectTool(view::kPointerToolId); }
@@ -705,8 +706,8 @@ void PageWindow::SetPlayTrackerPosBP(Tick tick) {
   const geom::Size<int> paper = context_->GetPageSize().GetPaperSize();
   geom::Rect<int> line;
   const bool placed = FollowPlacement(at, [&]() -> std::optional<geom::Point<int>> {
-    const auto tracker = PlaceTracker(context_->GetLayout(), at, markerStave,
-                                      state_.markerPos.pitch, paper, context_->GetLineGap());
+    const auto tracker = PlaceTracker(LayoutOf(*context_), at, markerStave, state_.markerPos.pitch,
+                                      paper, context_->GetLineGap());
     if (!tracker) return std::nullopt;
     line = tracker->line;
     return tracker->follow;
@@ -719,7 +720,7 @@ void PageWindow::SetPlayTrackerPosBP(Tick tick) {
 // --- Mouse input
 
 void PageWindow::RunToolAction(ToolGesture gesture, const std::function<void()>& action) {
-  const auto tool = context_->GetCurrentTool();
+  const auto tool = CurrentToolOf(*context_);
   (void)run_(ToolActionName(tool.get(), gesture), [this, &action] {
     try {
       action();
@@ -731,7 +732,7 @@ void PageWindow::RunToolAction(ToolGesture gesture, const std::function<void()>&
 }
 
 void PageWindow::RouteToTool(const wxMouseEvent& event, ToolCall call, unsigned long long keys) {
-  const auto tool = context_->GetCurrentTool();
+  const auto tool = CurrentToolOf(*context_);
   const graphics::win::ClientDeviceContext client(this);
   gdi::DeviceContext* dc = client.GetDC();
   if (dc == nullptr) return;
@@ -765,10 +766,10 @@ void PageWindow::OnRightDown(wxMouseEvent& event) {
     gdi::DeviceContext* dc = client.GetDC();
     if (dc == nullptr) return SelectPointerTool();
     RouteRightClick(
-        context_->GetCurrentTool(),
+        CurrentToolOf(*context_),
         [this] {
           SelectPointerTool();
-          return context_->GetCurrentTool();
+          return CurrentToolOf(*context_);
         },
         *dc, dc->DPtoLP({event.GetX(), event.GetY()}), KeysOf(event));
   });
@@ -785,13 +786,13 @@ void PageWindow::OnMouseMove(wxMouseEvent& event) {
 }
 
 void PageWindow::TrackMouse(const wxMouseEvent& event) {
-  const auto tool = context_->GetCurrentTool();
+  const auto tool = CurrentToolOf(*context_);
   if (tool) SetCursor(ToolCursorOf(tool->GetCursor()));
   const graphics::win::ClientDeviceContext client(this);
   gdi::DeviceContext* dc = client.GetDC();
   if (dc == nullptr) return;
   const auto point = dc->DPtoLP({event.GetX(), event.GetY()});
-  qv::Layout& layout = context_->GetLayout();
+  qv::Layout& layout = LayoutOf(*context_);
   const auto snapped =
       layout.GetAdjustedPosition(graphics::OutputDeviceType::Display, context_->GetLineGap(),
                                  static_cast<Snap>(context_->GetSnap()), MouseMoveMarks(),
@@ -807,7 +808,7 @@ void PageWindow::TrackMouse(const wxMouseEvent& event) {
 // mouse keeps it.
 void PageWindow::OnMouseLeave(wxMouseEvent& event) {
   event.Skip();
-  const auto tool = context_->GetCurrentTool();
+  const auto tool = CurrentToolOf(*context_);
   if (!tool || HasCapture()) return;
   RunToolAction(ToolGesture::Leave, [&] {
     const graphics::win::ClientDeviceContext client(this);

@@ -27,6 +27,8 @@
 #include "qvcore/display/font.h"
 #include "qvcore/display/scoredisplay.h"
 #include "qvcore/foundation/filterlist.h"
+#include "qvcore/io/ifolderholder.h"
+#include "qvcore/layout/ilayoutholder.h"
 #include "qvcore/model/pagedetails.h"
 #include "qvcore/records/addstaveargs.h"
 #include "qvcore/records/displaysettings.h"
@@ -35,6 +37,7 @@
 #include "qvcore/records/screencolours.h"
 #include "qvcore/services/iqvcontext.h"
 #include "qvcore/symbols/pitchmeasure.h"
+#include "qvcore/view/itoolholder.h"
 
 namespace qv {
 
@@ -55,7 +58,10 @@ struct StartupServices {
   ServerMessageCallback remoteText;
 };
 
-class QVContext final : public IQVContext {
+class QVContext final : public IQVContext,
+                        public ILayoutHolder,
+                        public io::IFolderHolder,
+                        public IToolHolder {
  public:
   // Fails only when memory runs out.
   QVContext();
@@ -84,12 +90,6 @@ class QVContext final : public IQVContext {
   void SetCurrentSymbol(SymbolDefinition* symbol) override { currentSymbol_ = symbol; }
   [[nodiscard]] int GetCurrentPage() const override { return currentPage_; }
   void SetCurrentPage(int page) override { currentPage_ = page; }
-  [[nodiscard]] const CurrentToolProperties* GetCurrentToolProperties() const override {
-    return toolProperties_;
-  }
-  [[nodiscard]] CurrentToolProperties* GetCurrentToolProperties() override {
-    return toolProperties_;
-  }
   [[nodiscard]] LogFont GetCurrentFont() const override { return currentFont_; }
   void SetCurrentFont(const LogFont& font) override { currentFont_ = font; }
   [[nodiscard]] int GetDebugLevel() const override { return debugLevel_; }
@@ -112,7 +112,6 @@ class QVContext final : public IQVContext {
   [[nodiscard]] IPageWindow* GetPageWindowBase() override { return pageWindow_; }
   [[nodiscard]] IPageWindow* GetPageWindow() override { return pageWindow_; }
   void SetPageWindow(IPageWindow* window) override { pageWindow_ = window; }
-  [[nodiscard]] std::shared_ptr<IMusicTool> GetCurrentTool() override;
   void SelectTool(int toolId) override;
   [[nodiscard]] const IFont& GetFont() const override;
   [[nodiscard]] IPageSize& GetPageSize() override;
@@ -122,7 +121,6 @@ class QVContext final : public IQVContext {
   void SetWidthFactor(int percent) override { widthFactor_ = percent; }
   [[nodiscard]] int GetHeadWidth() const override { return headWidth_; }
   void SetHeadWidth(int width) override { headWidth_ = width; }
-  [[nodiscard]] Layout& GetLayout() override;
   [[nodiscard]] const IPageMeasure& GetPageMeasure() override;
   [[nodiscard]] const IPitchMeasure& GetPitchMeasure() const override { return pitchMeasure_; }
   [[nodiscard]] int GetTitlePosition() const override { return titlePosition_; }
@@ -275,7 +273,17 @@ class QVContext final : public IQVContext {
   [[nodiscard]] int GetPlayerStatus() const override {
     return static_cast<int>(playerStatus_.load(std::memory_order_acquire));
   }
+
+  // What the code at or above the layout, the io and the view folders asks for.
+  [[nodiscard]] Layout& GetLayout() override;
   [[nodiscard]] io::FolderManager& GetFolderManager() override;
+  [[nodiscard]] std::shared_ptr<IMusicTool> GetCurrentTool() override;
+  [[nodiscard]] const CurrentToolProperties* GetCurrentToolProperties() const override {
+    return toolProperties_;
+  }
+  [[nodiscard]] CurrentToolProperties* GetCurrentToolProperties() override {
+    return toolProperties_;
+  }
 
   // A stave with the clef type (0 to 6) and the stave defaults' spacing under a fresh
   // "Untitled Stave N" name, with its clef, as one undo operation; the display list rebuilds

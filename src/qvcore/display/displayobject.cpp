@@ -13,6 +13,7 @@
 #include "platform/gdi/gdihandle.h"
 #include "qvcore/foundation/controlflags.h"
 #include "qvcore/foundation/cursorpos.h"
+#include "qvcore/layout/ilayoutholder.h"
 #include "qvcore/layout/layout.h"
 #include "qvcore/model/isong.h"
 #include "qvcore/model/musicobjectimpl.h"
@@ -136,7 +137,7 @@ void DisplayObject::FastDrag(gdi::DeviceContext& dc, bool, const CursorPos& posi
   const int dx = snapping ? position.pt.x - position.mouseDownPt.x
                           : position.mousePt.x - position.mouseDownPt.x;
   const geom::Point<int> at{position_.x + dx, position_.y + position.pt.y - position.mouseDownPt.y};
-  if (!context.GetLayout().GetRulerFromTick(object_->GetTick())) {
+  if (!LayoutOf(context).GetRulerFromTick(object_->GetTick())) {
     QV_DLOG_TRACE("bailing");
     return;
   }

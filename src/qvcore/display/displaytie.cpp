@@ -12,6 +12,7 @@
 #include "drawing/windowscanvas.h"
 #include "drawing/xorfeedback.h"
 #include "qvcore/foundation/cursorpos.h"
+#include "qvcore/layout/ilayoutholder.h"
 #include "qvcore/layout/layout.h"
 #include "qvcore/model/ipagesize.h"
 #include "qvcore/model/songlock.h"
@@ -62,7 +63,7 @@ std::optional<geom::Rect<int>> DisplayTie::Chord(graphics::OutputDeviceType devi
   const auto view = View(device);
   if (!view || !view->from || !view->to) return std::nullopt;
   IQVContext& context = *GetObject()->GetContext();
-  const Layout& layout = context.GetLayout();
+  const Layout& layout = LayoutOf(context);
   if (view->start && view->end &&
       layout.GetRulerTopFromTick(view->from->GetTick()) ==
           layout.GetRulerTopFromTick(view->to->GetTick())) {

@@ -4,6 +4,7 @@
 
 #include "qvcore/display/font.h"
 #include "qvcore/display/songdisplay.h"
+#include "qvcore/layout/ilayoutholder.h"
 #include "qvcore/layout/layout.h"
 #include "qvcore/model/song.h"
 #include "qvcore/services/idisplaylist.h"
@@ -14,7 +15,7 @@ namespace qv {
 void BuildPage(IQVContext& context, INotifier& notifier, IRulerConstructor& rulers,
                graphics::OutputDeviceType device, Tick startTick, const TextMeasureFn& measure) {
   IDisplayList& list = context.GetDisplayList();
-  Layout& layout = context.GetLayout();
+  Layout& layout = LayoutOf(context);
   list.Flush();
   layout.Clear();
   rulers.ConstructRulers(&context, &notifier, device, context.GetCurrentPage(), startTick, measure);

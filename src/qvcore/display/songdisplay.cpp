@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "qvcore/display/pagedisplayobjects.h"
+#include "qvcore/layout/ilayoutholder.h"
 #include "qvcore/layout/layout.h"
 #include "qvcore/model/iplaymarkers.h"
 #include "qvcore/model/musicobjectimpl.h"
@@ -54,7 +55,7 @@ void AddSongToPage(const Song& song, IQVContext& context, graphics::OutputDevice
   };
   DisplayObjects objects =
       bl::ObjectListUtils::CollectDisplayObjectsInRange(song.GetGlobalsList(), device, pageRange);
-  const Layout& layout = context.GetLayout();
+  const Layout& layout = LayoutOf(context);
   const auto shown = [device](const Track& track) { return track.IsShownOn(device); };
   const auto notes = bl::ObjectListUtils::CollectPageDisplayObjectsByTrack(
       layout, pageRange, song.GetNoteList(), device, shown);

@@ -9,6 +9,7 @@
 #include "qvcore/frame/busycursor.h"
 #include "qvcore/frame/commandrouter.h"
 #include "qvcore/frame/stavecommands.h"
+#include "qvcore/layout/ilayoutholder.h"
 #include "qvcore/layout/layout.h"
 #include "qvcore/model/isong.h"
 #include "qvcore/model/iundo.h"
@@ -68,7 +69,7 @@ void AddStaveCommands::AddStaveWithClef(int clefKind) {
   IUndoManager* undoManager = context.GetUndoManager();
   INotifier* notifier = services_.notifier;
   song->StartNewOperation(ResourceStrings::GetString(kAddStaveName), kUndoableOperation);
-  if (!context.GetLayout().HasRulers()) {
+  if (!LayoutOf(context).HasRulers()) {
     context.GetPageDetails().GotoPage(graphics::OutputDeviceType::Display, 1);
   }
   const records::AddStaveArgs* defaults = context.GetStaveDefaults();

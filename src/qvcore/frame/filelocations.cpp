@@ -14,6 +14,7 @@
 #include "qvcore/foundation/objectcodes.h"
 #include "qvcore/frame/iinformationdialogs.h"
 #include "qvcore/io/foldermanager.h"
+#include "qvcore/io/ifolderholder.h"
 #include "qvcore/model/isong.h"
 #include "qvcore/model/iundo.h"
 #include "qvcore/model/iundomanager.h"
@@ -115,7 +116,7 @@ FileLocations::FileLocations(gsl::not_null<IQVContext*> context,
     : context_(context), dialogs_(dialogs) {}
 
 records::ListBoxArgs FileLocations::DirectoryLines() {
-  io::FolderManager& folders = context_->GetFolderManager();
+  io::FolderManager& folders = io::FoldersOf(*context_);
   const auto config = context_->GetConfig();
   Lines lines;
   lines.Folder("Music Folder", folders.GetMusicFolder());

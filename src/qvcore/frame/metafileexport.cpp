@@ -23,6 +23,7 @@
 #include "qvcore/frame/busycursor.h"
 #include "qvcore/frame/commandrouter.h"
 #include "qvcore/io/foldermanager.h"
+#include "qvcore/io/ifolderholder.h"
 #include "qvcore/model/ipagesize.h"
 #include "qvcore/services/idisplaylist.h"
 #include "qvcore/services/ipagewindow.h"
@@ -63,8 +64,7 @@ Expected<std::vector<std::uint8_t>> ReadAll(const fs::path& path) {
 class ScratchFile {
  public:
   static Expected<ScratchFile> Make(IQVContext& context, std::string_view extension) {
-    auto path =
-        FileUtils::CreateScratchFile(context.GetFolderManager().GetScratchFolder(), extension);
+    auto path = FileUtils::CreateScratchFile(io::FoldersOf(context).GetScratchFolder(), extension);
     if (!path) return std::unexpected(path.error());
     return ScratchFile(std::move(*path));
   }
@@ -99,7 +99,7 @@ void MetafileExport::Register(CommandRouter& router) {
 
 fs::path MetafileExport::DefaultFileName() const {
   fs::path folder = platform::ShellFolders::DocumentsFolder();
-  if (folder.empty()) folder = services_.context->GetFolderManager().GetDataRootFolder();
+  if (folder.empty()) folder = io::FoldersOf(*services_.context).GetDataRootFolder();
   return folder.empty() ? fs::path{} : folder / "qv.svg";
 }
 

@@ -13,6 +13,7 @@
 #include "qvcore/services/ipagewindow.h"
 #include "qvcore/services/iqvcontext.h"
 #include "qvcore/view/imusictool.h"
+#include "qvcore/view/itoolholder.h"
 
 namespace qv {
 
@@ -84,7 +85,7 @@ void ModeCommands::CMFlipTickDisplay() {
 }
 
 void ModeCommands::CMTogglePlayNoteWhenDragging() {
-  const auto tool = context_->GetCurrentTool();
+  const auto tool = CurrentToolOf(*context_);
   if (context_->GetPlayNoteWhenDragging()) {
     context_->SetPlayNoteWhenDragging(false);
     if (tool && tool->GetNotePreview()) tool->ResetNotePreview();

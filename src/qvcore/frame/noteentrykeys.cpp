@@ -7,6 +7,7 @@
 #include "qvcore/frame/ipageview.h"
 #include "qvcore/services/iqvcontext.h"
 #include "qvcore/view/currenttoolproperties.h"
+#include "qvcore/view/itoolholder.h"
 
 namespace qv {
 namespace {
@@ -14,7 +15,7 @@ namespace {
 // Runs the step on the current tool properties; nothing before the context has them.
 template <typename Step>
 void OnProperties(IQVContext& context, Step step) {
-  if (CurrentToolProperties* properties = context.GetCurrentToolProperties()) step(*properties);
+  if (CurrentToolProperties* properties = ToolPropertiesOf(context)) step(*properties);
 }
 
 }  // namespace

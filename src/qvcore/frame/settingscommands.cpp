@@ -21,6 +21,7 @@
 #include "qvcore/services/ipagewindow.h"
 #include "qvcore/services/iqvcontext.h"
 #include "qvcore/view/imusictool.h"
+#include "qvcore/view/itoolholder.h"
 
 namespace qv {
 namespace {
@@ -238,7 +239,7 @@ void SettingsCommands::Layout() {
   context_->SetDivisionsMatchNote(args.matchNote);
   context_->GetDisplayList().SetNeedsRebuild(true);
   context_->SetDivisionFactor(*factor);
-  if (const auto tool = context_->GetCurrentTool()) tool->InitSavedBackground();
+  if (const auto tool = CurrentToolOf(*context_)) tool->InitSavedBackground();
   if (IPageWindow* page = context_->GetPageWindow()) page->Invalidate(false);
   FitHeadWidthToLineGap(*context_);
 }

@@ -5,6 +5,7 @@
 
 #include "notifier/inotifier.h"
 #include "qvcore/frame/batchedit.h"
+#include "qvcore/layout/ilayoutholder.h"
 #include "qvcore/layout/layout.h"
 #include "qvcore/model/iselectlist.h"
 #include "qvcore/model/isong.h"
@@ -48,7 +49,7 @@ void StaveCommands::MoveMarkerTo(const std::shared_ptr<Stave>& stave) {
 
 bool StaveCommands::DeleteStave(const std::shared_ptr<Stave>& stave) {
   if (MarkerIsOn(stave)) {
-    const Layout& layout = context_->GetLayout();
+    const Layout& layout = LayoutOf(*context_);
     auto next = layout.GetNextStaveInRuler(graphics::OutputDeviceType::Display, nullptr);
     if (next == stave)
       next = layout.GetNextStaveInRuler(graphics::OutputDeviceType::Display, stave);
@@ -105,7 +106,7 @@ bool StaveCommands::ApplyStaveSettings(const records::AddStaveArgs& args,
   stave->SetHidden(!args.visible);
   if (!args.visible && MarkerIsOn(stave)) {
     if (auto next =
-            context_->GetLayout().GetNextStaveInRuler(graphics::OutputDeviceType::Display, stave))
+            LayoutOf(*context_).GetNextStaveInRuler(graphics::OutputDeviceType::Display, stave))
       MoveMarkerTo(next);
   }
   stave->SetPrintable(args.printable);

@@ -23,7 +23,9 @@
 #include "qvcore/foundation/runningoperation.h"
 #include "qvcore/io/filefactory.h"
 #include "qvcore/io/foldermanager.h"
+#include "qvcore/io/ifolderholder.h"
 #include "qvcore/layout/beamsystems.h"
+#include "qvcore/layout/ilayoutholder.h"
 #include "qvcore/layout/layout.h"
 #include "qvcore/model/isong.h"
 #include "qvcore/model/iundomanager.h"
@@ -296,7 +298,7 @@ void FileHandler::ResetViews() {
   constexpr std::int32_t kClearDisplay = 0x10;
   if ((context_->GetConfig()->GetInt32("Debug.FileNewTest", 0xFFFF) & kClearDisplay) != 0) {
     context_->GetDisplayList().Flush();
-    context_->GetLayout().Clear();
+    LayoutOf(*context_).Clear();
   }
   context_->GetPageDetails().InvalidateFrom(0);
 }
@@ -319,7 +321,7 @@ void FileHandler::CMFileNew() {
   if (IsModified() && QuerySaveChanges() == kCancelled) return;
   const bool choose = context_->GetConfig()->GetBool("Preferences.UseTemplates", true);
   const fs::path templatePath =
-      choose ? ChooseTemplateFile() : context_->GetFolderManager().GetDefaultTemplateFile();
+      choose ? ChooseTemplateFile() : io::FoldersOf(*context_).GetDefaultTemplateFile();
   if (choose && templatePath.empty()) return;
 
   if (auto song = context_->GetSong()) StartFreshHistory(*song);
@@ -363,7 +365,7 @@ void FileHandler::ReadTemplate(const fs::path& templatePath) {
 
 // The folder of the last file opened or saved, offering the song's own file.
 fs::path FileHandler::OpenStartPath() const {
-  const fs::path folder = context_->GetFolderManager().GetMusicFolder();
+  const fs::path folder = io::FoldersOf(*context_).GetMusicFolder();
   const fs::path name = context_->GetSongFileName().filename();
   return name.empty() ? folder / "" : folder / name;
 }
@@ -379,7 +381,7 @@ fs::path FileHandler::SaveStartPath() const {
 void FileHandler::CMFileOpen() {
   if (RefusedWhilePlaying()) return;
   const auto chosen =
-      context_->GetFolderManager().OpenFileDialog(kOpenTitle, OpenStartPath(), OpenFilters());
+      io::FoldersOf(*context_).OpenFileDialog(kOpenTitle, OpenStartPath(), OpenFilters());
   if (chosen && !FileUtils::NothingAt(*chosen))
     Open(*chosen, FilterList::Type::Default, true, true);
 }
@@ -387,7 +389,7 @@ void FileHandler::CMFileOpen() {
 void FileHandler::CMFileOpenSpecial() {
   if (RefusedWhilePlaying()) return;
   const auto chosen =
-      context_->GetFolderManager().OpenFileDialog(kOpenTitle, OpenStartPath(), OpenFilters());
+      io::FoldersOf(*context_).OpenFileDialog(kOpenTitle, OpenStartPath(), OpenFilters());
   if (chosen && !FileUtils::NothingAt(*chosen)) Open(*chosen, FilterList::Type::FileIn, true, true);
 }
 
@@ -399,7 +401,7 @@ bool FileHandler::Open(const fs::path& path, FilterList::Type type, bool showSta
     ReportUnopened(path, file.error(), kSongStays);
     return false;
   }
-  context_->GetFolderManager().SetMusicFolder(path.parent_path());
+  io::FoldersOf(*context_).SetMusicFolder(path.parent_path());
 
   const UndoOff undoOff(context_->GetUndoManager());
   bool read = false;
@@ -463,7 +465,7 @@ void FileHandler::ShowCounts(const IFileReader::Counts& counts) {
 void FileHandler::CMMerge() {
   if (RefusedWhilePlaying()) return;
   const auto chosen =
-      context_->GetFolderManager().OpenFileDialog(kOpenTitle, OpenStartPath(), OpenFilters());
+      io::FoldersOf(*context_).OpenFileDialog(kOpenTitle, OpenStartPath(), OpenFilters());
   if (!chosen || FileUtils::NothingAt(*chosen)) return;
   if (const auto file = FileUtils::CheckRegularFile(*chosen); !file) {
     ReportUnopened(*chosen, file.error(), kSongStays);
@@ -619,7 +621,7 @@ bool FileHandler::SaveAs(const fs::path& path, FilterList::Type type, int revisi
 // under the name left is replaced only when the user says so, as the dialog asks for its own.
 std::optional<fs::path> FileHandler::ChooseSaveName() {
   const fs::path offered = SaveStartPath();
-  auto chosen = context_->GetFolderManager().SaveFileDialog(kSaveTitle, offered, SaveFilters());
+  auto chosen = io::FoldersOf(*context_).SaveFileDialog(kSaveTitle, offered, SaveFilters());
   if (!chosen || chosen->empty()) return std::nullopt;
   const fs::path typed = chosen->stem();
   if (!offered.has_extension() || chosen->extension() != offered.extension() ||
@@ -635,7 +637,7 @@ std::optional<fs::path> FileHandler::ChooseSaveName() {
 }
 
 bool FileHandler::SaveAsWithDialog(FilterList::Type type, int revision) {
-  auto& folders = context_->GetFolderManager();
+  auto& folders = io::FoldersOf(*context_);
   const auto chosen = ChooseSaveName();
   if (!chosen) return false;
   const bool saved = SaveAs(*chosen, type, revision);
@@ -742,7 +744,7 @@ void FileHandler::CMOpenRecentFile(std::size_t number) {
 
 // Starts in the templates folder, offering the default template.
 fs::path FileHandler::ChooseTemplateFile() {
-  auto& folders = context_->GetFolderManager();
+  auto& folders = io::FoldersOf(*context_);
   fs::path start = folders.GetDefaultTemplateFile();
   if (start.empty()) start = folders.GetTemplateFolder() / "";
   if (start.empty()) start = folders.GetMusicFolder() / "";
@@ -758,7 +760,7 @@ ReadResult FileHandler::ReadShielded(const fs::path& path, int kind, const Filte
 }
 
 void FileHandler::LoadTemplateFile() {
-  const fs::path path = context_->GetFolderManager().GetDefaultTemplateFile();
+  const fs::path path = io::FoldersOf(*context_).GetDefaultTemplateFile();
   if (path.empty()) {
     notifier_->Notify("File.Load", "");
   } else if (const auto file = FileUtils::CheckRegularFile(path);

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "qvcore/edits/beamsystemedits.h"
+#include "qvcore/layout/ilayoutholder.h"
 #include "qvcore/layout/layout.h"
 #include "qvcore/model/isong.h"
 #include "qvcore/model/pagedetails.h"
@@ -47,7 +48,7 @@ int LayOutAndKeepAllOnOneSystem(IQVContext& context) {
   }
   if (lastBeamed == kNoTick) return 0;
   // Laying the pages out from the first adds the systems of each page to the layout.
-  Layout& layout = context.GetLayout();
+  Layout& layout = LayoutOf(context);
   layout.Clear();
   PageDetails& pages = context.GetPageDetails();
   pages.InvalidateFrom(0);

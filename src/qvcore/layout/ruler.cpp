@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "common/log.h"
+#include "qvcore/layout/ilayoutholder.h"
 #include "qvcore/layout/layout.h"
 #include "qvcore/model/isong.h"
 #include "qvcore/model/songlock.h"
@@ -186,7 +187,7 @@ Tick Ruler::GetTickOfX(int x, Snap snap) const {
   } else {
     const RuleMark& left = *std::prev(right);
     if (snap == Snap::On) {
-      const bool rightEndsPage = right->tick == context_->GetLayout().GetCurrentRulerEndTick();
+      const bool rightEndsPage = right->tick == LayoutOf(*context_).GetCurrentRulerEndTick();
       tick = rightEndsPage ? left.tick : Nearer(left, *right, x).tick;
     } else {
       const double fraction =
@@ -246,7 +247,7 @@ bool Ruler::IsYInStaveBand(graphics::OutputDeviceType device,
                            const std::shared_ptr<const Stave>& stave, int y) const {
   if (!ContainsStave(stave)) return false;
   const int gap = LineGap();
-  const Layout& layout = context_->GetLayout();
+  const Layout& layout = LayoutOf(*context_);
   const stavegeometry::Band band = BandOf(*stave);
   int lo = top_ + stavegeometry::BandTop(band);
   int hi = lo + stavegeometry::BandHeight(band, gap);

@@ -12,6 +12,7 @@
 #include "qvcore/foundation/controlflags.h"
 #include "qvcore/foundation/rounding.h"
 #include "qvcore/foundation/terminationcheckpoint.h"
+#include "qvcore/layout/ilayoutholder.h"
 #include "qvcore/layout/keptsystems.h"
 #include "qvcore/layout/layout.h"
 #include "qvcore/layout/notespacing.h"
@@ -527,7 +528,7 @@ void RulerConstructor::ConstructRulers(IQVContext* context, INotifier* notifier,
       titlesLeft ? Layout::TitleColumn(
                        pageSize, gap, MaxStaveTitleWidth(*context, startTick == 0 ? 0 : 1, measure))
                  : 0;
-  Layout& layout = context->GetLayout();
+  Layout& layout = LayoutOf(*context);
   std::shared_ptr<Ruler> firstRuler;
   int y = margins.top;
   Tick tick = startTick;

@@ -7,6 +7,7 @@
 #include "qvcore/services/iqvcontext.h"
 #include "qvcore/view/currenttoolproperties.h"
 #include "qvcore/view/imusictool.h"
+#include "qvcore/view/itoolholder.h"
 #include "qvcore/view/musictoolfactory.h"
 
 namespace qv {
@@ -42,14 +43,14 @@ void IconBarController::ButtonClicked(int commandId) {
     context_->SelectTool(found->toolId);
     return;
   }
-  const auto tool = context_->GetCurrentTool();
+  const auto tool = CurrentToolOf(*context_);
   const int current = tool ? tool->GetToolId() : 0;
   if (current == found->toolId) {
     context_->SelectTool(found->alternateToolId);
   } else if (current == found->alternateToolId) {
     context_->SelectTool(found->toolId);
   } else {
-    const auto* properties = context_->GetCurrentToolProperties();
+    const auto* properties = ToolPropertiesOf(*context_);
     context_->SelectTool(properties ? properties->GetValue(found->toolId) : found->toolId);
   }
 }
@@ -68,7 +69,7 @@ void IconBarController::OnToolChanged(const std::string& toolName) {
 }
 
 void IconBarController::ReleaseAllButtons() {
-  if (const auto tool = context_->GetCurrentTool(); tool && tool->GetNotePreview() != nullptr) {
+  if (const auto tool = CurrentToolOf(*context_); tool && tool->GetNotePreview() != nullptr) {
     tool->ResetNotePreview();
   }
   for (std::size_t button = 0; button < states_.size(); ++button) SetState(button, kReleased);

@@ -5,6 +5,7 @@
 #include "qvcore/palettes/ipaletteframe.h"
 #include "qvcore/services/iqvcontext.h"
 #include "qvcore/view/imusictool.h"
+#include "qvcore/view/itoolholder.h"
 #include "qvcore/view/musictoolfactory.h"
 
 namespace qv {
@@ -71,7 +72,7 @@ void PaletteController::MakeCurrent() { frame_->SetCurrentPalette(this); }
 void PaletteController::SelectNoteTool() { context_->SelectTool(kNoteTool); }
 
 void PaletteController::HandToTool(const std::shared_ptr<MusicObjectImpl>& prototype) {
-  if (const auto tool = context_->GetCurrentTool()) tool->PrepareNewObject(prototype);
+  if (const auto tool = CurrentToolOf(*context_)) tool->PrepareNewObject(prototype);
 }
 
 }  // namespace qv

@@ -2,6 +2,7 @@
 
 #include "notifier/inotifier.h"
 #include "qvcore/services/iqvcontext.h"
+#include "qvcore/view/itoolholder.h"
 
 namespace qv {
 
@@ -18,7 +19,7 @@ void PropertyPaletteController::OnSetCurrentPalette(const std::string& name) {
 }
 
 CurrentToolProperties* PropertyPaletteController::Properties() {
-  return Context().GetCurrentToolProperties();
+  return ToolPropertiesOf(Context());
 }
 
 void PropertyPaletteController::SetPrototype(std::shared_ptr<MusicObjectImpl> prototype) {

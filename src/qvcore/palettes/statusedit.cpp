@@ -5,6 +5,7 @@
 #include "qvcore/frame/acceleratortables.h"
 #include "qvcore/services/iqvcontext.h"
 #include "qvcore/view/imusictool.h"
+#include "qvcore/view/itoolholder.h"
 
 namespace qv {
 
@@ -56,7 +57,7 @@ void StatusEdit::TypeText(const std::string& text) {
 }
 
 void StatusEdit::PressKey(StatusEditKey key) {
-  if (const auto tool = context_->GetCurrentTool()) {
+  if (const auto tool = CurrentToolOf(*context_)) {
     switch (key) {
       case StatusEditKey::Tab:
         tool->EditNext();

@@ -1,8 +1,10 @@
 #pragma once
 // The context every subsystem reaches: the song, the objects that show it, the editing state,
 // the settings records, the support-file data, the configuration, the notifier, the undo
-// manager, the folders, the windows and the player status. Implemented by qv::QVContext;
-// handed to every receiver as a plain pointer that is never null and never owned.
+// manager, the windows and the player status. Implemented by qv::QVContext; handed to every
+// receiver as a plain pointer that is never null and never owned. The layout, the folders and the
+// editing tools, asked for only at or above their own folders, it hands out through interfaces
+// of those folders (ILayoutHolder, io::IFolderHolder, IToolHolder).
 //
 // Window thread only, except GetPlayerStatus, which any thread may read.
 
@@ -32,18 +34,12 @@ struct PreferencesArgs;
 struct RecordPatch;
 }  // namespace records
 
-namespace io {
-class FolderManager;
-}  // namespace io
-
 class ControlFlags;
-class CurrentToolProperties;
 class FilterList;
 class GuitarTabDefinition;
 class IConfig;
 class IDisplayList;
 class IFont;
-class IMusicTool;
 class INotifier;
 class IObjectEditors;
 class IPageMeasure;
@@ -54,7 +50,6 @@ class IQVBaseWindow;
 class IScoreDisplay;
 class ISong;
 class IUndoManager;
-class Layout;
 class NoteDurationNames;
 class PageDetails;
 class ResourceStrings;
@@ -102,8 +97,6 @@ class IQVContext {
   virtual void SetCurrentSymbol(SymbolDefinition* symbol) = 0;
   [[nodiscard]] virtual int GetCurrentPage() const = 0;
   virtual void SetCurrentPage(int page) = 0;
-  [[nodiscard]] virtual const CurrentToolProperties* GetCurrentToolProperties() const = 0;
-  [[nodiscard]] virtual CurrentToolProperties* GetCurrentToolProperties() = 0;
   [[nodiscard]] virtual LogFont GetCurrentFont() const = 0;
   virtual void SetCurrentFont(const LogFont& font) = 0;
   [[nodiscard]] virtual int GetDebugLevel() const = 0;
@@ -132,8 +125,7 @@ class IQVContext {
   // Null before the page window is made.
   [[nodiscard]] virtual IPageWindow* GetPageWindow() = 0;
   virtual void SetPageWindow(IPageWindow* window) = 0;
-  // The tool manager's current tool; empty when none is chosen.
-  [[nodiscard]] virtual std::shared_ptr<IMusicTool> GetCurrentTool() = 0;
+  // The tool manager makes the tool with that id current (1 is the pointer tool).
   virtual void SelectTool(int toolId) = 0;
   [[nodiscard]] virtual const IFont& GetFont() const = 0;
   [[nodiscard]] virtual IPageSize& GetPageSize() = 0;
@@ -145,7 +137,6 @@ class IQVContext {
   virtual void SetWidthFactor(int percent) = 0;
   [[nodiscard]] virtual int GetHeadWidth() const = 0;
   virtual void SetHeadWidth(int width) = 0;
-  [[nodiscard]] virtual Layout& GetLayout() = 0;
   // The layout, as the music objects ask it for the places of their ticks and pitches.
   [[nodiscard]] virtual const IPageMeasure& GetPageMeasure() = 0;
   // What the objects' written pitches sound and where a click on a stave places them.
@@ -303,7 +294,6 @@ class IQVContext {
   [[nodiscard]] virtual IUndoManager* GetUndoManager() = 0;
   // 0 playing, 1 paused, 2 stopped; safe to read from any thread.
   [[nodiscard]] virtual int GetPlayerStatus() const = 0;
-  [[nodiscard]] virtual io::FolderManager& GetFolderManager() = 0;
 
   // The former name of GetActiveUnitsToQvUnits.
   [[nodiscard]] double ActiveUnitsToQvUnits() const { return GetActiveUnitsToQvUnits(); }

@@ -1,6 +1,7 @@
 #include "qvcore/view/dragger.h"
 
 #include "common/log.h"
+#include "qvcore/layout/ilayoutholder.h"
 #include "qvcore/layout/layout.h"
 #include "qvcore/layout/ruler.h"
 #include "qvcore/model/isong.h"
@@ -20,7 +21,7 @@ std::optional<geom::Point<int>> Dragger::DragWithPitch(gdi::DeviceContext& dc, I
   const CursorLocation& location = position.location;
   if (!location.isValid) return std::nullopt;
   if (!LockSongOrLog(song)) return std::nullopt;
-  const Layout& layout = context.GetLayout();
+  const Layout& layout = LayoutOf(context);
   const auto ruler = layout.GetRulerFromTick(location.tick);
   if (!ruler) return std::nullopt;
   const int y = PitchUtils::GetYFromStaveAndPitchForType(

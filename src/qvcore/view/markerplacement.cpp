@@ -1,6 +1,7 @@
 #include "qvcore/view/markerplacement.h"
 
 #include "common/log.h"
+#include "qvcore/layout/ilayoutholder.h"
 #include "qvcore/layout/layout.h"
 #include "qvcore/layout/ruler.h"
 #include "qvcore/model/isong.h"
@@ -30,7 +31,7 @@ std::optional<geom::Point<int>> MarkerPointOfPitch(const Layout& layout, Tick ti
 
 CursorLocation SnappedMarkerPosition(IQVContext& context, geom::Point<int> point,
                                      const std::shared_ptr<Stave>& stave) {
-  const auto snapped = context.GetLayout().GetAdjustedPosition(
+  const auto snapped = LayoutOf(context).GetAdjustedPosition(
       graphics::OutputDeviceType::Display, context.GetLineGap(),
       static_cast<Snap>(context.GetSnap()), AllRuleMarkTypes, stave, point);
   return snapped.location.WithStave(stave);
@@ -45,7 +46,7 @@ StavePitch MarkerStepStavePitch(const Layout& layout, const PageWindowState& sta
 }
 
 std::optional<Tick> MarkerStep(IQVContext& context, const CursorLocation& marker) {
-  if (!marker.isValid || !context.GetLayout().GetRulerFromTick(marker.tick)) return std::nullopt;
+  if (!marker.isValid || !LayoutOf(context).GetRulerFromTick(marker.tick)) return std::nullopt;
   const Tick width = MarkerStepWidth(context.GetTicksPerDivision(), context.GetDivisionFactor(),
                                      context.GetUseTriplets());
   if (width <= 0) return std::nullopt;

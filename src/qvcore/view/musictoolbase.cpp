@@ -19,6 +19,7 @@
 #include "qvcore/foundation/imessagebox.h"
 #include "qvcore/foundation/objectcodes.h"
 #include "qvcore/foundation/resourcestrings.h"
+#include "qvcore/layout/ilayoutholder.h"
 #include "qvcore/layout/layout.h"
 #include "qvcore/layout/ruler.h"
 #include "qvcore/model/isong.h"
@@ -149,7 +150,7 @@ void MusicToolBase::OnPageScroll(const std::string& value) {
 
 AdjustedPosition MusicToolBase::SnapPoint(DC& dc, Point point, const std::shared_ptr<Stave>& stave,
                                           const std::vector<RuleMarkType>& marks) const {
-  return context_->GetLayout().GetAdjustedPosition(
+  return LayoutOf(*context_).GetAdjustedPosition(
       graphics::win::GetOutputDeviceType(dc), context_->GetLineGap(),
       static_cast<Snap>(context_->GetSnap()), marks, stave, point);
 }
@@ -197,7 +198,7 @@ LedgerLines MusicToolBase::LedgerLinesAt(const CursorPos& record) const {
   const CursorLocation& location = record.location;
   const auto stave = location.stave.lock();
   if (!location.isValid || !location.ruler || !stave) return {};
-  Layout& layout = context_->GetLayout();
+  Layout& layout = LayoutOf(*context_);
   layout.SelectRuler(location.ruler);
   const int gap = context_->GetLineGap();
   const int mid = layout.GetYFromStavePosition(*location.ruler, StavePitch(stave, kMiddleLine));

@@ -3,6 +3,7 @@
 #include "common/log.h"
 #include "notifier/inotifier.h"
 #include "qvcore/foundation/objectcodes.h"
+#include "qvcore/layout/ilayoutholder.h"
 #include "qvcore/layout/layout.h"
 #include "qvcore/layout/ruler.h"
 #include "qvcore/model/isong.h"
@@ -14,6 +15,7 @@
 #include "qvcore/services/iqvcontext.h"
 #include "qvcore/symbols/timesig.h"
 #include "qvcore/view/currenttoolproperties.h"
+#include "qvcore/view/itoolholder.h"
 #include "qvcore/view/itoolwindow.h"
 #include "qvcore/view/viewsignals.h"
 
@@ -69,7 +71,7 @@ void NoteTool::PrepareNewObject(const std::shared_ptr<MusicObjectImpl>& object) 
 }
 
 void NoteTool::PrepareNoteFromProperties() {
-  const CurrentToolProperties* properties = Context()->GetCurrentToolProperties();
+  const CurrentToolProperties* properties = ToolPropertiesOf(*Context());
   const auto song = Song();
   if (properties == nullptr || !song) return;
   const NoteChoices choices{properties->noteType,    properties->dot,    properties->accidental,
@@ -151,10 +153,12 @@ void NoteTool::ShowAgainUnderTheMouse() {
   IToolWindow* window = Window();
   if (window == nullptr) return;
   PageWindowState& state = window->GetState();
-  const auto snapped = Context()->GetLayout().GetAdjustedPosition(
-      graphics::OutputDeviceType::Display, Context()->GetLineGap(),
-      static_cast<Snap>(Context()->GetSnap()), SnapMarksOf(GetDragObject().get()),
-      state.mousePos.stave.lock(), shown_.mousePt);
+  const auto snapped =
+      LayoutOf(*Context())
+          .GetAdjustedPosition(graphics::OutputDeviceType::Display, Context()->GetLineGap(),
+                               static_cast<Snap>(Context()->GetSnap()),
+                               SnapMarksOf(GetDragObject().get()), state.mousePos.stave.lock(),
+                               shown_.mousePt);
   if (!snapped.location.isValid) return;
   if (state.mousePos != snapped.location) {
     AssignIfChanged(state.mousePos, snapped.location);

@@ -8,6 +8,7 @@
 #include "qvcore/display/displaylist.h"
 #include "qvcore/edits/selectionmove.h"
 #include "qvcore/foundation/commandids.h"
+#include "qvcore/layout/ilayoutholder.h"
 #include "qvcore/layout/layout.h"
 #include "qvcore/model/iselectable.h"
 #include "qvcore/model/iselectlist.h"
@@ -120,7 +121,7 @@ bool PointerTool::StartDrag(DC&, Point, Keys keys) {
     CursorLocation& mouse = window->GetState().mousePos;
     AssignIfChanged(mouse, mouse.WithStave(object->GetStave()));
   }
-  if (hit_->GetRuler()) Context()->GetLayout().SetCurrentRuler(hit_->GetRuler());
+  if (hit_->GetRuler()) LayoutOf(*Context()).SetCurrentRuler(hit_->GetRuler());
   object->Start();
   SetDragPartKind(hit_->GetDisplayType());
   PrepareNewObject(object);

@@ -24,6 +24,8 @@
 #include "qvcore/foundation/symboldefinition.h"
 #include "qvcore/io/fakeplatform.h"
 #include "qvcore/io/foldermanager.h"
+#include "qvcore/io/ifolderholder.h"
+#include "qvcore/layout/ilayoutholder.h"
 #include "qvcore/model/irulerconstructor.h"
 #include "qvcore/model/isong.h"
 #include "qvcore/model/iundo.h"
@@ -98,7 +100,10 @@ TEST_F(ContextTest, AFreshContextHoldsTheDefaultsAndNoStartedObjects) {
   EXPECT_EQ(context.GetControlFlags().musicFontName, "QVW Symbols");
   EXPECT_EQ(context.GetControlFlags().defaultTempo, 120);
   EXPECT_EQ(context.GetDisplayObjectCount(), 0u);
-  EXPECT_THROW((void)context.GetLayout(), std::logic_error);
+  // Through the context's interface too: the context's own error, not a failed cast.
+  IQVContext& asked = context;
+  EXPECT_THROW((void)LayoutOf(asked), std::logic_error);
+  EXPECT_THROW((void)io::FoldersOf(asked), std::logic_error);
   EXPECT_EQ(context.GetRecordPatchMap().size(), 129u);
   EXPECT_EQ(context.GetRecordPatchMap()[128].patch, 128);
 }

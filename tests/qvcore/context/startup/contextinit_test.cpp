@@ -16,11 +16,14 @@
 #include "qvcore/frame/recordingmessagebox.h"
 #include "qvcore/io/fakeplatform.h"
 #include "qvcore/io/foldermanager.h"
+#include "qvcore/io/ifolderholder.h"
+#include "qvcore/layout/ilayoutholder.h"
 #include "qvcore/model/isong.h"
 #include "qvcore/model/pagesize.h"
 #include "qvcore/symbols/tempo.h"
 #include "qvcore/symbols/timesig.h"
 #include "qvcore/view/currenttoolproperties.h"
+#include "qvcore/view/itoolholder.h"
 #include "qvcore/view/markerarithmetic.h"
 #include "support/tempfolder.h"
 
@@ -97,7 +100,12 @@ TEST_F(ContextInitTest, AFirstStartRunsEveryStepAndTheNextOnlyCopiesTheUserFolde
   EXPECT_EQ(context->GetActiveUnitName(), "mm");
   EXPECT_FALSE(context->GetListenPort());
   EXPECT_NO_THROW((void)context->GetDisplayList());
-  EXPECT_NO_THROW((void)context->GetLayout());
+  // What the code above the model asks for, reached through the context's interface.
+  IQVContext& asked = *context;
+  EXPECT_EQ(&LayoutOf(asked), &context->GetLayout());
+  EXPECT_EQ(&io::FoldersOf(asked), &folders);
+  EXPECT_EQ(ToolPropertiesOf(asked), nullptr);
+  EXPECT_EQ(CurrentToolOf(asked), nullptr);
   context.reset();
   EXPECT_TRUE(fs::exists(ConfigFile()));
 
