@@ -4,6 +4,7 @@
 // aftertouch points. Lives in the song's note list; joined to other notes by ties, slurs,
 // tuplets and a beam through the links of the music-object base.
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -322,6 +323,9 @@ class Note : public BaseNoteImpl {
   // The x of the note's right sign part about its x, at the line gap and head width its parts
   // are made with: left of every head of its chord, in the sign column the chord gives it.
   [[nodiscard]] int SignRightPartX(const ChordNotes& chord, int gap, int headWidth) const;
+  // The place of the note's sign among the shown signs of its chord, in list order; none when
+  // the note is not in the chord.
+  [[nodiscard]] std::optional<std::size_t> ShownSignPlace(const ChordNotes& chord) const;
   // How far right of the note's x the rightmost head of its chord stands: its dots go after it.
   [[nodiscard]] int RightHeadShift(const ChordNotes& chord, int gap, int headWidth) const;
   // The line gap and head width of the note's size: a grace note's are half.

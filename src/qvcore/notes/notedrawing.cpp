@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstddef>
 #include <cstdlib>
 #include <functional>
 #include <limits>
@@ -131,14 +132,9 @@ int Note::SignRightPartX(const ChordNotes& chord, int gap, int headWidth) const 
   const bool shares = IsVisible() && showAccidental_ && HasSign(GetAccidental());
   const ChordNotes::SignsKey key{IsGraceNote(), gap, headWidth, doubleSharpSymbol};
   if (const ChordSigns* placed = shares ? chord.PlacedSigns(key) : nullptr) {
-    // Its sign's place: after those of the notes before it.
-    std::size_t own = 0;
-    bool passed = false;
-    const bool inChord = chord.ForEach(*this, [&](const Note& note, DottedNoteType) {
-      passed = passed || &note == this;
-      if (!passed && note.GetShowAccidental() && HasSign(note.GetAccidental())) ++own;
-    });
-    if (inChord) return placed->RightPartX(own) - GetXAdjust() + GetAccidentalOffset();
+    if (const auto own = ShownSignPlace(chord)) {
+      return placed->RightPartX(*own) - GetXAdjust() + GetAccidentalOffset();
+    }
   }
   int firstRight = std::numeric_limits<int>::max();
   std::vector<ChordSigns::Sign> signs;
@@ -164,6 +160,16 @@ int Note::SignRightPartX(const ChordNotes& chord, int gap, int headWidth) const 
   const ChordSigns placed(signs, gap, firstRight);
   if (shares && inSong) chord.KeepPlacedSigns(key, placed);
   return placed.RightPartX(own) - GetXAdjust() + GetAccidentalOffset();
+}
+
+std::optional<std::size_t> Note::ShownSignPlace(const ChordNotes& chord) const {
+  std::size_t place = 0;
+  bool passed = false;
+  const bool inChord = chord.ForEach(*this, [&](const Note& note, DottedNoteType) {
+    passed = passed || &note == this;
+    if (!passed && note.GetShowAccidental() && HasSign(note.GetAccidental())) ++place;
+  });
+  return inChord ? std::optional(place) : std::nullopt;
 }
 
 int Note::RightHeadShift(const ChordNotes& chord, int gap, int headWidth) const {
