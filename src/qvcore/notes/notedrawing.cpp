@@ -257,7 +257,7 @@ void Note::AddTieRoom(const ChordNotes& chord, std::vector<InkBox>& boxes, int h
     boxes.push_back({left, right, up ? 0 : -Tie::kHeadsMetWithin, up ? Tie::kHeadsMetWithin : 0});
   };
   if (const auto* from = dynamic_cast<const Tie*>(GetTieRight().get()); from != nullptr) {
-    if (from->RunsBetweenChords()) {
+    if (from->RunsBetweenChords(*this, chord)) {
       const int gap = GetContext()->GetLineGap();
       const int right = GetChordHeads(chord, Tie::kHeadsMetWithin).right;
       boxes.push_back({right, right + Tie::ClearanceOfHeads(gap) + Tie::ShortestBetweenChords(gap),
@@ -267,7 +267,7 @@ void Note::AddTieRoom(const ChordNotes& chord, std::vector<InkBox>& boxes, int h
     }
   }
   if (const auto* to = dynamic_cast<const Tie*>(GetTieLeft().get());
-      to != nullptr && !to->RunsBetweenChords()) {
+      to != nullptr && !to->RunsBetweenChords(*this, chord)) {
     overHead(*to, -headWidth / 2, 0);
   }
 }
