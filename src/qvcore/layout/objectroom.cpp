@@ -1,6 +1,7 @@
 #include "qvcore/layout/objectroom.h"
 
 #include <algorithm>
+#include <span>
 
 #include "qvcore/foundation/objectcodes.h"
 #include "qvcore/foundation/workcounts.h"
@@ -8,6 +9,7 @@
 #include "qvcore/model/listutils.h"
 #include "qvcore/model/stave.h"
 #include "qvcore/notes/note.h"
+#include "qvcore/notes/tickchords.h"
 #include "qvcore/symbols/lyric.h"
 #include "qvcore/symbols/ornament.h"
 #include "qvcore/symbols/symboldrawing.h"
@@ -80,7 +82,7 @@ void ObjectRoom::AddNote(OrderKey key, const Note& note) {
   const int adjust = note.GetXAdjust();
   const int step = note.GetPitch();
   const TickRoom::Line line{note.GetStave()->GetStaveNumber(), 0};
-  for (const Note::InkBox& box : note.GetInkBoxes()) {
+  for (const Note::InkBox& box : note.GetInkBoxes(ChordOf(note))) {
     pieces_.push_back({key,
                        note.GetTick(),
                        false,
@@ -89,6 +91,32 @@ void ObjectRoom::AddNote(OrderKey key, const Note& note) {
                        box.left + adjust,
                        box.right + adjust});
   }
+}
+
+const ChordNotes& ObjectRoom::ChordOf(const Note& note) {
+  static const ChordNotes kNone;
+  const auto song = song_.lock();
+  if (!song) return kNone;
+  if (chordsTick_ != note.GetTick()) GatherChords(*song, note.GetTick());
+  return ChordOn(note.GetStave().get());
+}
+
+void ObjectRoom::GatherChords(const ISong& song, Tick tick) {
+  for (auto& [stave, chord] : std::span(chords_).first(chordsUsed_)) chord.Clear();
+  chordsUsed_ = 0;
+  TickChords::ForEachAt(song, tick,
+                        [this](const Note& note) { ChordOn(note.GetStave().get()).Add(note); });
+  chordsTick_ = tick;
+}
+
+ChordNotes& ObjectRoom::ChordOn(const Stave* stave) {
+  const auto used = std::span(chords_).first(chordsUsed_);
+  const auto found = std::ranges::find(used, stave, &decltype(chords_)::value_type::first);
+  if (found != used.end()) return found->second;
+  if (chordsUsed_ == chords_.size()) chords_.emplace_back();
+  auto& [chordStave, chord] = chords_[chordsUsed_++];
+  chordStave = stave;
+  return chord;
 }
 
 // A rest keeps clear of the heads, stems and rests on every step its glyph might reach, its

@@ -3,12 +3,15 @@
 // for a layout: the ink boxes of each note, the glyph box of each rest and the extent of each
 // syllable, in list order. The walks of a page's systems read them from their start ticks on;
 // a system starts where the last one's walk ended or at the bar it could not hold, so the pieces
-// of that bar are read once for both walks, and those before the latest start are let go. Window
-// thread only: the song must not change while the pieces are kept.
+// of that bar are read once for both walks, and those before the latest start are let go. The
+// notes of a tick are walked once to find the chords of all of them. Window thread only: the
+// song must not change while the pieces are kept.
 
 #include <cstddef>
 #include <map>
 #include <memory>
+#include <optional>
+#include <utility>
 #include <vector>
 
 #include "qvcore/foundation/fontutils.h"
@@ -16,6 +19,7 @@
 #include "qvcore/foundation/types.h"
 #include "qvcore/layout/tickroom.h"
 #include "qvcore/model/orderedobjectlist.h"
+#include "qvcore/notes/chordnotes.h"
 #include "qvcore/services/outputdevicetype.h"
 
 namespace qv {
@@ -25,6 +29,7 @@ class Lyric;
 class MusicObjectImpl;
 class Note;
 class Ornament;
+class Stave;
 
 class ObjectRoom {
  public:
@@ -58,6 +63,12 @@ class ObjectRoom {
   void ReadNext();
   [[nodiscard]] bool Shown(const MusicObjectImpl& object) const;
   void AddNote(OrderKey key, const Note& note);
+  // The chord of the note: the notes at its tick on its stave, gathered for every stave of the
+  // tick when the first of them is read.
+  [[nodiscard]] const ChordNotes& ChordOf(const Note& note);
+  void GatherChords(const ISong& song, Tick tick);
+  // The chord of the tick gathered on the stave; an empty one joins them for a stave without.
+  [[nodiscard]] ChordNotes& ChordOn(const Stave* stave);
   void AddRest(OrderKey key, const Ornament& rest);
   void AddSyllable(OrderKey key, const Lyric& lyric);
 
@@ -67,6 +78,11 @@ class ObjectRoom {
   int gap_;
   // The size of each rest glyph met, at the line gap.
   std::map<SymbolIndex, geom::Size<int>> restGlyphs_;
+  // The chords of the tick last gathered, by stave: the first chordsUsed_ hold it, the rest
+  // keep their room for the next tick.
+  std::optional<Tick> chordsTick_;
+  std::vector<std::pair<const Stave*, ChordNotes>> chords_;
+  std::size_t chordsUsed_ = 0;
   std::vector<Piece> pieces_;
   std::size_t dropped_ = 0;  // pieces let go before the first of pieces_
   bool started_ = false;

@@ -4,6 +4,7 @@
 // aftertouch points. Lives in the song's note list; joined to other notes by ties, slurs,
 // tuplets and a beam through the links of the music-object base.
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -22,6 +23,7 @@
 
 namespace qv {
 
+class ChordNotes;
 struct LinkKind;
 
 // A patch of 65535 plays with the track's patch.
@@ -135,6 +137,8 @@ class Note : public BaseNoteImpl {
   // take: the room spacing keeps for it. The head comes first; a note without sign, flag or
   // beam has only its head.
   [[nodiscard]] std::vector<InkBox> GetInkBoxes() const;
+  // The same of the note in its chord, found by the caller (ChordNotes::Around).
+  [[nodiscard]] std::vector<InkBox> GetInkBoxes(const ChordNotes& chord) const;
   // The heads of the note's chord about the note's x: from the left edge of the leftmost to
   // the right edge of the rightmost of those `reach` steps or fewer from the note's (its own
   // dots included), and whether another head or a stem of the chord, its own included, stands
@@ -146,6 +150,7 @@ class Note : public BaseNoteImpl {
     bool inkBelow = false;
   };
   [[nodiscard]] ChordHeads GetChordHeads(int reach) const;
+  [[nodiscard]] ChordHeads GetChordHeads(const ChordNotes& chord, int reach) const;
   // From the head to the stem end, positive upward, by the note's own orientation.
   [[nodiscard]] int GetStemLength(bool allowDoubleDots) const;
   // The y of the stem end: on the beam when beamed.
@@ -315,25 +320,26 @@ class Note : public BaseNoteImpl {
   // The stem, and the beam's side with it.
   void TurnStem(bool down);
   void DisconnectLink(ISong& song, const LinkKind& kind, bool left);
-  // Calls visit with each note shown at the note's tick on its stave at its size, itself
-  // included; false when the note is in no song's list.
-  bool ForEachChordNote(const std::function<void(const Note&)>& visit) const;
   // The x of the note's right sign part about its x, at the line gap and head width its parts
   // are made with: left of every head of its chord, in the sign column the chord gives it.
-  [[nodiscard]] int SignRightPartX(int gap, int headWidth) const;
+  [[nodiscard]] int SignRightPartX(const ChordNotes& chord, int gap, int headWidth) const;
+  // The place of the note's sign among the shown signs of its chord, in list order; none when
+  // the note is not in the chord.
+  [[nodiscard]] std::optional<std::size_t> ShownSignPlace(const ChordNotes& chord) const;
   // How far right of the note's x the rightmost head of its chord stands: its dots go after it.
-  [[nodiscard]] int RightHeadShift(int gap, int headWidth) const;
+  [[nodiscard]] int RightHeadShift(const ChordNotes& chord, int gap, int headWidth) const;
   // The line gap and head width of the note's size: a grace note's are half.
   [[nodiscard]] std::pair<int, int> InkGaps() const;
-  // The head with its dots about the note's x.
-  [[nodiscard]] InkBox HeadInkBox(int gap, int headWidth) const;
+  // The head with its dots about the note's x, for the note's written value.
+  [[nodiscard]] InkBox HeadInkBox(const ChordNotes& chord, DottedNoteType value, int gap,
+                                  int headWidth) const;
   // The room the ties from and to the note keep: a tie between the chords its crescent right
   // of the start chord's heads on the steps it meets; a tie outside them its ends over the
   // heads, on its side.
-  void AddTieRoom(std::vector<InkBox>& boxes, int headWidth) const;
+  void AddTieRoom(const ChordNotes& chord, std::vector<InkBox>& boxes, int headWidth) const;
   // How far the head stands from the note's x: a head flipped to the stem's side clears the
   // widest head of its chord.
-  [[nodiscard]] int HeadShiftInChord(int gap, int headWidth) const;
+  [[nodiscard]] int HeadShiftInChord(const ChordNotes& chord, int gap, int headWidth) const;
   // Whether a note of value `type` has a flag of its own: a flagged value off a beam, its tail
   // not hidden.
   [[nodiscard]] bool HasOwnFlag(NoteType type) const;
@@ -346,7 +352,7 @@ class Note : public BaseNoteImpl {
   // the farthest of their heads, and further where a head stands right of an upward stem, so
   // that the flag of a value of `type` clears it. The note shows its own flag unless a stem mate
   // of the same value stands further along the stem, where the chord's flag is.
-  [[nodiscard]] StemReach GetStemReach(NoteType type) const;
+  [[nodiscard]] StemReach GetStemReach(const ChordNotes& chord, NoteType type) const;
   // The stem of a beamed note from its head to the beam's line, for a head width; none
   // without a beam.
   [[nodiscard]] std::optional<InkBox> BeamedStemBox(int headWidth) const;

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstddef>
 #include <cstdlib>
 #include <functional>
 #include <limits>
@@ -19,9 +20,9 @@
 #include "qvcore/model/songlock.h"
 #include "qvcore/model/stave.h"
 #include "qvcore/notes/beam.h"
+#include "qvcore/notes/chordnotes.h"
 #include "qvcore/notes/chordsigns.h"
 #include "qvcore/notes/note.h"
-#include "qvcore/notes/tickchords.h"
 #include "qvcore/notes/tie.h"
 #include "qvcore/records/displaysettings.h"
 #include "qvcore/services/iqvcontext.h"
@@ -73,11 +74,8 @@ bool TwoSigns(AccidentalCode accidental, bool doubleSharpSymbol) {
 
 // Where a lone note's right sign part stands about its tick's x: left of its own head, which
 // stands headShift from the note's x.
-int LoneSignRightPartX(const Note& note, int headShift, int gap) {
-  const DottedNoteType value =
-      note.GetNoteTypeFromDuration(note.GetDuration(), note.AllowsDoubleDots());
-  return note.GetXAdjust() + headShift - gap / 2 -
-         HeadPartHalf(note.GetHeadType(), value.noteType, gap);
+int LoneSignRightPartX(const Note& note, NoteType value, int headShift, int gap) {
+  return note.GetXAdjust() + headShift - gap / 2 - HeadPartHalf(note.GetHeadType(), value, gap);
 }
 
 }  // namespace
@@ -128,28 +126,23 @@ geom::Rect<int> Note::GetExtents() const {
   return rect;
 }
 
-bool Note::ForEachChordNote(const std::function<void(const Note&)>& visit) const {
-  const auto song = GetSongLink().lock();
-  const auto stave = GetStave();
-  if (!song || !stave) return false;
-  // The chord: the notes shown at the tick on the stave, at the same size.
-  bool found = false;
-  TickChords::ForEach(song, GetTick(), stave.get(), [&](const Note& note) {
-    if (note.IsGraceNote() != IsGraceNote() || (!note.IsVisible() && &note != this)) return;
-    found = found || &note == this;
-    visit(note);
-  });
-  return found;
-}
-
-int Note::SignRightPartX(int gap, int headWidth) const {
+int Note::SignRightPartX(const ChordNotes& chord, int gap, int headWidth) const {
+  const bool doubleSharpSymbol = GetContext()->GetControlFlags().useDoubleSharpSymbol;
+  // A shown note with a sign sees the chord as every other such note of its size does.
+  const bool shares = IsVisible() && showAccidental_ && HasSign(GetAccidental());
+  const ChordNotes::SignsKey key{IsGraceNote(), gap, headWidth, doubleSharpSymbol};
+  if (const ChordSigns* placed = shares ? chord.PlacedSigns(key) : nullptr) {
+    if (const auto own = ShownSignPlace(chord)) {
+      return placed->RightPartX(*own) - GetXAdjust() + GetAccidentalOffset();
+    }
+  }
   int firstRight = std::numeric_limits<int>::max();
   std::vector<ChordSigns::Sign> signs;
   std::size_t own = 0;
-  const bool doubleSharpSymbol = GetContext()->GetControlFlags().useDoubleSharpSymbol;
-  const bool inSong = ForEachChordNote([&](const Note& note) {
+  const bool inSong = chord.ForEach(*this, [&](const Note& note, DottedNoteType value) {
     firstRight =
-        std::min(firstRight, LoneSignRightPartX(note, note.HeadShiftInChord(gap, headWidth), gap));
+        std::min(firstRight, LoneSignRightPartX(note, value.noteType,
+                                                note.HeadShiftInChord(chord, gap, headWidth), gap));
     if (&note == this) own = signs.size();
     if (&note == this || (note.GetShowAccidental() && HasSign(note.GetAccidental()))) {
       signs.push_back({note.GetPitch(), note.GetAccidental(),
@@ -157,32 +150,45 @@ int Note::SignRightPartX(int gap, int headWidth) const {
     }
   });
   if (!inSong) {
-    firstRight = LoneSignRightPartX(*this, HeadShiftInChord(gap, headWidth), gap);
+    firstRight = LoneSignRightPartX(*this, ChordNotes::ValueOf(*this).noteType,
+                                    HeadShiftInChord(chord, gap, headWidth), gap);
     signs = {{GetPitch(), GetAccidental(), TwoSigns(GetAccidental(), doubleSharpSymbol)}};
     own = 0;
   }
-  return ChordSigns(signs, gap, firstRight).RightPartX(own) - GetXAdjust() + GetAccidentalOffset();
+  // A lone sign stands in the column nearest the heads.
+  if (signs.size() == 1) return firstRight - GetXAdjust() + GetAccidentalOffset();
+  const ChordSigns placed(signs, gap, firstRight);
+  if (shares && inSong) chord.KeepPlacedSigns(key, placed);
+  return placed.RightPartX(own) - GetXAdjust() + GetAccidentalOffset();
 }
 
-int Note::RightHeadShift(int gap, int headWidth) const {
-  const auto shiftOf = [gap, headWidth](const Note& note) {
-    return note.GetXAdjust() + note.HeadShiftInChord(gap, headWidth);
+std::optional<std::size_t> Note::ShownSignPlace(const ChordNotes& chord) const {
+  std::size_t place = 0;
+  bool passed = false;
+  const bool inChord = chord.ForEach(*this, [&](const Note& note, DottedNoteType) {
+    passed = passed || &note == this;
+    if (!passed && note.GetShowAccidental() && HasSign(note.GetAccidental())) ++place;
+  });
+  return inChord ? std::optional(place) : std::nullopt;
+}
+
+int Note::RightHeadShift(const ChordNotes& chord, int gap, int headWidth) const {
+  const auto shiftOf = [&chord, gap, headWidth](const Note& note) {
+    return note.GetXAdjust() + note.HeadShiftInChord(chord, gap, headWidth);
   };
   int right = shiftOf(*this);
-  ForEachChordNote([&](const Note& note) { right = std::max(right, shiftOf(note)); });
+  chord.ForEach(*this,
+                [&](const Note& note, DottedNoteType) { right = std::max(right, shiftOf(note)); });
   return right - GetXAdjust();
 }
 
-int Note::HeadShiftInChord(int gap, int headWidth) const {
+int Note::HeadShiftInChord(const ChordNotes& chord, int gap, int headWidth) const {
   if (!isHeadFlipped_) return 0;
-  const auto widthOf = [gap, headWidth](const Note& note) {
-    return HeadInkWidth(
-        note.GetNoteTypeFromDuration(note.GetDuration(), note.AllowsDoubleDots()).noteType, gap,
-        headWidth);
-  };
-  const int own = widthOf(*this);
+  const int own = HeadInkWidth(ChordNotes::ValueOf(*this).noteType, gap, headWidth);
   int widest = own;
-  ForEachChordNote([&](const Note& note) { widest = std::max(widest, widthOf(note)); });
+  chord.ForEach(*this, [&](const Note&, DottedNoteType value) {
+    widest = std::max(widest, HeadInkWidth(value.noteType, gap, headWidth));
+  });
   // Half its own head and half the widest apart; never nearer than its own width.
   const int shift = std::max(own, (own + widest) / 2);
   return static_cast<Orientation>(GetDrawnOrientation()) == Orientation::Up ? shift : -shift;
@@ -192,14 +198,11 @@ bool Note::HasOwnFlag(NoteType type) const {
   return IsFlagged(type) && GetBeam() == nullptr && !IsTailHidden();
 }
 
-Note::StemReach Note::GetStemReach(NoteType type) const {
+Note::StemReach Note::GetStemReach(const ChordNotes& chord, NoteType type) const {
   const bool stemUp = orientation_ == Orientation::Up;
   const int sign = stemUp ? 1 : -1;
   StemReach reach{.beyond = 0, .showsFlag = HasOwnFlag(type)};
   bool flippedOnFlagSide = false;
-  const auto valueOf = [](const Note& note) {
-    return note.GetNoteTypeFromDuration(note.GetDuration(), note.AllowsDoubleDots()).noteType;
-  };
   const auto onStem = [&](const Note& note, NoteType value) {
     const int along = sign * (note.GetPitch() - GetPitch());
     reach.beyond = std::max(reach.beyond, along);
@@ -209,12 +212,11 @@ Note::StemReach Note::GetStemReach(NoteType type) const {
         flippedOnFlagSide || (stemUp && note.IsHeadFlipped()) || (along > 0 && IsWhole(value));
     if (reach.showsFlag && along > 0 && value == type) reach.showsFlag = false;
   };
-  const bool inSong = ForEachChordNote([&](const Note& note) {
+  const bool inSong = chord.ForEach(*this, [&](const Note& note, DottedNoteType value) {
     if (note.GetBeam() != nullptr || note.GetXAdjust() != GetXAdjust()) return;
-    const NoteType value = valueOf(note);
-    if (note.orientation_ == orientation_ || IsWhole(value)) onStem(note, value);
+    if (note.orientation_ == orientation_ || IsWhole(value.noteType)) onStem(note, value.noteType);
   });
-  if (!inSong) onStem(*this, valueOf(*this));
+  if (!inSong) onStem(*this, ChordNotes::ValueOf(*this).noteType);
   // The flags' ink hangs to within half a gap of the head at the end of a stem of their
   // value's length; a hemidemisemiquaver's a step further. A head on the flag's side reaches
   // under it.
@@ -231,9 +233,8 @@ std::pair<int, int> Note::InkGaps() const {
           grace ? context.GetHeadWidth() / 2 : context.GetHeadWidth()};
 }
 
-Note::InkBox Note::HeadInkBox(int G, int HW) const {
-  const DottedNoteType value = GetNoteTypeFromDuration(duration_, AllowsDoubleDots());
-  const int shift = HeadShiftInChord(G, HW);
+Note::InkBox Note::HeadInkBox(const ChordNotes& chord, DottedNoteType value, int G, int HW) const {
+  const int shift = HeadShiftInChord(chord, G, HW);
   const int hw = HeadPartHalf(headType_, value.noteType, G);
   // The head's glyph is a head width wide about the head's x; a whole note's fills its part.
   const int half = IsWhole(value.noteType) ? hw : HW / 2;
@@ -242,23 +243,23 @@ Note::InkBox Note::HeadInkBox(int G, int HW) const {
   const int stepsCovered = value.noteType == NoteType::Breve ? 2 : 1;
   InkBox head{shift - half, shift + half, -stepsCovered, stepsCovered};
   const int dotShift =
-      value.dots > 0 ? RightHeadShift(G, HW) + WholeDotShift(value.noteType, G) : shift;
+      value.dots > 0 ? RightHeadShift(chord, G, HW) + WholeDotShift(value.noteType, G) : shift;
   if (value.dots > 0) head.high = 2;
   if (value.dots == 1) head.right = dotShift + HW / 2 + G;
   if (value.dots == 2) head.right = dotShift + HW / 2 + 2 * G / 3 + G + 5;
   return head;
 }
 
-void Note::AddTieRoom(std::vector<InkBox>& boxes, int headWidth) const {
+void Note::AddTieRoom(const ChordNotes& chord, std::vector<InkBox>& boxes, int headWidth) const {
   // A tie outside the chords leaves and meets the head on its side, about the head's x.
   const auto overHead = [&](const Tie& tie, int left, int right) {
     const bool up = tie.GetOrientation() == kOrientationUp;
     boxes.push_back({left, right, up ? 0 : -Tie::kHeadsMetWithin, up ? Tie::kHeadsMetWithin : 0});
   };
   if (const auto* from = dynamic_cast<const Tie*>(GetTieRight().get()); from != nullptr) {
-    if (from->RunsBetweenChords()) {
+    if (from->RunsBetweenChords(*this, chord)) {
       const int gap = GetContext()->GetLineGap();
-      const int right = GetChordHeads(Tie::kHeadsMetWithin).right;
+      const int right = GetChordHeads(chord, Tie::kHeadsMetWithin).right;
       boxes.push_back({right, right + Tie::ClearanceOfHeads(gap) + Tie::ShortestBetweenChords(gap),
                        -Tie::kHeadsMetWithin, Tie::kHeadsMetWithin});
     } else {
@@ -266,24 +267,29 @@ void Note::AddTieRoom(std::vector<InkBox>& boxes, int headWidth) const {
     }
   }
   if (const auto* to = dynamic_cast<const Tie*>(GetTieLeft().get());
-      to != nullptr && !to->RunsBetweenChords()) {
+      to != nullptr && !to->RunsBetweenChords(*this, chord)) {
     overHead(*to, -headWidth / 2, 0);
   }
 }
 
 std::vector<Note::InkBox> Note::GetInkBoxes() const {
+  return GetInkBoxes(ChordNotes::Around(*this));
+}
+
+std::vector<Note::InkBox> Note::GetInkBoxes(const ChordNotes& chord) const {
   const IQVContext& context = *GetContext();
   const auto [G, HW] = InkGaps();
   const DottedNoteType value = GetNoteTypeFromDuration(duration_, AllowsDoubleDots());
-  std::vector<InkBox> boxes{HeadInkBox(G, HW)};
+  std::vector<InkBox> boxes{HeadInkBox(chord, value, G, HW)};
   const AccidentalCode accidental = GetAccidental();
   if (showAccidental_ && HasSign(accidental)) {
-    const int r = SignRightPartX(G, HW);
+    const int r = SignRightPartX(chord, G, HW);
     const bool two = TwoSigns(accidental, context.GetControlFlags().useDoubleSharpSymbol);
     // A sharp or natural reaches three steps either side, a flat's stem four above.
     boxes.push_back({two ? r - G : r, r + G, -3, 4});
   }
-  const StemReach reach = HasOwnFlag(value.noteType) ? GetStemReach(value.noteType) : StemReach{};
+  const StemReach reach =
+      HasOwnFlag(value.noteType) ? GetStemReach(chord, value.noteType) : StemReach{};
   if (reach.showsFlag) {
     // The flag hangs right of the stem from the stem's end to near the head: its ink's step
     // nearest the head, HemiDemiSemiQuaver first, and how far right of the stem it reaches.
@@ -299,7 +305,7 @@ std::vector<Note::InkBox> Note::GetInkBoxes() const {
     }
   }
   if (const auto stem = BeamedStemBox(HW)) boxes.push_back(*stem);
-  AddTieRoom(boxes, HW);
+  AddTieRoom(chord, boxes, HW);
   return boxes;
 }
 
@@ -318,12 +324,15 @@ std::optional<Note::InkBox> Note::BeamedStemBox(int headWidth) const {
 }
 
 Note::ChordHeads Note::GetChordHeads(int reach) const {
+  return GetChordHeads(ChordNotes::Around(*this), reach);
+}
+
+Note::ChordHeads Note::GetChordHeads(const ChordNotes& chord, int reach) const {
   const auto [G, HW] = InkGaps();
-  const InkBox own = HeadInkBox(G, HW);
+  const InkBox own = HeadInkBox(chord, ChordNotes::ValueOf(*this), G, HW);
   ChordHeads heads{.left = own.left, .right = own.right};
-  ForEachChordNote([&](const Note& note) {
-    const NoteType type =
-        note.GetNoteTypeFromDuration(note.GetDuration(), note.AllowsDoubleDots()).noteType;
+  chord.ForEach(*this, [&](const Note& note, DottedNoteType value) {
+    const NoteType type = value.noteType;
     if (!IsWhole(type)) {
       const bool stemUp = static_cast<Orientation>(note.GetDrawnOrientation()) == Orientation::Up;
       heads.inkAbove = heads.inkAbove || stemUp;
@@ -332,7 +341,7 @@ Note::ChordHeads Note::GetChordHeads(int reach) const {
     if (&note == this) return;
     if (std::abs(note.GetPitch() - GetPitch()) <= reach) {
       const int half = IsWhole(type) ? HeadPartHalf(note.GetHeadType(), type, G) : HW / 2;
-      const int centre = note.GetXAdjust() - GetXAdjust() + note.HeadShiftInChord(G, HW);
+      const int centre = note.GetXAdjust() - GetXAdjust() + note.HeadShiftInChord(chord, G, HW);
       heads.left = std::min(heads.left, centre - half);
       heads.right = std::max(heads.right, centre + half);
     }
@@ -374,7 +383,8 @@ std::vector<std::shared_ptr<IDisplayable>> Note::CreateDisplayObjects(
   const DottedNoteType value = GetNoteTypeFromDuration(duration_, allowDoubleDots);
   const auto stemUp = static_cast<Orientation>(GetDrawnOrientation()) == Orientation::Up;
   const bool beamed = GetBeam() != nullptr;
-  const int xh = *x + HeadShiftInChord(G, HW);
+  const ChordNotes chord = ChordNotes::Around(*this);
+  const int xh = *x + HeadShiftInChord(chord, G, HW);
   const int hw = HeadPartHalf(headType_, value.noteType, G);
   const auto stave = GetStave();
   const IRulerMeasure& system = context.GetPageMeasure().MeasureOf(*ruler);
@@ -391,7 +401,7 @@ std::vector<std::shared_ptr<IDisplayable>> Note::CreateDisplayObjects(
   // Accidentals
   const AccidentalCode accidental = GetAccidental();
   if (HasSign(accidental)) {
-    const int r = *x + SignRightPartX(G, HW);
+    const int r = *x + SignRightPartX(chord, G, HW);
     if (TwoSigns(accidental, context.GetControlFlags().useDoubleSharpSymbol)) {
       add({r - G / 2, *y}, {r - G, *y - 2 * G, r, *y + 2 * G}, Kind::NoteAccident);
     }
@@ -399,7 +409,7 @@ std::vector<std::shared_ptr<IDisplayable>> Note::CreateDisplayObjects(
   }
   // Dots: right of every head of the chord; a head on a line has its dots in the space above.
   if (value.dots > 0) {
-    const int xd = *x + RightHeadShift(G, HW) + WholeDotShift(value.noteType, G);
+    const int xd = *x + RightHeadShift(chord, G, HW) + WholeDotShift(value.noteType, G);
     const int x0 = xd + HW / 2;
     const int q = (*y + G / 2 - top) / G;
     const bool onLine = std::abs(*y - top - G * q) < G / 4;
@@ -427,7 +437,7 @@ std::vector<std::shared_ptr<IDisplayable>> Note::CreateDisplayObjects(
     const int stemX = *x + dx;
     const int startY = *y + s;
     // The stem reaches past the farthest head of the chord on it.
-    const StemReach reach = GetStemReach(value.noteType);
+    const StemReach reach = GetStemReach(chord, value.noteType);
     const int beyond = (orientation_ == Orientation::Up ? 1 : -1) * reach.beyond * g / 2;
     const int endY = *y - notedrawing::StemLength(value.noteType, orientation_, G) - beyond;
     const int low = std::min(startY, endY);

@@ -63,6 +63,17 @@ void TickChords::ForEach(const std::shared_ptr<const ISong>& song, Tick tick, co
   for (auto entry = from; entry != to; ++entry) visit(*entry->second);
 }
 
+void TickChords::ForEachAt(const ISong& song, Tick tick,
+                           const std::function<void(const Note&)>& visit) {
+  const auto& list = song.GetNoteList();
+  std::uint64_t walked = 0;
+  for (auto it = list.lower_bound(FirstOrderKeyAt(tick));
+       it != list.end() && it->first < FirstOrderKeyAt(tick + 1); ++it, ++walked) {
+    if (const Note* note = NoteAt(*it, tick)) visit(*note);
+  }
+  CountWork(Work::ChordNotesWalked, walked);
+}
+
 const TickChords::Grouped& TickChords::GroupedAt(const std::shared_ptr<const ISong>& song,
                                                  Tick tick) {
   thread_local KeptGroupings kept;
@@ -72,13 +83,8 @@ const TickChords::Grouped& TickChords::GroupedAt(const std::shared_ptr<const ISo
   auto [found, added] = kept.byTick.try_emplace(tick);
   Grouped& grouped = found->second;
   if (!added) return grouped;
-  const auto& list = song->GetNoteList();
-  std::uint64_t walked = 0;
-  for (auto it = list.lower_bound(FirstOrderKeyAt(tick));
-       it != list.end() && it->first < FirstOrderKeyAt(tick + 1); ++it, ++walked) {
-    if (const Note* note = NoteAt(*it, tick)) grouped.emplace_back(note->GetStave().get(), note);
-  }
-  CountWork(Work::ChordNotesWalked, walked);
+  ForEachAt(*song, tick,
+            [&grouped](const Note& note) { grouped.emplace_back(note.GetStave().get(), &note); });
   std::ranges::stable_sort(grouped, std::less<>{}, &Grouped::value_type::first);
   return grouped;
 }

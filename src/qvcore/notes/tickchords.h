@@ -22,6 +22,9 @@ class TickChords {
   // Visits, in list order, the notes filed under the tick that stand at it on the stave.
   static void ForEach(const std::shared_ptr<const ISong>& song, Tick tick, const Stave* stave,
                       const std::function<void(const Note&)>& visit);
+  // Visits, in list order, every note filed under the tick that stands at it, on any stave.
+  static void ForEachAt(const ISong& song, Tick tick,
+                        const std::function<void(const Note&)>& visit);
 
  private:
   // The notes of a crowded tick as (stave, note), by stave, in list order within a stave.

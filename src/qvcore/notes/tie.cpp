@@ -61,11 +61,23 @@ Expected<geom::Point<int>> Tie::BasePoint(graphics::OutputDeviceType device,
 }
 
 bool Tie::RunsBetweenChords() const {
+  return RunsBetweenChordsBy([](const Note& end) { return end.GetChordHeads(kHeadsMetWithin); });
+}
+
+bool Tie::RunsBetweenChords(const Note& note, const ChordNotes& chord) const {
+  return RunsBetweenChordsBy([&](const Note& end) {
+    return &end == &note ? note.GetChordHeads(chord, kHeadsMetWithin)
+                         : end.GetChordHeads(kHeadsMetWithin);
+  });
+}
+
+template <typename HeadsOf>
+bool Tie::RunsBetweenChordsBy(const HeadsOf& headsOf) const {
   const bool up = GetOrientation() == kStemUp;
-  return std::ranges::any_of(std::array{GetTieFrom(), GetTieTo()}, [up](const auto& end) {
+  return std::ranges::any_of(std::array{GetTieFrom(), GetTieTo()}, [&](const auto& end) {
     const auto* note = dynamic_cast<const Note*>(end.get());
     if (note == nullptr) return false;
-    const Note::ChordHeads heads = note->GetChordHeads(kHeadsMetWithin);
+    const Note::ChordHeads heads = headsOf(*note);
     return up ? heads.inkAbove : heads.inkBelow;
   });
 }

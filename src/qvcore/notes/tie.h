@@ -15,6 +15,9 @@ enum class OutputDeviceType : std::int32_t;
 
 namespace qv {
 
+class ChordNotes;
+class Note;
+
 class Tie : public TieImpl<ITie> {
  public:
   Tie(const ConnectorOwner& owner, std::shared_ptr<ITieable> start, std::shared_ptr<ITieable> end,
@@ -43,6 +46,8 @@ class Tie : public TieImpl<ITie> {
                                                          bool doubleDots) const override;
   // Whether a head or stem of either end's chord stands on the tie's side of its note.
   [[nodiscard]] bool RunsBetweenChords() const;
+  // The same, where the chord of the end `note` is already found.
+  [[nodiscard]] bool RunsBetweenChords(const Note& note, const ChordNotes& chord) const;
   // The tie meets the heads this many steps or fewer from its note's: between the chords on
   // either side, outside them on its own side.
   static constexpr int kHeadsMetWithin = 2;
@@ -55,6 +60,10 @@ class Tie : public TieImpl<ITie> {
   [[nodiscard]] Expected<geom::Point<int>> BasePoint(graphics::OutputDeviceType device,
                                                      const std::shared_ptr<ITieable>& note,
                                                      bool atStart) const;
+  // Whether the heads of either end's chord, as headsOf(end note) gives them, have ink on the
+  // tie's side.
+  template <typename HeadsOf>
+  [[nodiscard]] bool RunsBetweenChordsBy(const HeadsOf& headsOf) const;
 };
 
 }  // namespace qv
