@@ -86,8 +86,8 @@ void SoundKeeper::Close() {
   song_ = nullptr;
   sounding_.reset();
   // The notes touched are let go.
-  EmptyKeepingNodes(touched_, spareTouched_, [](Touched& touched) { touched = {}; });
   Empty(touched_);
+  touchedAt_ = {};
   Empty(heard_);
   Empty(lent_);
   allHeard_ = false;
@@ -160,6 +160,7 @@ const SoundKeys& SoundKeeper::HearAll(SoundKeys keys) {
 void SoundKeeper::Expect(std::size_t count) {
   if (!IsOpen()) return;
   touched_.reserve(touched_.size() + count);
+  touchedAt_.Reserve(touched_.size() + count);
   heard_.reserve(heard_.size() + count);
 }
 
@@ -250,7 +251,7 @@ int SoundKeeper::Keep(const IUndo& undo) {
 std::vector<SoundKeeper::StaveBarLines> SoundKeeper::StaveBarsToRead(
     const SoundingKeys& after, std::span<const LineBar> lines, const TouchedOn& touchedOn) const {
   const bool declaredTouched = std::ranges::all_of(
-      declared_, [this](const auto& declared) { return touched_.contains(declared.first); });
+      declared_, [this](const auto& declared) { return WasTouched(declared.first); });
   const auto keptAsItIs = [&](const LineBar& line) {
     return ReadPlain(line) &&
            PlainKeptAsItIs(after, std::ranges::equal_range(touchedOn, line, {}, &OnLine::line),
@@ -268,6 +269,17 @@ std::vector<SoundKeeper::StaveBarLines> SoundKeeper::StaveBarsToRead(
     read.push_back({staveBar, group, after.SpanOf(staveBar.bar)});
   }
   return read;
+}
+
+const SoundKeeper::Touched* SoundKeeper::FindTouched(ObjectId id) const {
+  const std::uint32_t* at =
+      touchedAt_.Find(id, [this, id](std::uint32_t at) { return touched_[at].id == id; });
+  return at != nullptr ? &touched_[*at] : nullptr;
+}
+
+void SoundKeeper::AddTouched(Touched touched) {
+  touchedAt_.Insert(touched.id, static_cast<std::uint32_t>(touched_.size()));
+  touched_.push_back(std::move(touched));
 }
 
 const SoundingKeys& SoundKeeper::Sounding() {
@@ -303,7 +315,7 @@ SoundKeeper::LineBar SoundKeeper::LineBarOf(const Place& place,
 
 // Its line measured before the note changes or goes; a note added is no part of it.
 void SoundKeeper::TouchNote(UndoKind kind, const Note& note) {
-  if (touched_.contains(note.GetId())) return;
+  if (WasTouched(note.GetId())) return;
   auto shared = std::static_pointer_cast<const Note>(note.shared_from_this());
   if (MayTouchAlone(note)) {
     TouchAlone(kind, note, std::move(shared));
@@ -315,15 +327,14 @@ void SoundKeeper::TouchNote(UndoKind kind, const Note& note) {
   const LineBar line = LineBarOf(place, sounding);
   const StaveBar staveBar{line.stave, line.bar};
   if (kind == UndoKind::Added) {
-    Put(touched_, spareTouched_, note.GetId(),
-        Touched{std::move(shared), std::nullopt, std::nullopt});
+    AddTouched({note.GetId(), std::move(shared), std::nullopt, std::nullopt});
     if (!Measured(staveBar)) Measure(sounding, staveBar);
     return;
   }
   if (!Measured(staveBar)) Measure(sounding, staveBar);
   // Read plain with its line, untouched until now.
   const auto plainKey = ReadPlain(line) ? sounding.PlainKey(note) : std::nullopt;
-  Put(touched_, spareTouched_, note.GetId(), Touched{std::move(shared), place, plainKey});
+  AddTouched({note.GetId(), std::move(shared), place, plainKey});
 }
 
 bool SoundKeeper::MayTouchAlone(const Note& note) const {
@@ -338,14 +349,14 @@ void SoundKeeper::TouchAlone(UndoKind kind, const Note& note, std::shared_ptr<co
     before = WrittenPlace(note);
     alone = {note.GetStave(), SoundingKeys::OffsetOf(note)};
   }
-  Put(touched_, spareTouched_, note.GetId(), Touched{std::move(shared), before, std::nullopt});
+  AddTouched({note.GetId(), std::move(shared), before, std::nullopt});
   alone_ = std::move(alone);
 }
 
 void SoundKeeper::MeasureAlone(const SoundingKeys* barLines) {
   if (!alone_) return;
   const SoundingKeys& sounding = barLines != nullptr ? *barLines : Sounding();
-  Touched& touched = touched_.begin()->second;
+  Touched& touched = touched_.front();
   touched.keyBefore = KeyBeforeAlone(sounding);
   alone_.reset();
   std::optional<Place>& before = touched.before;
@@ -357,7 +368,7 @@ void SoundKeeper::MeasureAlone(const SoundingKeys* barLines) {
 }
 
 std::optional<std::int32_t> SoundKeeper::KeyBeforeAlone(const SoundingKeys& sounding) const {
-  const Touched& touched = touched_.begin()->second;
+  const Touched& touched = touched_.front();
   if (!touched.before || !alone_->offset) return std::nullopt;
   return sounding.WrittenKey(alone_->stave.get(), touched.before->pitch, touched.before->tick,
                              touched.note.get()) +
@@ -366,7 +377,7 @@ std::optional<std::int32_t> SoundKeeper::KeyBeforeAlone(const SoundingKeys& soun
 
 // Its key before is read only when it is wanted in it: a note re-pitched reads no bar.
 bool SoundKeeper::KeptAlone(const SoundingKeys& after) {
-  Touched& touched = touched_.begin()->second;
+  Touched& touched = touched_.front();
   const Note& note = *touched.note;
   const bool declaredAlone = std::ranges::all_of(
       declared_, [&note](const auto& declared) { return declared.first == note.GetId(); });
@@ -418,7 +429,7 @@ void SoundKeeper::Measure(const SoundingKeys& sounding, const StaveBar& staveBar
 
 SoundingKeys::Unwritten SoundKeeper::TouchedNotes() const {
   if (touched_.empty()) return {};
-  return [this](const Note& note) { return touched_.contains(note.GetId()); };
+  return [this](const Note& note) { return WasTouched(note.GetId()); };
 }
 
 // A note the operation touched stands elsewhere than before, or did not stand there.
@@ -450,7 +461,7 @@ void SoundKeeper::HearPlainLines(const SoundingKeys* barLines) {
     if (measurement.heard) continue;
     const SoundingKeys::BarSpan span = sounding.SpanOf(staveBar.bar);
     for (const Note* note : sounding.NotesOfStave(span, staveBar.stave)) {
-      if (touched_.contains(note->GetId()) ||
+      if (WasTouched(note->GetId()) ||
           std::ranges::binary_search(measurement.notPlain, note->GetPitch())) {
         continue;
       }
@@ -473,7 +484,7 @@ void SoundKeeper::MeasureAll(const SoundingKeys& sounding) {
   // Every note the operation left untouched was heard when it opened.
   if (!allHeard_) {
     const auto keys =
-        sounding.Measure([this](const Note& note) { return touched_.contains(note.GetId()); });
+        sounding.Measure([this](const Note& note) { return WasTouched(note.GetId()); });
     for (const auto& key : keys) heard_.insert(key);
     notesMeasured_ += keys.size();
   }
@@ -498,7 +509,7 @@ void SoundKeeper::TouchedLines(const SoundingKeys& after) {
   lines.reserve(keyLines_.size() + 2 * touched_.size());
   lines.assign(keyLines_.begin(), keyLines_.end());
   touchedOn.reserve(touched_.size());
-  for (const auto& [id, touched] : touched_) {
+  for (const Touched& touched : touched_) {
     const auto now = PlaceNow(*touched.note, after);
     const bool changed = now != touched.before;
     if (now) touchedOn.push_back({LineBarOf(*now, after), touched.note.get(), changed});
@@ -507,7 +518,7 @@ void SoundKeeper::TouchedLines(const SoundingKeys& after) {
   if (barsBefore_) {
     for (const auto& [order, object] : song_->GetNoteList()) {
       const auto* note = SoundingKeys::AsNote(object.get());
-      if (note == nullptr || touched_.contains(note->GetId())) continue;
+      if (note == nullptr || WasTouched(note->GetId())) continue;
       const auto before = barsBefore_->find(note->GetId());
       const Place now = PlaceOf(*note, after);
       if (before != barsBefore_->end() && before->second != now.bar) {
@@ -541,22 +552,19 @@ std::optional<std::int32_t> SoundKeeper::Wanted(const Note& note, bool plainLine
       return declared->second;
     }
   }
-  const auto touched = touched_.find(id);
-  const bool samePitch =
-      touched == touched_.end() ||
-      (touched->second.before &&
-       touched->second.before->pitch == NotePitch{note.GetPitch(), note.GetAccidental()});
+  const Touched* touched = FindTouched(id);
+  const bool samePitch = touched == nullptr ||
+                         (touched->before && touched->before->pitch ==
+                                                 NotePitch{note.GetPitch(), note.GetAccidental()});
   if (!samePitch) return std::nullopt;
   if (const auto key = heard_.find(id); key != heard_.end()) return key->second;
-  if (touched == touched_.end()) return plainLine ? after.PlainKey(note) : std::nullopt;
-  if (touched->second.keyBefore) return touched->second.keyBefore;
-  return std::nullopt;
+  if (touched == nullptr) return plainLine ? after.PlainKey(note) : std::nullopt;
+  return touched->keyBefore;
 }
 
 // Of a line read plain: Wanted's answer is the note's plain key, found without working it out.
 bool SoundKeeper::SoundsPlainStill(ObjectId id) const {
-  return !touched_.contains(id) && !heard_.contains(id) &&
-         (declared_.empty() || !declared_.contains(id));
+  return !WasTouched(id) && !heard_.contains(id) && (declared_.empty() || !declared_.contains(id));
 }
 
 // A note with an accidental of its own keeps it; one of a line read plain that the operation

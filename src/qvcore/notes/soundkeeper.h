@@ -45,6 +45,7 @@
 #include "qvcore/foundation/types.h"
 #include "qvcore/model/isoundkeeper.h"
 #include "qvcore/model/notepitch.h"
+#include "qvcore/model/openhashindex.h"
 #include "qvcore/model/timesigutils.h"
 #include "qvcore/model/undoobject.h"
 #include "qvcore/notes/notesbystave.h"
@@ -112,6 +113,7 @@ class SoundKeeper : public ISoundKeeper {
   // it sounded there where it was found without measuring its line note by note: on a line read
   // plain, or as the operation's note touched alone (KeyBeforeAlone).
   struct Touched {
+    ObjectId id = 0;
     std::shared_ptr<const Note> note;
     std::optional<Place> before;
     std::optional<std::int32_t> keyBefore;
@@ -150,6 +152,9 @@ class SoundKeeper : public ISoundKeeper {
     SoundingKeys::BarSpan span;
   };
 
+  [[nodiscard]] const Touched* FindTouched(ObjectId id) const;
+  [[nodiscard]] bool WasTouched(ObjectId id) const { return FindTouched(id) != nullptr; }
+  void AddTouched(Touched touched);
   // Bar lines as the song counts them now.
   [[nodiscard]] const SoundingKeys& Sounding();
   [[nodiscard]] static Place PlaceOf(const Note& note, const SoundingKeys& sounding);
@@ -237,10 +242,10 @@ class SoundKeeper : public ISoundKeeper {
   Tick crotchet_ = 0;
   bl::TimeSigUtils::Meter meter_;
   std::optional<SoundingKeys> sounding_;
-  // A large deletion touches every note: the nodes come from the shared pools.
-  std::unordered_map<ObjectId, Touched, std::hash<ObjectId>, std::equal_to<ObjectId>,
-                     PoolAllocator<std::pair<const ObjectId, Touched>>>
-      touched_;
+  // The notes touched, in the order touched, and where each is among them by its id: two flat
+  // arrays, however many notes a large edit touches.
+  std::vector<Touched> touched_;
+  OpenHashIndex<std::uint32_t> touchedAt_;
   SoundingKeys::Keys heard_;
   // Whether heard_ holds the key of every note from when the operation opened (HearAll).
   bool allHeard_ = false;
@@ -275,7 +280,6 @@ class SoundKeeper : public ISoundKeeper {
   SoundingKeys::StaveLines staveLines_;
   SoundingKeys::BarNotes barNotes_;
   // Nodes kept from one operation to the next.
-  std::vector<decltype(touched_)::node_type> spareTouched_;
   std::vector<decltype(measured_)::node_type> spareMeasured_;
   // Room kept from one keeping to the next (TouchedLines).
   std::vector<LineBar> touchedLines_;
