@@ -141,7 +141,13 @@ void SoundKeeper::Touch(UndoKind kind, const IUndoable& object) {
 }
 
 void SoundKeeper::SoundAs(ObjectId id, std::int32_t key) {
-  if (IsOpen()) declared_[id] = key;
+  if (!IsOpen()) return;
+  if (const auto at = TouchedAt(id)) {
+    touched_[*at].declared = key;
+    if (!declared_.empty()) declared_.erase(id);
+  } else {
+    declared_[id] = key;
+  }
 }
 
 const SoundKeys& SoundKeeper::HearAll(SoundKeys keys) {
@@ -271,14 +277,20 @@ std::vector<SoundKeeper::StaveBarLines> SoundKeeper::StaveBarsToRead(
   return read;
 }
 
+std::optional<std::size_t> SoundKeeper::TouchedAt(ObjectId id) const {
+  const std::uint32_t* at = touchedAt_.Find(
+      id, [this, id](std::uint32_t at) { return touched_[at].note->GetId() == id; });
+  if (at == nullptr) return std::nullopt;
+  return *at;
+}
+
 const SoundKeeper::Touched* SoundKeeper::FindTouched(ObjectId id) const {
-  const std::uint32_t* at =
-      touchedAt_.Find(id, [this, id](std::uint32_t at) { return touched_[at].id == id; });
-  return at != nullptr ? &touched_[*at] : nullptr;
+  const auto at = TouchedAt(id);
+  return at ? &touched_[*at] : nullptr;
 }
 
 void SoundKeeper::AddTouched(Touched touched) {
-  touchedAt_.Insert(touched.id, static_cast<std::uint32_t>(touched_.size()));
+  touchedAt_.Insert(touched.note->GetId(), static_cast<std::uint32_t>(touched_.size()));
   touched_.push_back(std::move(touched));
 }
 
@@ -327,14 +339,14 @@ void SoundKeeper::TouchNote(UndoKind kind, const Note& note) {
   const LineBar line = LineBarOf(place, sounding);
   const StaveBar staveBar{line.stave, line.bar};
   if (kind == UndoKind::Added) {
-    AddTouched({note.GetId(), std::move(shared), std::nullopt, std::nullopt});
+    AddTouched({std::move(shared), std::nullopt, std::nullopt, std::nullopt});
     if (!Measured(staveBar)) Measure(sounding, staveBar);
     return;
   }
   if (!Measured(staveBar)) Measure(sounding, staveBar);
   // Read plain with its line, untouched until now.
   const auto plainKey = ReadPlain(line) ? sounding.PlainKey(note) : std::nullopt;
-  AddTouched({note.GetId(), std::move(shared), place, plainKey});
+  AddTouched({std::move(shared), place, plainKey, std::nullopt});
 }
 
 bool SoundKeeper::MayTouchAlone(const Note& note) const {
@@ -349,7 +361,7 @@ void SoundKeeper::TouchAlone(UndoKind kind, const Note& note, std::shared_ptr<co
     before = WrittenPlace(note);
     alone = {note.GetStave(), SoundingKeys::OffsetOf(note)};
   }
-  AddTouched({note.GetId(), std::move(shared), before, std::nullopt});
+  AddTouched({std::move(shared), before, std::nullopt, std::nullopt});
   alone_ = std::move(alone);
 }
 
@@ -553,6 +565,7 @@ std::optional<std::int32_t> SoundKeeper::Wanted(const Note& note, bool plainLine
     }
   }
   const Touched* touched = FindTouched(id);
+  if (touched != nullptr && touched->declared) return touched->declared;
   const bool samePitch = touched == nullptr ||
                          (touched->before && touched->before->pitch ==
                                                  NotePitch{note.GetPitch(), note.GetAccidental()});
