@@ -86,8 +86,8 @@ void SoundKeeper::Close() {
   song_ = nullptr;
   sounding_.reset();
   // The notes touched are let go.
+  EmptyKeepingNodes(touched_, spareTouched_, [](Touched& touched) { touched = {}; });
   Empty(touched_);
-  touchedAt_ = {};
   Empty(heard_);
   Empty(lent_);
   allHeard_ = false;
@@ -142,8 +142,8 @@ void SoundKeeper::Touch(UndoKind kind, const IUndoable& object) {
 
 void SoundKeeper::SoundAs(ObjectId id, std::int32_t key) {
   if (!IsOpen()) return;
-  if (const auto at = TouchedAt(id)) {
-    touched_[*at].declared = key;
+  if (const auto touched = touched_.find(id); touched != touched_.end()) {
+    touched->second.declared = key;
     if (!declared_.empty()) declared_.erase(id);
   } else {
     declared_[id] = key;
@@ -166,7 +166,6 @@ const SoundKeys& SoundKeeper::HearAll(SoundKeys keys) {
 void SoundKeeper::Expect(std::size_t count) {
   if (!IsOpen()) return;
   touched_.reserve(touched_.size() + count);
-  touchedAt_.Reserve(touched_.size() + count);
   heard_.reserve(heard_.size() + count);
 }
 
@@ -257,7 +256,7 @@ int SoundKeeper::Keep(const IUndo& undo) {
 std::vector<SoundKeeper::StaveBarLines> SoundKeeper::StaveBarsToRead(
     const SoundingKeys& after, std::span<const LineBar> lines, const TouchedOn& touchedOn) const {
   const bool declaredTouched = std::ranges::all_of(
-      declared_, [this](const auto& declared) { return WasTouched(declared.first); });
+      declared_, [this](const auto& declared) { return touched_.contains(declared.first); });
   const auto keptAsItIs = [&](const LineBar& line) {
     return ReadPlain(line) &&
            PlainKeptAsItIs(after, std::ranges::equal_range(touchedOn, line, {}, &OnLine::line),
@@ -275,23 +274,6 @@ std::vector<SoundKeeper::StaveBarLines> SoundKeeper::StaveBarsToRead(
     read.push_back({staveBar, group, after.SpanOf(staveBar.bar)});
   }
   return read;
-}
-
-std::optional<std::size_t> SoundKeeper::TouchedAt(ObjectId id) const {
-  const std::uint32_t* at = touchedAt_.Find(
-      id, [this, id](std::uint32_t at) { return touched_[at].note->GetId() == id; });
-  if (at == nullptr) return std::nullopt;
-  return *at;
-}
-
-const SoundKeeper::Touched* SoundKeeper::FindTouched(ObjectId id) const {
-  const auto at = TouchedAt(id);
-  return at ? &touched_[*at] : nullptr;
-}
-
-void SoundKeeper::AddTouched(Touched touched) {
-  touchedAt_.Insert(touched.note->GetId(), static_cast<std::uint32_t>(touched_.size()));
-  touched_.push_back(std::move(touched));
 }
 
 const SoundingKeys& SoundKeeper::Sounding() {
@@ -327,7 +309,7 @@ SoundKeeper::LineBar SoundKeeper::LineBarOf(const Place& place,
 
 // Its line measured before the note changes or goes; a note added is no part of it.
 void SoundKeeper::TouchNote(UndoKind kind, const Note& note) {
-  if (WasTouched(note.GetId())) return;
+  if (touched_.contains(note.GetId())) return;
   auto shared = std::static_pointer_cast<const Note>(note.shared_from_this());
   if (MayTouchAlone(note)) {
     TouchAlone(kind, note, std::move(shared));
@@ -339,14 +321,16 @@ void SoundKeeper::TouchNote(UndoKind kind, const Note& note) {
   const LineBar line = LineBarOf(place, sounding);
   const StaveBar staveBar{line.stave, line.bar};
   if (kind == UndoKind::Added) {
-    AddTouched({std::move(shared), std::nullopt, std::nullopt, std::nullopt});
+    Put(touched_, spareTouched_, note.GetId(),
+        Touched{std::move(shared), std::nullopt, std::nullopt, std::nullopt});
     if (!Measured(staveBar)) Measure(sounding, staveBar);
     return;
   }
   if (!Measured(staveBar)) Measure(sounding, staveBar);
   // Read plain with its line, untouched until now.
   const auto plainKey = ReadPlain(line) ? sounding.PlainKey(note) : std::nullopt;
-  AddTouched({std::move(shared), place, plainKey, std::nullopt});
+  Put(touched_, spareTouched_, note.GetId(),
+      Touched{std::move(shared), place, plainKey, std::nullopt});
 }
 
 bool SoundKeeper::MayTouchAlone(const Note& note) const {
@@ -361,14 +345,15 @@ void SoundKeeper::TouchAlone(UndoKind kind, const Note& note, std::shared_ptr<co
     before = WrittenPlace(note);
     alone = {note.GetStave(), SoundingKeys::OffsetOf(note)};
   }
-  AddTouched({std::move(shared), before, std::nullopt, std::nullopt});
+  Put(touched_, spareTouched_, note.GetId(),
+      Touched{std::move(shared), before, std::nullopt, std::nullopt});
   alone_ = std::move(alone);
 }
 
 void SoundKeeper::MeasureAlone(const SoundingKeys* barLines) {
   if (!alone_) return;
   const SoundingKeys& sounding = barLines != nullptr ? *barLines : Sounding();
-  Touched& touched = touched_.front();
+  Touched& touched = touched_.begin()->second;
   touched.keyBefore = KeyBeforeAlone(sounding);
   alone_.reset();
   std::optional<Place>& before = touched.before;
@@ -380,7 +365,7 @@ void SoundKeeper::MeasureAlone(const SoundingKeys* barLines) {
 }
 
 std::optional<std::int32_t> SoundKeeper::KeyBeforeAlone(const SoundingKeys& sounding) const {
-  const Touched& touched = touched_.front();
+  const Touched& touched = touched_.begin()->second;
   if (!touched.before || !alone_->offset) return std::nullopt;
   return sounding.WrittenKey(alone_->stave.get(), touched.before->pitch, touched.before->tick,
                              touched.note.get()) +
@@ -389,7 +374,7 @@ std::optional<std::int32_t> SoundKeeper::KeyBeforeAlone(const SoundingKeys& soun
 
 // Its key before is read only when it is wanted in it: a note re-pitched reads no bar.
 bool SoundKeeper::KeptAlone(const SoundingKeys& after) {
-  Touched& touched = touched_.front();
+  Touched& touched = touched_.begin()->second;
   const Note& note = *touched.note;
   const bool declaredAlone = std::ranges::all_of(
       declared_, [&note](const auto& declared) { return declared.first == note.GetId(); });
@@ -441,7 +426,7 @@ void SoundKeeper::Measure(const SoundingKeys& sounding, const StaveBar& staveBar
 
 SoundingKeys::Unwritten SoundKeeper::TouchedNotes() const {
   if (touched_.empty()) return {};
-  return [this](const Note& note) { return WasTouched(note.GetId()); };
+  return [this](const Note& note) { return touched_.contains(note.GetId()); };
 }
 
 // A note the operation touched stands elsewhere than before, or did not stand there.
@@ -473,7 +458,7 @@ void SoundKeeper::HearPlainLines(const SoundingKeys* barLines) {
     if (measurement.heard) continue;
     const SoundingKeys::BarSpan span = sounding.SpanOf(staveBar.bar);
     for (const Note* note : sounding.NotesOfStave(span, staveBar.stave)) {
-      if (WasTouched(note->GetId()) ||
+      if (touched_.contains(note->GetId()) ||
           std::ranges::binary_search(measurement.notPlain, note->GetPitch())) {
         continue;
       }
@@ -496,7 +481,7 @@ void SoundKeeper::MeasureAll(const SoundingKeys& sounding) {
   // Every note the operation left untouched was heard when it opened.
   if (!allHeard_) {
     const auto keys =
-        sounding.Measure([this](const Note& note) { return WasTouched(note.GetId()); });
+        sounding.Measure([this](const Note& note) { return touched_.contains(note.GetId()); });
     for (const auto& key : keys) heard_.insert(key);
     notesMeasured_ += keys.size();
   }
@@ -521,7 +506,7 @@ void SoundKeeper::TouchedLines(const SoundingKeys& after) {
   lines.reserve(keyLines_.size() + 2 * touched_.size());
   lines.assign(keyLines_.begin(), keyLines_.end());
   touchedOn.reserve(touched_.size());
-  for (const Touched& touched : touched_) {
+  for (const auto& [id, touched] : touched_) {
     const auto now = PlaceNow(*touched.note, after);
     const bool changed = now != touched.before;
     if (now) touchedOn.push_back({LineBarOf(*now, after), touched.note.get(), changed});
@@ -530,7 +515,7 @@ void SoundKeeper::TouchedLines(const SoundingKeys& after) {
   if (barsBefore_) {
     for (const auto& [order, object] : song_->GetNoteList()) {
       const auto* note = SoundingKeys::AsNote(object.get());
-      if (note == nullptr || WasTouched(note->GetId())) continue;
+      if (note == nullptr || touched_.contains(note->GetId())) continue;
       const auto before = barsBefore_->find(note->GetId());
       const Place now = PlaceOf(*note, after);
       if (before != barsBefore_->end() && before->second != now.bar) {
@@ -564,20 +549,23 @@ std::optional<std::int32_t> SoundKeeper::Wanted(const Note& note, bool plainLine
       return declared->second;
     }
   }
-  const Touched* touched = FindTouched(id);
-  if (touched != nullptr && touched->declared) return touched->declared;
-  const bool samePitch = touched == nullptr ||
-                         (touched->before && touched->before->pitch ==
-                                                 NotePitch{note.GetPitch(), note.GetAccidental()});
+  const auto touched = touched_.find(id);
+  const bool samePitch =
+      touched == touched_.end() ||
+      (touched->second.before &&
+       touched->second.before->pitch == NotePitch{note.GetPitch(), note.GetAccidental()});
+  if (touched != touched_.end() && touched->second.declared) return touched->second.declared;
   if (!samePitch) return std::nullopt;
   if (const auto key = heard_.find(id); key != heard_.end()) return key->second;
-  if (touched == nullptr) return plainLine ? after.PlainKey(note) : std::nullopt;
-  return touched->keyBefore;
+  if (touched == touched_.end()) return plainLine ? after.PlainKey(note) : std::nullopt;
+  if (touched->second.keyBefore) return touched->second.keyBefore;
+  return std::nullopt;
 }
 
 // Of a line read plain: Wanted's answer is the note's plain key, found without working it out.
 bool SoundKeeper::SoundsPlainStill(ObjectId id) const {
-  return !WasTouched(id) && !heard_.contains(id) && (declared_.empty() || !declared_.contains(id));
+  return !touched_.contains(id) && !heard_.contains(id) &&
+         (declared_.empty() || !declared_.contains(id));
 }
 
 // A note with an accidental of its own keeps it; one of a line read plain that the operation

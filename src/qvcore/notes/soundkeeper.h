@@ -45,7 +45,6 @@
 #include "qvcore/foundation/types.h"
 #include "qvcore/model/isoundkeeper.h"
 #include "qvcore/model/notepitch.h"
-#include "qvcore/model/openhashindex.h"
 #include "qvcore/model/timesigutils.h"
 #include "qvcore/model/undoobject.h"
 #include "qvcore/notes/notesbystave.h"
@@ -153,11 +152,6 @@ class SoundKeeper : public ISoundKeeper {
     SoundingKeys::BarSpan span;
   };
 
-  // Where the note of the id stands among those touched.
-  [[nodiscard]] std::optional<std::size_t> TouchedAt(ObjectId id) const;
-  [[nodiscard]] const Touched* FindTouched(ObjectId id) const;
-  [[nodiscard]] bool WasTouched(ObjectId id) const { return TouchedAt(id).has_value(); }
-  void AddTouched(Touched touched);
   // Bar lines as the song counts them now.
   [[nodiscard]] const SoundingKeys& Sounding();
   [[nodiscard]] static Place PlaceOf(const Note& note, const SoundingKeys& sounding);
@@ -245,10 +239,10 @@ class SoundKeeper : public ISoundKeeper {
   Tick crotchet_ = 0;
   bl::TimeSigUtils::Meter meter_;
   std::optional<SoundingKeys> sounding_;
-  // The notes touched, in the order touched, and where each is among them by its id: two flat
-  // arrays, however many notes a large edit touches.
-  std::vector<Touched> touched_;
-  OpenHashIndex<std::uint32_t> touchedAt_;
+  // A large deletion touches every note: the nodes come from the shared pools.
+  std::unordered_map<ObjectId, Touched, std::hash<ObjectId>, std::equal_to<ObjectId>,
+                     PoolAllocator<std::pair<const ObjectId, Touched>>>
+      touched_;
   SoundingKeys::Keys heard_;
   // Whether heard_ holds the key of every note from when the operation opened (HearAll).
   bool allHeard_ = false;
@@ -284,6 +278,7 @@ class SoundKeeper : public ISoundKeeper {
   SoundingKeys::StaveLines staveLines_;
   SoundingKeys::BarNotes barNotes_;
   // Nodes kept from one operation to the next.
+  std::vector<decltype(touched_)::node_type> spareTouched_;
   std::vector<decltype(measured_)::node_type> spareMeasured_;
   // Room kept from one keeping to the next (TouchedLines).
   std::vector<LineBar> touchedLines_;
