@@ -2,9 +2,10 @@
 
 #include <algorithm>
 #include <array>
+#include <optional>
 #include <set>
-#include <unordered_set>
 #include <utility>
+#include <vector>
 
 #include "common/log.h"
 #include "qvcore/edits/selectionedits.h"
@@ -84,12 +85,24 @@ bool IsTransposable(const MusicObjectImpl& object) {
   return object.GetStave() != nullptr && object.GetPitch() != NotePitch::kNoPitch;
 }
 
-// What a transposition moved: the notes, the bars of the staves they stand in, and the key
-// each note moved by semitones is to sound.
+// What a transposition moved: each note, with the key it is to sound when it moved by
+// semitones, and the bars of the staves they stand in.
 struct Moved {
-  std::unordered_set<ObjectId> notes;
+  std::vector<std::pair<ObjectId, std::optional<std::int32_t>>> notes;
   std::set<SoundingKeys::StaveBar> bars;
-  SoundingKeys::Keys keys;
+};
+
+// What the notes sounded when the transposition opened: the keys the song keeps for the
+// operation, and apart those of the notes that continue a tie chain (the chain's).
+struct Heard {
+  const SoundingKeys::Keys& keys;
+  SoundingKeys::Keys chains;
+
+  [[nodiscard]] std::optional<std::int32_t> Of(ObjectId id) const {
+    if (const auto key = keys.find(id); key != keys.end()) return key->second;
+    if (const auto key = chains.find(id); key != chains.end()) return key->second;
+    return std::nullopt;
+  }
 };
 
 SoundingKeys Sounding(const ISong& song) {
@@ -99,11 +112,20 @@ SoundingKeys Sounding(const ISong& song) {
 
 // The keys the notes keep in the bars where notes moved: a note moved by semitones its new key,
 // one moved by scale steps what its new pitch reads, every other note its old key.
-SoundingKeys::Keys KeysToKeep(const SoundingKeys& sounding, const SoundingKeys::Keys& heard,
+SoundingKeys::Keys KeysToKeep(const SoundingKeys& sounding, const Heard& heard,
                               const Moved& moved) {
-  SoundingKeys::Keys keep = sounding.Within(heard, moved.bars);
-  for (const ObjectId id : moved.notes) keep.erase(id);
-  keep.insert(moved.keys.begin(), moved.keys.end());
+  SoundingKeys::Keys keep = sounding.Within(heard.keys, moved.bars);
+  if (!heard.chains.empty()) {
+    SoundingKeys::Keys chains = sounding.Within(heard.chains, moved.bars);
+    keep.merge(chains);
+  }
+  for (const auto& [id, key] : moved.notes) {
+    if (key) {
+      keep.insert_or_assign(id, *key);
+    } else {
+      keep.erase(id);
+    }
+  }
   return keep;
 }
 
@@ -119,14 +141,12 @@ Transposer::KeyAt KeyOnStaveOf(const ISong& song, const MusicObjectImpl& object)
 // sounds (`heard`, which an accidental earlier in its bar may give it) and is spelt in its
 // key; anything else by the transposition rule.
 NotePitch MovedPitch(const ISong& song, const MusicObjectImpl& object,
-                     const SoundingKeys::Keys& heard, const DeltaKeySig& delta, bool transposeKeys,
-                     int transposeType) {
+                     std::optional<std::int32_t> heard, const DeltaKeySig& delta,
+                     bool transposeKeys, int transposeType) {
   const Transposer::KeyAt keyAt = KeyOnStaveOf(song, object);
-  const auto key = heard.find(object.GetId());
-  if (key != heard.end() && transposeType == Transposer::kChromatic && !transposeKeys) {
+  if (heard && transposeType == Transposer::kChromatic && !transposeKeys) {
     const std::int32_t offset = object.GetTrack()->GetPitchOffset();
-    return PitchUtils::SpellPitchInKey(keyAt(object.GetTick()),
-                                       key->second - offset + delta.semitones);
+    return PitchUtils::SpellPitchInKey(keyAt(object.GetTick()), *heard - offset + delta.semitones);
   }
   return Transposer::TransposePitch({object.GetPitch(), object.GetAccidental()}, object.GetTick(),
                                     delta, transposeKeys, transposeType, keyAt);
@@ -160,25 +180,28 @@ void Transposer::Transpose(ISong& song, const DeltaKeySig& delta, bool transpose
   if (delta.semitones == 0) return;
   song.StartNewOperation(ResourceStrings::GetString(kTransposeName), kUndoableOperation);
   const SelectedObjects objects = SelectionEdits::Snapshot(song);
+  song.ExpectRecords(objects.size());
   const SoundingKeys before = Sounding(song);
-  const SoundingKeys::Keys heard = before.MeasureWithTiedNotes();
+  // Measured once before anything changes: what keeps the notes' sounds reads the same keys.
+  SoundingKeys::Keys chains;
+  const Heard heard{song.HearAll(before.Measure(chains)), std::move(chains)};
   Moved moved;
+  moved.notes.reserve(objects.size());
   for (const auto& selected : objects) {
     const auto object = std::dynamic_pointer_cast<MusicObjectImpl>(selected);
     if (!object || !IsTransposable(*object)) continue;
     RunningOperation::StopPoint();
     object->BuildUndoObject();
+    const auto key = heard.Of(object->GetId());
     object->SetPitchAndAccidental(
-        MovedPitch(song, *object, heard, delta, transposeKeys, transposeType));
+        MovedPitch(song, *object, key, delta, transposeKeys, transposeType));
     // A sign it hid as one the bar showed already may be needed now.
     const auto note = std::dynamic_pointer_cast<Note>(object);
     if (note && note->GetAccidental() != accidental::kFromKey) note->SetShowAccidental(true);
-    moved.notes.insert(object->GetId());
+    moved.notes.emplace_back(object->GetId(), key && transposeType == kChromatic
+                                                  ? std::optional(*key + delta.semitones)
+                                                  : std::nullopt);
     moved.bars.insert({object->GetStave().get(), before.BarOf(object->GetTick())});
-    if (const auto key = heard.find(object->GetId());
-        key != heard.end() && transposeType == kChromatic) {
-      moved.keys[object->GetId()] = key->second + delta.semitones;
-    }
   }
   if (transposeKeys) {
     for (const auto& selected : objects) {
@@ -204,7 +227,10 @@ std::size_t Transposer::NotesPutOutside(const ISong& song, const DeltaKeySig& de
   for (const auto& selected : SelectionEdits::Snapshot(song)) {
     const auto object = std::dynamic_pointer_cast<MusicObjectImpl>(selected);
     if (!object || !object->IsNote() || !IsTransposable(*object)) continue;
-    const NotePitch moved = MovedPitch(song, *object, heard, delta, transposeKeys, transposeType);
+    const auto key = heard.find(object->GetId());
+    const NotePitch moved =
+        MovedPitch(song, *object, key != heard.end() ? std::optional(key->second) : std::nullopt,
+                   delta, transposeKeys, transposeType);
     if (!limits.Contains(moved.step)) ++outside;
   }
   return outside;

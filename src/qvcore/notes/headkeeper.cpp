@@ -34,8 +34,10 @@ void HeadKeeper::Touch(UndoKind kind, const IUndoable& object) {
   notes_.push_back(std::static_pointer_cast<const Note>(note->shared_from_this()));
 }
 
+// Each note touched gives the chord it stood in and, when kept, the one it stands in: room for
+// both, so keeping a large operation moves no chord to a larger array.
 void HeadKeeper::Expect(std::size_t count) {
-  chords_.reserve(chords_.size() + count);
+  chords_.reserve(chords_.size() + 2 * count);
   notes_.reserve(notes_.size() + count);
 }
 
@@ -44,6 +46,7 @@ void HeadKeeper::Keep(ISong& song) {
   for (const auto& touched : notes_) {
     if (const auto note = touched.lock()) chords_.push_back(ChordOf(*note));
   }
+  // Given back before the chords are sorted and kept.
   notes_ = {};
   std::ranges::sort(chords_);
   const auto repeated = std::ranges::unique(chords_);

@@ -107,7 +107,10 @@ void Note::AnnounceAttachedChanged(const ITieable* except) const {
   }
 }
 
-std::shared_ptr<IUndoable> Note::Clone() const { return std::make_shared<Note>(*this); }
+// Snapshots come by the hundred thousand in a whole-song edit: from the pool of notes.
+std::shared_ptr<IUndoable> Note::Clone() const {
+  return std::allocate_shared<Note>(PoolAllocator<Note>{}, *this);
+}
 
 void Note::RestoreUndoData(std::shared_ptr<IUndoable> snapshot) {
   auto song = LockSong(kUnableToLockSong);

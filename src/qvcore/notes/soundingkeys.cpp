@@ -276,29 +276,37 @@ SoundingKeys::BarSpan SoundingKeys::SpanOfBar(Bar bar) const {
 }
 
 SoundingKeys::Keys SoundingKeys::Measure(const Unwritten& unwritten) const {
-  return MeasureFromStart(false, unwritten);
+  return MeasureFromStart(nullptr, unwritten);
 }
 
-SoundingKeys::Keys SoundingKeys::MeasureWithTiedNotes() const { return MeasureFromStart(true, {}); }
-
-SoundingKeys::Keys SoundingKeys::Measure(Tick from, Tick to, const Unwritten& unwritten) const {
-  Keys keys;
-  MeasureRange(keys, FirstAt(from), from, to, false, unwritten);
+SoundingKeys::Keys SoundingKeys::MeasureWithTiedNotes() const {
+  Keys chains;
+  Keys keys = MeasureFromStart(&chains, {});
+  keys.merge(chains);
   return keys;
 }
 
-SoundingKeys::Keys SoundingKeys::MeasureFromStart(bool withTiedNotes,
-                                                  const Unwritten& unwritten) const {
+SoundingKeys::Keys SoundingKeys::Measure(Keys& chains) const {
+  return MeasureFromStart(&chains, {});
+}
+
+SoundingKeys::Keys SoundingKeys::Measure(Tick from, Tick to, const Unwritten& unwritten) const {
+  Keys keys;
+  MeasureRange(keys, FirstAt(from), from, to, nullptr, unwritten);
+  return keys;
+}
+
+SoundingKeys::Keys SoundingKeys::MeasureFromStart(Keys* chains, const Unwritten& unwritten) const {
   Keys keys;
   // A key for about each element, without rehashing them all as the keys grow.
   keys.reserve(song_.GetNoteList().size());
   MeasureRange(keys, song_.GetNoteList().begin(), std::numeric_limits<Tick>::min(),
-               std::numeric_limits<Tick>::max(), withTiedNotes, unwritten);
+               std::numeric_limits<Tick>::max(), chains, unwritten);
   return keys;
 }
 
 void SoundingKeys::MeasureRange(Keys& keys, OrderedObjectList::const_iterator first, Tick start,
-                                Tick to, bool withTiedNotes, const Unwritten& unwritten) const {
+                                Tick to, Keys* chains, const Unwritten& unwritten) const {
   Walk walk(*this, start);
   for (auto it = first; it != song_.GetNoteList().end(); ++it) {
     const auto* music = MusicObjectOf(it->second.get());
@@ -310,8 +318,8 @@ void SoundingKeys::MeasureRange(Keys& keys, OrderedObjectList::const_iterator fi
     const ObjectId id = place->note->GetId();
     if (!place->continues) {
       keys[id] = walk.Heard(*place);
-    } else if (const auto key = walk.ChainKey(id); key && withTiedNotes) {
-      keys[id] = *key;
+    } else if (const auto key = chains != nullptr ? walk.ChainKey(id) : std::nullopt) {
+      (*chains)[id] = *key;
     }
     walk.Leave(*place);
   }

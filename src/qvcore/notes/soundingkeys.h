@@ -75,6 +75,9 @@ class SoundingKeys {
   [[nodiscard]] Keys Measure(const Unwritten& unwritten = {}) const;
   // Measure's keys and the key of each note that continues a tie chain: the chain's.
   [[nodiscard]] Keys MeasureWithTiedNotes() const;
+  // Measure's keys, in one walk with the key of each note that continues a tie chain (the
+  // chain's) put into `chains`.
+  [[nodiscard]] Keys Measure(Keys& chains) const;
   // The keys of the notes that start a sound in the ticks from the first of a bar to before
   // `to`, read from that bar's first tick on, without the notes `unwritten` names.
   [[nodiscard]] Keys Measure(Tick from, Tick to, const Unwritten& unwritten = {}) const;
@@ -159,10 +162,12 @@ class SoundingKeys {
   template <typename Visit>
   void ForEachNoteOfStave(const BarSpan& bar, ObjectId stave, Visit visit) const;
 
-  [[nodiscard]] Keys MeasureFromStart(bool withTiedNotes, const Unwritten& unwritten) const;
-  // Adds the keys of the notes from `first` to before `to` to `keys`.
+  // The keys of the notes that continue a tie chain go into `chains` unless it is null.
+  [[nodiscard]] Keys MeasureFromStart(Keys* chains, const Unwritten& unwritten) const;
+  // Adds the keys of the notes from `first` to before `to` to `keys`, the chains' to `chains`
+  // unless it is null.
   void MeasureRange(Keys& keys, OrderedObjectList::const_iterator first, Tick start, Tick to,
-                    bool withTiedNotes, const Unwritten& unwritten) const;
+                    Keys* chains, const Unwritten& unwritten) const;
   [[nodiscard]] int KeepRange(const Keys& keys, OrderedObjectList::const_iterator first, Tick start,
                               Tick to) const;
   // The bar that holds the tick; the notes of a bar, met one after another, ask for the same.

@@ -141,7 +141,13 @@ void SoundKeeper::Touch(UndoKind kind, const IUndoable& object) {
 }
 
 void SoundKeeper::SoundAs(ObjectId id, std::int32_t key) {
-  if (IsOpen()) declared_[id] = key;
+  if (!IsOpen()) return;
+  if (const auto touched = touched_.find(id); touched != touched_.end()) {
+    touched->second.declared = key;
+    if (!declared_.empty()) declared_.erase(id);
+  } else {
+    declared_[id] = key;
+  }
 }
 
 const SoundKeys& SoundKeeper::HearAll(SoundKeys keys) {
@@ -316,14 +322,15 @@ void SoundKeeper::TouchNote(UndoKind kind, const Note& note) {
   const StaveBar staveBar{line.stave, line.bar};
   if (kind == UndoKind::Added) {
     Put(touched_, spareTouched_, note.GetId(),
-        Touched{std::move(shared), std::nullopt, std::nullopt});
+        Touched{std::move(shared), std::nullopt, std::nullopt, std::nullopt});
     if (!Measured(staveBar)) Measure(sounding, staveBar);
     return;
   }
   if (!Measured(staveBar)) Measure(sounding, staveBar);
   // Read plain with its line, untouched until now.
   const auto plainKey = ReadPlain(line) ? sounding.PlainKey(note) : std::nullopt;
-  Put(touched_, spareTouched_, note.GetId(), Touched{std::move(shared), place, plainKey});
+  Put(touched_, spareTouched_, note.GetId(),
+      Touched{std::move(shared), place, plainKey, std::nullopt});
 }
 
 bool SoundKeeper::MayTouchAlone(const Note& note) const {
@@ -338,7 +345,8 @@ void SoundKeeper::TouchAlone(UndoKind kind, const Note& note, std::shared_ptr<co
     before = WrittenPlace(note);
     alone = {note.GetStave(), SoundingKeys::OffsetOf(note)};
   }
-  Put(touched_, spareTouched_, note.GetId(), Touched{std::move(shared), before, std::nullopt});
+  Put(touched_, spareTouched_, note.GetId(),
+      Touched{std::move(shared), before, std::nullopt, std::nullopt});
   alone_ = std::move(alone);
 }
 
@@ -546,6 +554,7 @@ std::optional<std::int32_t> SoundKeeper::Wanted(const Note& note, bool plainLine
       touched == touched_.end() ||
       (touched->second.before &&
        touched->second.before->pitch == NotePitch{note.GetPitch(), note.GetAccidental()});
+  if (touched != touched_.end() && touched->second.declared) return touched->second.declared;
   if (!samePitch) return std::nullopt;
   if (const auto key = heard_.find(id); key != heard_.end()) return key->second;
   if (touched == touched_.end()) return plainLine ? after.PlainKey(note) : std::nullopt;

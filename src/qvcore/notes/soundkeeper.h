@@ -110,11 +110,13 @@ class SoundKeeper : public ISoundKeeper {
   };
   // A note the operation touched, with its place before (none for a note it added) and the key
   // it sounded there where it was found without measuring its line note by note: on a line read
-  // plain, or as the operation's note touched alone (KeyBeforeAlone).
+  // plain, or as the operation's note touched alone (KeyBeforeAlone). The key the operation
+  // declared for it (SoundAs) once it was touched.
   struct Touched {
     std::shared_ptr<const Note> note;
     std::optional<Place> before;
     std::optional<std::int32_t> keyBefore;
+    std::optional<std::int32_t> declared;
   };
   // One line of one bar: the stave by id, the bar's first tick, the step.
   struct LineBar {
@@ -246,6 +248,7 @@ class SoundKeeper : public ISoundKeeper {
   bool allHeard_ = false;
   // Keys HearAll held for its caller without keeping them.
   SoundKeys lent_;
+  // Keys declared for notes not touched when they were; those of notes touched are theirs.
   SoundingKeys::Keys declared_;
   // The stave-bars measured, in bars as the bar lines stood then.
   std::map<StaveBar, Measurement> measured_;

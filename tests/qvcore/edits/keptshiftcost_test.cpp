@@ -2,8 +2,8 @@
 // it touched walk each tick's notes once, however many tracks play there, and each note moved
 // adds only the line it stood on to be sorted (the touched notes give the lines they came to in
 // order). Compress/Expand measures what every note sounds once, before it scales them, and
-// keeping it reads those keys without measuring a bar of its own. Quantise records only the
-// notes it moves or shortens: those already on the grid cost keeping nothing.
+// keeping it reads those keys without measuring a bar of its own; so does Transpose. Quantise
+// records only the notes it moves or shortens: those already on the grid cost keeping nothing.
 
 #include <fmt/format.h>
 #include <gtest/gtest.h>
@@ -14,6 +14,7 @@
 #include <string>
 
 #include "qvcore/edits/selectionedits.h"
+#include "qvcore/edits/transposer.h"
 #include "qvcore/foundation/objectcodes.h"
 #include "qvcore/foundation/workcounts.h"
 #include "qvcore/layout/compressor.h"
@@ -46,6 +47,7 @@ using ChordHeadsCost = KeptShiftCost;
 using TouchedLinesCost = KeptShiftCost;
 using CompressKeptCost = KeptShiftCost;
 using QuantiseKeptCost = KeptShiftCost;
+using TransposeKeptCost = KeptShiftCost;
 
 TEST_F(ChordHeadsCost, AWholeSongShiftWalksEachTicksNotesOnce) {
   constexpr int kTracks = 8;
@@ -111,6 +113,32 @@ TEST_F(CompressKeptCost, ScalingEveryNoteMeasuresNoBarApartAndKeepsWhatItSounds)
 
   EXPECT_EQ(first->GetTick(), 0);
   EXPECT_EQ(sharp->GetTick(), plain->GetTick());
+  EXPECT_EQ(plain->GetAccidental(), accidental::kSharp) << "the plain F sounds F sharp still";
+  EXPECT_TRUE(plain->GetShowAccidental());
+  EXPECT_EQ(WorkDone(Work::StaveBarsMeasured) - measured, 0U);
+}
+
+// As above: the plain F, not selected, reads the sharp of the F before it until that F moves up
+// a tone.
+TEST_F(TransposeKeptCost, TransposingEveryNoteMeasuresNoBarApartAndKeepsWhatItSounds) {
+  constexpr int kF = 38;
+  const auto first =
+      SelectedGrid(4, 64, 120, [](int track, int place) { return 30 + track + place % 7; });
+  const auto sharp = AddRealNote(240, 0, 0, 1, kF, 1);
+  sharp->SetPitchAndAccidental(NotePitch{kF, accidental::kSharp});
+  sharp->SetShowAccidental(true);
+  Select(sharp);
+  const auto plain = AddRealNote(480, 0, 0, 1, kF, 1);
+  const int firstPitch = first->GetPitch();
+  undoManager.Enable(true);
+  const auto measured = WorkDone(Work::StaveBarsMeasured);
+
+  Transposer::Transpose(*song, {2, 0, true}, false, Transposer::kChromatic);
+  song->KeepSounds();
+
+  EXPECT_EQ(first->GetPitch(), firstPitch + 1);
+  EXPECT_EQ(sharp->GetPitch(), kF + 1);
+  EXPECT_EQ(plain->GetPitch(), kF);
   EXPECT_EQ(plain->GetAccidental(), accidental::kSharp) << "the plain F sounds F sharp still";
   EXPECT_TRUE(plain->GetShowAccidental());
   EXPECT_EQ(WorkDone(Work::StaveBarsMeasured) - measured, 0U);
