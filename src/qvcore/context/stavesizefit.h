@@ -6,6 +6,8 @@
 // of one, it takes that step, so a page is not left half blank. The size depends on the song
 // alone: the fit starts from the default size, not from the size of the song before.
 
+#include <map>
+
 #include "qvcore/context/headwidth.h"
 #include "qvcore/layout/systemroom.h"
 #include "qvcore/model/ipagesize.h"
@@ -20,7 +22,13 @@ inline void FitStaveSizeToPage(IQVContext& context, const ISong& song) {
   const IPageSize& page = context.GetPageSize();
   const int usable = page.GetPaperSize().height - page.GetMargins().top - page.GetMargins().bottom;
   constexpr auto kPrinter = graphics::OutputDeviceType::Printer;
-  const auto tallest = [&](int gap) { return SystemRoom::TallestSystem(song, kPrinter, gap); };
+  // Each size's tallest system is a walk of the whole song: measured once.
+  std::map<int, int> measured;
+  const auto tallest = [&](int gap) {
+    auto [size, added] = measured.try_emplace(gap, 0);
+    if (added) size->second = SystemRoom::TallestSystem(song, kPrinter, gap);
+    return size->second;
+  };
   int gap = records::kDefaultLineGap;
   while (gap > records::kSmallestLineGap && tallest(gap) > usable) gap -= records::kLineGapStep;
   if (tallest(gap) > usable) {
