@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <map>
 #include <unordered_set>
 
 #include "qvcore/model/ipersistable.h"
@@ -106,31 +107,21 @@ bool PageWalkIndex::FollowChanges(const OrderedObjectList& list) {
   const std::uint64_t placement = PlacementChanges();
   const auto changes = list.MusicChangesSince(changes_);
   if (!changes) return false;
-  // Objects that entered meanwhile are read as they stand now; they may have left again.
+  const std::vector<bool> passing = Passing(*changes);
+  // Objects that entered meanwhile and stay are read as they stand now.
   std::unordered_set<const IPersistable*> entered;
-  std::unordered_set<std::uint64_t> enteredSequences;
-  std::unordered_set<std::uint64_t> left;
-  for (const auto& change : *changes) {
-    if (change.entered) {
-      entered.insert(static_cast<const IPersistable*>(change.object));
-      enteredSequences.insert(change.order.sequence);
-    } else {
-      left.insert(change.order.sequence);
-    }
+  for (std::size_t i = 0; i < changes->size(); ++i) {
+    if ((*changes)[i].entered && !passing[i])
+      entered.insert(static_cast<const IPersistable*>((*changes)[i].object));
   }
   const auto movedListed = movedObjects.AnySince(placement_, [&](const IPersistable* object) {
     return object != nullptr && !entered.contains(object) && list.Contains(object);
   });
   if (!movedListed || *movedListed) return false;
-  for (const auto& change : *changes) {
-    const bool passing =
-        enteredSequences.contains(change.order.sequence) && left.contains(change.order.sequence);
-    if (passing) continue;
-    if (change.entered) {
-      Enter(change.object, change.order);
-    } else if (!Leave(change.order)) {
-      return false;
-    }
+  for (std::size_t i = 0; i < changes->size(); ++i) {
+    const auto& change = (*changes)[i];
+    if (passing[i]) continue;
+    if (!(change.entered ? Enter(change.object, change.order) : Leave(change.order))) return false;
   }
   ForgetAnswers();
   changes_ = list.Changes();
@@ -138,9 +129,31 @@ bool PageWalkIndex::FollowChanges(const OrderedObjectList& list) {
   return true;
 }
 
-void PageWalkIndex::Enter(MusicObjectImpl* object, const ListOrder& order) {
+// An object that entered and left again among the changes is passing: neither change is
+// followed. Its leave is the first one at its list order after its entry; a leave at that order
+// before the entry is of another object, one put back where that one stood may take its order.
+std::vector<bool> PageWalkIndex::Passing(std::span<const OrderedObjectList::MusicChange> changes) {
+  std::vector<bool> passing(changes.size(), false);
+  std::map<ListOrder, std::size_t> listedSince;
+  for (std::size_t i = 0; i < changes.size(); ++i) {
+    if (changes[i].entered) {
+      listedSince[changes[i].order] = i;
+      continue;
+    }
+    const auto entry = listedSince.find(changes[i].order);
+    if (entry == listedSince.end()) continue;
+    passing[i] = true;
+    passing[entry->second] = true;
+    listedSince.erase(entry);
+  }
+  return passing;
+}
+
+bool PageWalkIndex::Enter(MusicObjectImpl* object, const ListOrder& order) {
   const auto at =
       static_cast<std::size_t>(std::ranges::lower_bound(orders_, order) - orders_.begin());
+  // Two objects at one list order could not be told apart when one leaves.
+  if (at < orders_.size() && orders_[at] == order) return false;
   const auto position = static_cast<Position>(at);
   const Tick tick = object->GetTick();
   objects_.insert(objects_.begin() + static_cast<std::ptrdiff_t>(at), object);
@@ -157,11 +170,13 @@ void PageWalkIndex::Enter(MusicObjectImpl* object, const ListOrder& order) {
   StavePositions& own = byStave_[object->GetStave().get()];
   Positions& positions = object->DrawsOnlyOnItsRuler() ? own.onItsRuler : own.anywhere;
   positions.insert(std::ranges::lower_bound(positions, position), position);
+  return true;
 }
 
 bool PageWalkIndex::Leave(const ListOrder& order) {
   const auto found = std::ranges::lower_bound(orders_, order);
   if (found == orders_.end() || *found != order) return false;
+  if (std::next(found) != orders_.end() && *std::next(found) == order) return false;
   const auto at = static_cast<std::size_t>(found - orders_.begin());
   const auto position = static_cast<Position>(at);
   objects_.erase(objects_.begin() + static_cast<std::ptrdiff_t>(at));

@@ -68,7 +68,11 @@ class PageWalkIndex {
   // Follows the list's changes since the index was made; false when it cannot (too many, or
   // one of its objects moved), and the index is then to be built afresh.
   [[nodiscard]] bool FollowChanges(const OrderedObjectList& list);
-  void Enter(MusicObjectImpl* object, const ListOrder& order);
+  // For each change, whether its object entered and left again among the changes.
+  [[nodiscard]] static std::vector<bool> Passing(
+      std::span<const OrderedObjectList::MusicChange> changes);
+  // Each false when the index cannot follow the change: it is then built afresh.
+  [[nodiscard]] bool Enter(MusicObjectImpl* object, const ListOrder& order);
   [[nodiscard]] bool Leave(const ListOrder& order);
   // The running highest ticks from `position` on, read again until they agree with those
   // kept.

@@ -39,6 +39,7 @@
 #include "qvcore/model/musicobjectimpl.h"
 #include "qvcore/model/pagedetails.h"
 #include "qvcore/model/pagesize.h"
+#include "qvcore/model/pagewalkindex.h"
 #include "qvcore/model/song.h"
 #include "qvcore/model/undomanager.h"
 #include "qvcore/records/displaysettings.h"
@@ -264,6 +265,58 @@ TEST_F(ClipboardBytesTest, UndoOfAWholeSongEditGivesTheSongBackAsSaved) {
     const Bytes redone = SavedSong();
     EXPECT_TRUE(redone == edited) << "Redo did not make the edit again: "
                                   << Difference(edited, redone);
+    context.song->GetSelectList().Reset();
+    undoManager.GetUndo().Clear();
+  }
+}
+
+// The index a page build keeps of each list follows every paste and its undo and redo: it
+// never holds an object the list let go (a page built from it would draw a freed object).
+TEST_F(ClipboardBytesTest, TheIndexOfEachListFollowsEveryPasteAndItsUndoAndRedo) {
+  const auto lists = [this] {
+    ISong& song = *context.song;
+    return std::vector<const OrderedObjectList*>{&song.GetNoteList(), &song.GetExtrasList(),
+                                                 &song.GetGlobalsList(), &song.GetKeySigList()};
+  };
+  const auto indexed = [&](const char* step) {
+    SCOPED_TRACE(step);
+    for (const OrderedObjectList* list : lists()) {
+      std::vector<MusicObjectImpl*> listed;
+      for (const auto& [key, object] : *list)
+        if (auto* music = object->AsMusicObject()) listed.push_back(music);
+      EXPECT_TRUE(PageWalkIndex::Of(*list)->Objects() == listed);
+    }
+  };
+  const Bytes bach = FileBytes(Bach("bach_846.mid"));
+  const Bytes orchestra =
+      FileBytes(TestDataDir() / "midi" / "tonejs-midi" / "bartok" / "concerto_for_orchestra_1.mid");
+  const struct {
+    const char* name;
+    const Bytes& song;
+    Tick marker;  // where the paste lands; kNoTick: the song's end
+    void (ClipboardCommands::*paste)();
+  } rows[] = {
+      {"Paste at the start", bach, 0, &ClipboardCommands::CMPaste},
+      {"Paste at the end", bach, kNoTick, &ClipboardCommands::CMPaste},
+      {"Replicate", bach, 0, &ClipboardCommands::CMReplicate},
+      {"Paste at the start of 35 staves", orchestra, 0, &ClipboardCommands::CMPaste},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    Read(row.song);
+    indexed("read");
+    ASSERT_TRUE(guard.Run("Select All", [&] { undo.CMSelectAll(); }));
+    Run("Copy", &ClipboardCommands::CMCopy);
+    stateFactory.GetEditState().markerPosition.tick =
+        row.marker == kNoTick ? context.song->GetEndOfSongTick() : row.marker;
+    Run(row.name, row.paste);
+    indexed("pasted");
+    RunUndo("Undo", &UndoCommands::CMUndo);
+    indexed("undone");
+    RunUndo("Redo", &UndoCommands::CMRedo);
+    indexed("redone");
+    RunUndo("Undo", &UndoCommands::CMUndo);
+    indexed("undone again");
     context.song->GetSelectList().Reset();
     undoManager.GetUndo().Clear();
   }
