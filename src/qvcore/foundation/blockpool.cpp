@@ -14,7 +14,13 @@
 #endif
 #endif
 #ifdef QV_BLOCK_POOL_LEAK_ROOTS
+#include <sanitizer/asan_interface.h>
 #include <sanitizer/lsan_interface.h>
+#define QV_BLOCK_POOL_POISON(block, size) ASAN_POISON_MEMORY_REGION(block, size)
+#define QV_BLOCK_POOL_UNPOISON(block, size) ASAN_UNPOISON_MEMORY_REGION(block, size)
+#else
+#define QV_BLOCK_POOL_POISON(block, size) ((void)(block), (void)(size))
+#define QV_BLOCK_POOL_UNPOISON(block, size) ((void)(block), (void)(size))
 #endif
 
 namespace qv {
@@ -56,6 +62,7 @@ void UnmapBlockPoolSlab(void* slab) noexcept {
 #ifdef QV_BLOCK_POOL_LEAK_ROOTS
   __lsan_unregister_root_region(slab, kBlockPoolSlabBytes);
 #endif
+  QV_BLOCK_POOL_UNPOISON(slab, kBlockPoolSlabBytes);
   munmap(slab, kBlockPoolSlabBytes);
 }
 
@@ -114,10 +121,12 @@ void* BlockPool::Allocate() {
   void* block = nullptr;
   if (slab->free != nullptr) {
     block = slab->free;
+    QV_BLOCK_POOL_UNPOISON(block, blockSize_);
     slab->free = slab->free->next;
   } else {
     block = slab->unused;
     slab->unused += blockSize_;
+    QV_BLOCK_POOL_UNPOISON(block, blockSize_);
   }
   ++slab->live;
   if (IsFull(*slab)) UnlinkWithRoom(slab);
@@ -131,6 +140,8 @@ void BlockPool::Free(void* block) noexcept {
   auto* slab = reinterpret_cast<Slab*>(address - address % kBlockPoolSlabBytes);
   const std::scoped_lock lock(mutex_);
   slab->free = new (block) FreeBlock{slab->free};
+  // A block touched after it came back is reported as the heap's own blocks are.
+  QV_BLOCK_POOL_POISON(block, blockSize_);
   --slab->live;
   bytesInUse_.fetch_sub(blockSize_, std::memory_order_relaxed);
   if (!slab->hasRoom) LinkWithRoom(slab);
