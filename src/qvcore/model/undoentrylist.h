@@ -6,13 +6,16 @@
 #include <deque>
 #include <optional>
 
+#include "qvcore/foundation/chunkallocator.h"
 #include "qvcore/model/undoobject.h"
 
 namespace qv {
 
 class UndoEntryList {
  public:
-  using Entries = std::deque<UndoObject>;
+  // A paste or cut of a whole song records an entry for each object: the chunks come from a
+  // shared pool.
+  using Entries = std::deque<UndoObject, ChunkAllocator<UndoObject>>;
 
   [[nodiscard]] std::size_t Size() const { return entries_.size(); }
   [[nodiscard]] bool Empty() const { return entries_.empty(); }
