@@ -81,10 +81,12 @@ std::uint64_t OrderedObjectList::SequenceAt(Map::const_iterator position) const 
 
 OrderedObjectList::Map::const_iterator OrderedObjectList::InsertInOrder(const value_type& element) {
   Map::const_iterator inserted = map_.cend();
-  if (const auto& last = hint_.Last();
-      last && (*last)->first <= element.first &&
-      (std::next(*last) == map_.cend() || element.first < std::next(*last)->first)) {
-    inserted = map_.insert(std::next(*last), element);
+  if (const auto& last = hint_.Last(); last && (*last)->first <= element.first) {
+    // The step past the list's last element would climb the whole tree: a list filled in
+    // order files each element there.
+    const auto next = *last == std::prev(map_.cend()) ? map_.cend() : std::next(*last);
+    inserted = next == map_.cend() || element.first < next->first ? map_.insert(next, element)
+                                                                  : map_.insert(element);
   } else {
     inserted = map_.insert(element);
   }
