@@ -12,6 +12,7 @@ namespace qv {
 
 enum class Work : std::size_t {
   ChordNotesWalked,  // list elements walked to find the notes of a chord
+  ChordTicksSought,  // ticks whose first element the keeper of heads looked up in the note list
   InkGathered,       // notes whose ink the stave room of a system gathered
   InkPairsCompared,  // objects of one line held against one another while a step widens
   LinesSorted,       // lines of bars a kept operation touched, put in order before they are kept

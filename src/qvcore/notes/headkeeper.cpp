@@ -52,11 +52,13 @@ void HeadKeeper::Keep(ISong& song) {
   const auto repeated = std::ranges::unique(chords_);
   chords_.erase(repeated.begin(), repeated.end());
   keeping_ = true;
+  std::optional<WalkEnd> walkEnd;
   for (auto first = chords_.begin(); first != chords_.end();) {
     const Tick tick = std::get<0>(*first);
-    SetHeads(song, tick);
-    first = std::find_if(first, chords_.end(),
-                         [tick](const Chord& chord) { return std::get<0>(chord) != tick; });
+    const auto last = std::find_if(
+        first, chords_.end(), [tick](const Chord& chord) { return std::get<0>(chord) != tick; });
+    SetHeads(song.GetNoteList(), std::span<const Chord>(first, last), walkEnd);
+    first = last;
   }
   keeping_ = false;
   // The room of a large operation is given back.
@@ -69,20 +71,34 @@ HeadKeeper::Chord HeadKeeper::ChordOf(const Note& note) {
   return {note.GetTick(), note.GetStave().get(), note.GetTrack().get()};
 }
 
+OrderedObjectList::const_iterator HeadKeeper::FirstAt(const OrderedObjectList& list, Tick tick,
+                                                      const std::optional<WalkEnd>& walkEnd) {
+  const OrderKey first = FirstOrderKeyAt(tick);
+  if (walkEnd && walkEnd->tick < tick && walkEnd->changes == list.Changes() &&
+      (walkEnd->position == list.end() || first <= walkEnd->position->first)) {
+    return walkEnd->position;
+  }
+  CountWork(Work::ChordTicksSought);
+  return list.lower_bound(first);
+}
+
 // The notes of the tick are walked once for all its chords touched, however many staves and
-// tracks play there.
-void HeadKeeper::SetHeads(const ISong& song, Tick tick) {
-  const OrderedObjectList& list = song.GetNoteList();
+// tracks play there; the ticks kept one after another are walked on from one to the next.
+void HeadKeeper::SetHeads(const OrderedObjectList& list, std::span<const Chord> touched,
+                          std::optional<WalkEnd>& walkEnd) {
+  const Tick tick = std::get<0>(touched.front());
   std::vector<std::pair<Chord, Note*>>& notes = atTick_;
   notes.clear();
   std::uint64_t walked = 0;
-  const auto end = list.lower_bound(FirstOrderKeyAt(tick + 1));
-  for (auto it = list.lower_bound(FirstOrderKeyAt(tick)); it != end; ++it, ++walked) {
+  const OrderKey past = FirstOrderKeyAt(tick + 1);
+  auto it = FirstAt(list, tick, walkEnd);
+  for (; it != list.end() && it->first < past; ++it, ++walked) {
     auto* note = dynamic_cast<Note*>(it->second.get());
     if (note == nullptr || note->GetTick() != tick || note->IsGraceNote()) continue;
     Chord chord = ChordOf(*note);
-    if (std::ranges::binary_search(chords_, chord)) notes.emplace_back(std::move(chord), note);
+    if (std::ranges::binary_search(touched, chord)) notes.emplace_back(std::move(chord), note);
   }
+  walkEnd = WalkEnd{tick, it, list.Changes()};
   CountWork(Work::ChordNotesWalked, walked);
   // Each chord's notes in list order.
   std::ranges::stable_sort(notes, {}, &std::pair<Chord, Note*>::first);

@@ -10,13 +10,17 @@
 //   keeper.Keep(song);         // when the user action ends
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
+#include <optional>
+#include <span>
 #include <tuple>
 #include <utility>
 #include <vector>
 
 #include "qvcore/foundation/types.h"
 #include "qvcore/model/iheadkeeper.h"
+#include "qvcore/model/orderedobjectlist.h"
 
 namespace qv {
 
@@ -33,9 +37,23 @@ class HeadKeeper final : public IHeadKeeper {
  private:
   using Chord = std::tuple<Tick, const Stave*, const Track*>;
 
+  // Where the walk of a tick kept ended: the first element past the tick, and the list's change
+  // count then.
+  struct WalkEnd {
+    Tick tick = 0;
+    OrderedObjectList::const_iterator position;
+    std::uint64_t changes = 0;
+  };
+
   [[nodiscard]] static Chord ChordOf(const Note& note);
-  // The heads of the chords touched at the tick.
-  void SetHeads(const ISong& song, Tick tick);
+  // The heads of the chords touched at one tick (`touched`, sorted), walking on from where the
+  // walk of the tick kept before ended (`walkEnd`, then where this one ends).
+  void SetHeads(const OrderedObjectList& list, std::span<const Chord> touched,
+                std::optional<WalkEnd>& walkEnd);
+  // The first element of the list at or after the first key of the tick: where the walk of an
+  // earlier tick ended, while the list stays as it was and nothing lies between.
+  [[nodiscard]] static OrderedObjectList::const_iterator FirstAt(
+      const OrderedObjectList& list, Tick tick, const std::optional<WalkEnd>& walkEnd);
   static void TurnTiesOfSecondsApart(std::vector<Note*>& chord);
   [[nodiscard]] static bool HasTwoOnOneStep(const std::vector<Note*>& chord);
 

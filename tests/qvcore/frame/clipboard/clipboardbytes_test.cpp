@@ -331,10 +331,11 @@ class PasteCostTest : public ClipboardBytesTest {
     std::uint64_t displayUpdates = 0;
     std::uint64_t snapshots = 0;
     std::uint64_t staveBarsMeasured = 0;
+    std::uint64_t chordTicksSought = 0;
   };
   static Done WorkSoFar() {
     return {WorkDone(Work::DisplayUpdatesPosted), WorkDone(Work::ChangeSnapshots),
-            WorkDone(Work::StaveBarsMeasured)};
+            WorkDone(Work::StaveBarsMeasured), WorkDone(Work::ChordTicksSought)};
   }
   Done PasteAtTheEnd(int notes) {
     Read(QuaverFile(notes));
@@ -345,7 +346,8 @@ class PasteCostTest : public ClipboardBytesTest {
     undoManager.GetUndo().Clear();
     const Done after = WorkSoFar();
     return {after.displayUpdates - before.displayUpdates, after.snapshots - before.snapshots,
-            after.staveBarsMeasured - before.staveBarsMeasured};
+            after.staveBarsMeasured - before.staveBarsMeasured,
+            after.chordTicksSought - before.chordTicksSought};
   }
 };
 
@@ -364,6 +366,14 @@ TEST_F(PasteCostTest, APasteAtTheEndMeasuresOnlyTheBarsItFills) {
   constexpr int kQuaversABar = 8;
   const Done done = PasteAtTheEnd(kNotes);
   EXPECT_LE(done.staveBarsMeasured, static_cast<std::uint64_t>(kNotes / kQuaversABar));
+}
+
+// The chords of the ticks a paste fills are found in one walk of the notes from the first of
+// them: no tick's notes are looked up apart, however long the paste.
+TEST_F(PasteCostTest, APasteAtTheEndFindsTheChordsOfItsTicksInOneWalk) {
+  const Done small = PasteAtTheEnd(240);
+  const Done large = PasteAtTheEnd(960);
+  EXPECT_LE(large.chordTicksSought, small.chordTicksSought) << "ticks looked up apart";
 }
 
 // Undo records each object a paste adds and each it takes the place of (every stave's clef at
