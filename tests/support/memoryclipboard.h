@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -26,23 +27,22 @@ class MemoryClipboard final : public IClipboard {
   }
   void Empty() override { pending_.emplace(); }
   bool PutScore(std::vector<std::uint8_t> bytes) override {
-    Changing().score = std::move(bytes);
+    Changing().score = std::make_shared<const std::vector<std::uint8_t>>(std::move(bytes));
     return true;
   }
   bool PutPicture(PagePicture picture) override {
     Changing().picture = std::move(picture);
     return true;
   }
-  [[nodiscard]] std::optional<std::vector<std::uint8_t>> GetScore() override { return held_.score; }
-  // What GetScore would give, without a copy of it.
-  [[nodiscard]] bool HoldsScore() const { return held_.score.has_value(); }
+  [[nodiscard]] ScoreBytes GetScore() override { return held_.score; }
+  [[nodiscard]] bool HoldsScore() const { return held_.score != nullptr; }
   [[nodiscard]] std::size_t ScoreSize() const { return held_.score ? held_.score->size() : 0; }
 
   int closes = 0;
 
  private:
   struct Content {
-    std::optional<std::vector<std::uint8_t>> score;
+    ScoreBytes score;
     std::optional<PagePicture> picture;
   };
   // What Close hands over: what was held, with the changes since Open.
@@ -62,7 +62,7 @@ class UnavailableClipboard final : public IClipboard {
   void Empty() override {}
   bool PutScore(std::vector<std::uint8_t>) override { return false; }
   bool PutPicture(PagePicture) override { return false; }
-  std::optional<std::vector<std::uint8_t>> GetScore() override { return std::nullopt; }
+  ScoreBytes GetScore() override { return nullptr; }
 };
 
 }  // namespace qv::test

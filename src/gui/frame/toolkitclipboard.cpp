@@ -3,6 +3,8 @@
 #include <wx/clipbrd.h>
 #include <wx/dataobj.h>
 
+#include <cstdint>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -25,6 +27,28 @@ class HeldBytes final : public wxCustomDataObject {
 
  private:
   mutable std::vector<std::uint8_t> bytes_;
+};
+
+// Bytes taken from the clipboard straight into the vector a paste reads: one copy of the
+// toolkit's buffer, however many megabytes it holds.
+class ReceivedBytes final : public wxCustomDataObject {
+ public:
+  explicit ReceivedBytes(const wxDataFormat& format) : wxCustomDataObject(format) {}
+
+  using wxCustomDataObject::SetData;
+  bool SetData(size_t size, const void* data) override {
+    const auto* first = static_cast<const std::uint8_t*>(data);
+    bytes_ = std::make_shared<const std::vector<std::uint8_t>>(first, first + size);
+    return true;
+  }
+  size_t GetSize() const override { return bytes_ ? bytes_->size() : 0; }
+  void* GetData() const override {
+    return bytes_ ? const_cast<std::uint8_t*>(bytes_->data()) : nullptr;
+  }
+  [[nodiscard]] ScoreBytes Take() { return std::move(bytes_); }
+
+ private:
+  ScoreBytes bytes_;
 };
 
 wxCustomDataObject* MakeData(const char* format, std::vector<std::uint8_t> bytes) {
@@ -71,13 +95,12 @@ bool ToolkitClipboard::PutPicture(PagePicture picture) {
   return true;
 }
 
-std::optional<std::vector<std::uint8_t>> ToolkitClipboard::GetScore() {
+ScoreBytes ToolkitClipboard::GetScore() {
   const wxDataFormat format(kClipboardFormatName);
-  if (!wxTheClipboard->IsSupported(format)) return std::nullopt;
-  wxCustomDataObject data(format);
-  if (!wxTheClipboard->GetData(data) || data.GetSize() == 0) return std::nullopt;
-  const auto* bytes = static_cast<const std::uint8_t*>(data.GetData());
-  return std::vector<std::uint8_t>(bytes, bytes + data.GetSize());
+  if (!wxTheClipboard->IsSupported(format)) return nullptr;
+  ReceivedBytes data(format);
+  if (!wxTheClipboard->GetData(data) || data.GetSize() == 0) return nullptr;
+  return data.Take();
 }
 
 }  // namespace qv::gui

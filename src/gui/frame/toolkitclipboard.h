@@ -23,7 +23,7 @@ class ToolkitClipboard final : public IClipboard {
   void Empty() override;
   bool PutScore(std::vector<std::uint8_t> bytes) override;
   bool PutPicture(PagePicture picture) override;
-  [[nodiscard]] std::optional<std::vector<std::uint8_t>> GetScore() override;
+  [[nodiscard]] ScoreBytes GetScore() override;
 
  private:
   wxDataObjectComposite& Pending();

@@ -191,7 +191,7 @@ void ClipboardCommands::Paste(FilterList::Type set, Bar barOffset, Tick tick, in
     QV_LOG_ERROR("could not open clipboard");
     return;
   }
-  auto bytes = clipboard_->GetScore();
+  const ScoreBytes bytes = clipboard_->GetScore();
   clipboard_->Close();
   if (!bytes) {
     QV_LOG_ERROR("could not get data from clipboard");

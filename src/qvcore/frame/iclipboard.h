@@ -4,7 +4,7 @@
 // layer implements it over the toolkit; tests use one in memory. Window thread only.
 
 #include <cstdint>
-#include <optional>
+#include <memory>
 #include <vector>
 
 #include "qvcore/foundation/geometry.h"
@@ -17,6 +17,10 @@ struct PagePicture {
   std::vector<std::uint8_t> png;
   geom::Size<int> millimetres;
 };
+
+// A score file's bytes as the clipboard holds them: shared, so that a paste reads them where they
+// lie, however many megabytes they are.
+using ScoreBytes = std::shared_ptr<const std::vector<std::uint8_t>>;
 
 class IClipboard {
  public:
@@ -31,8 +35,8 @@ class IClipboard {
   // The bytes of a score file in the program's own format ("application/x-qvw").
   virtual bool PutScore(std::vector<std::uint8_t> bytes) = 0;
   virtual bool PutPicture(PagePicture picture) = 0;
-  // The score bytes the clipboard holds; empty when it holds none.
-  [[nodiscard]] virtual std::optional<std::vector<std::uint8_t>> GetScore() = 0;
+  // The score bytes the clipboard holds; null when it holds none.
+  [[nodiscard]] virtual ScoreBytes GetScore() = 0;
 };
 
 }  // namespace qv

@@ -143,7 +143,10 @@ class ClipboardBytesTest : public ::testing::Test {
     context.song->GetSelectList().Reset();
     stateFactory.GetEditState().markerPosition.tick = context.song->GetEndOfSongTick();
   }
-  Bytes Held() { return clipboard.GetScore().value_or(Bytes{}); }
+  Bytes Held() {
+    const ScoreBytes held = clipboard.GetScore();
+    return held ? *held : Bytes{};
+  }
   Bytes SavedSong() {
     return QV2FileWriter(&context, "Quavermint Solo")
         .SaveBytes(context.song.get(), 0, kSavedRevision, true, nullptr)

@@ -32,7 +32,10 @@ class ClipboardStopTest : public EditCommandsTest {
   ~ClipboardStopTest() override { dispatcher.RunPending(); }
 
   // The score the clipboard holds.
-  std::optional<std::vector<std::uint8_t>> Held() { return clipboard.GetScore(); }
+  std::optional<std::vector<std::uint8_t>> Held() {
+    const ScoreBytes held = clipboard.GetScore();
+    return held ? std::optional(*held) : std::nullopt;
+  }
   // The song's objects; the save flags, which the copy and the deletion set as they go, are
   // left out: no file holds them.
   State SongState() {
