@@ -97,8 +97,7 @@ class Merger {
     for (const auto& text : from) {
       RunningOperation::StopPoint();
       if (!text) continue;
-      Rehome(*text);
-      text->SetTrackLink(TargetTrack(*text));
+      Rehome(*text, text->GetStave(), TargetTrack(*text));
       target_->GetTextList().push_back(text);
       // Recorded as added before its page is set: the setter's snapshot would otherwise mark
       // it as changed in this operation, and undo would only give back its old page.
@@ -187,9 +186,10 @@ class Merger {
     return replaces && otherKey == to.end();
   }
 
-  void Rehome(MusicObjectImpl& object) const {
+  void Rehome(MusicObjectImpl& object, const std::shared_ptr<Stave>& stave,
+              const std::shared_ptr<Track>& track) const {
     object.SetId(NewObjectId());
-    object.SetSongLink(target_);
+    object.SetLinks(target_, stave, track);
   }
 
   static bool TakesTrack(const MusicObjectImpl& object) {
@@ -198,12 +198,12 @@ class Merger {
            listType == ListType::Text;
   }
 
+  // An object that takes no track keeps the link it has.
   void Prepare(MusicObjectImpl& object) {
     NoteArrives(object);
-    Rehome(object);
+    Rehome(object, TargetStave(object),
+           TakesTrack(object) ? TargetTrack(object) : object.GetTrack());
     object.SetTickRaw(TargetTick(object));
-    if (object.GetStave()) object.SetStaveLink(TargetStave(object));
-    if (object.GetTrack() && TakesTrack(object)) object.SetTrackLink(TargetTrack(object));
     AnnounceAndRecord(object);
   }
 

@@ -208,6 +208,15 @@ void MusicObjectImpl::SetTrackLink(const std::shared_ptr<Track>& track) {
   Relink(&ObjectServices::track, std::weak_ptr<Track>(track));
 }
 
+void MusicObjectImpl::SetLinks(std::weak_ptr<ISong> song, const std::shared_ptr<Stave>& stave,
+                               const std::shared_ptr<Track>& track) {
+  ObjectServices services = services_.Get();
+  services.song = std::move(song);
+  services.stave = stave;
+  services.track = track;
+  services_ = SharedObjectServices(services);
+}
+
 // --- IPersistable -------------------------------------------------------------------------
 
 int MusicObjectImpl::GetListType() const { return static_cast<int>(ListType::Notes); }

@@ -291,6 +291,10 @@ class MusicObjectImpl : public std::enable_shared_from_this<MusicObjectImpl>,
   }
   void SetStaveLink(const std::shared_ptr<Stave>& stave);
   void SetTrackLink(const std::shared_ptr<Track>& track);
+  // The three links above set at once, with one look-up of the shared services where the
+  // three setters take one each: a merge re-homes every object it moves.
+  void SetLinks(std::weak_ptr<ISong> song, const std::shared_ptr<Stave>& stave,
+                const std::shared_ptr<Track>& track);
 
   [[nodiscard]] int GetAccidental() const { return accidental_; }
   [[nodiscard]] bool IsVisible() const { return isVisible_; }
