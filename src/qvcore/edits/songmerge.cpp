@@ -63,15 +63,17 @@ class Merger {
 
   // Each loop stops only between two objects: undo takes back the objects moved so far. Room
   // for them is made once, in the list, in what keeps the notes' sounds and among the notes
-  // arrived.
+  // arrived. The source list stays as it is meanwhile: it is walked as it stands.
   void MoveAll(const OrderedObjectList& from, OrderedObjectList& to) {
     to.reserve(to.size() + from.size());
     target_->ExpectRecords(from.size());
     arrived_.reserve(arrived_.size() + from.size());
-    for (const auto& object : MusicObjects(from)) {
+    for (const auto& [key, element] : from) {
+      auto* object = dynamic_cast<MusicObjectImpl*>(element.get());
+      if (object == nullptr) continue;
       RunningOperation::StopPoint();
       Prepare(*object);
-      to.insert({object->GetOrderKey(), object});
+      to.insert({object->GetOrderKey(), element});
     }
   }
 
