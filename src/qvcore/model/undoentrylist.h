@@ -6,7 +6,7 @@
 #include <deque>
 #include <optional>
 
-#include "qvcore/foundation/chunkallocator.h"
+#include "qvcore/foundation/poolallocator.h"
 #include "qvcore/model/undoobject.h"
 
 namespace qv {
@@ -15,7 +15,7 @@ class UndoEntryList {
  public:
   // A paste or cut of a whole song records an entry for each object: the chunks come from a
   // shared pool.
-  using Entries = std::deque<UndoObject, ChunkAllocator<UndoObject>>;
+  using Entries = std::deque<UndoObject, PoolAllocator<UndoObject, kDequeChunkBytes>>;
 
   [[nodiscard]] std::size_t Size() const { return entries_.size(); }
   [[nodiscard]] bool Empty() const { return entries_.empty(); }
