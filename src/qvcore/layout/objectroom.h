@@ -61,16 +61,17 @@ class ObjectRoom {
   void Restart(OrderKey key);
   // Reads the next object of the list: its pieces when it takes room, none otherwise.
   void ReadNext();
-  [[nodiscard]] bool Shown(const MusicObjectImpl& object) const;
-  void AddNote(OrderKey key, const Note& note);
-  // The chord of the note: the notes at its tick on its stave, gathered for every stave of the
-  // tick when the first of them is read.
-  [[nodiscard]] const ChordNotes& ChordOf(const Note& note);
+  // The object's stave when it is shown on the device; null otherwise.
+  [[nodiscard]] std::shared_ptr<const Stave> ShownStave(const MusicObjectImpl& object) const;
+  void AddNote(OrderKey key, const Note& note, const Stave& stave);
+  // The chord of the note on its stave: the notes at its tick on the stave, gathered for every
+  // stave of the tick when the first of them is read.
+  [[nodiscard]] const ChordNotes& ChordOf(const Note& note, const Stave& stave);
   void GatherChords(const ISong& song, Tick tick);
   // The chord of the tick gathered on the stave; an empty one joins them for a stave without.
   [[nodiscard]] ChordNotes& ChordOn(const Stave* stave);
-  void AddRest(OrderKey key, const Ornament& rest);
-  void AddSyllable(OrderKey key, const Lyric& lyric);
+  void AddRest(OrderKey key, const Ornament& rest, const Stave& stave);
+  void AddSyllable(OrderKey key, const Lyric& lyric, const Stave& stave);
 
   std::weak_ptr<const ISong> song_;
   const OrderedObjectList& list_;

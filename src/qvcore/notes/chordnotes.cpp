@@ -18,6 +18,11 @@ ChordNotes ChordNotes::Around(const Note& note) {
   return chord;
 }
 
+DottedNoteType ChordNotes::WrittenValue(const Note& note) const {
+  const auto found = std::ranges::find(mates_, &note, &Mate::note);
+  return found != mates_.end() ? found->value : ValueOf(note);
+}
+
 void ChordNotes::Clear() {
   mates_.clear();
   placedSigns_.clear();

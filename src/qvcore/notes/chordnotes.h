@@ -24,7 +24,9 @@ class ChordNotes {
   [[nodiscard]] static ChordNotes Around(const Note& note);
 
   // Appends the next note, in list order, of the tick and stave.
-  void Add(const Note& note) { mates_.push_back({&note, ValueOf(note)}); }
+  void Add(const Note& note) { Add(note, ValueOf(note)); }
+  // The same with its written value, found by the caller.
+  void Add(const Note& note, DottedNoteType value) { mates_.push_back({&note, value}); }
   // No notes, the room for them kept.
   void Clear();
 
@@ -32,6 +34,8 @@ class ChordNotes {
   [[nodiscard]] static DottedNoteType ValueOf(const Note& note) {
     return note.GetNoteTypeFromDuration(note.GetDuration(), note.AllowsDoubleDots());
   }
+  // The same, read from the chord when the note is among its notes.
+  [[nodiscard]] DottedNoteType WrittenValue(const Note& note) const;
 
   // Visits the chord as `note` sees it: the notes of its size that are shown, and the note
   // itself, in list order, each with its written value. False when the note is not among them.

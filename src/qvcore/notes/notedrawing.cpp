@@ -279,7 +279,7 @@ std::vector<Note::InkBox> Note::GetInkBoxes() const {
 std::vector<Note::InkBox> Note::GetInkBoxes(const ChordNotes& chord) const {
   const IQVContext& context = *GetContext();
   const auto [G, HW] = InkGaps();
-  const DottedNoteType value = GetNoteTypeFromDuration(duration_, AllowsDoubleDots());
+  const DottedNoteType value = chord.WrittenValue(*this);
   std::vector<InkBox> boxes{HeadInkBox(chord, value, G, HW)};
   const AccidentalCode accidental = GetAccidental();
   if (showAccidental_ && HasSign(accidental)) {
