@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -12,12 +13,14 @@
 #include "qvcore/notes/note.h"
 #include "qvcore/records/displaysettings.h"
 #include "support/handmadepage.h"
+#include "support/writtensong.h"
 
 namespace qv::test {
 namespace {
 
-constexpr Tick kQuaver = 120;
 constexpr Tick kCrotchet = 240;
+constexpr Tick kQuaver = kCrotchet / 2;
+constexpr std::uint16_t kVelocity = 80;
 
 class ChordStemInk : public PageTest {
  protected:
@@ -27,11 +30,7 @@ class ChordStemInk : public PageTest {
   }
 
   std::shared_ptr<Note> AddChordNote(Tick tick, int pitch, Tick duration, Orientation stem) {
-    NoteFields fields;
-    fields.stave = upper;
-    fields.tick = tick;
-    fields.pitch = pitch;
-    fields.duration = duration;
+    NoteFields fields = NoteFieldsOf(nullptr, upper, tick, pitch, duration, kVelocity);
     fields.orientation = stem;
     auto note = MakeNote(&context, song, &notifier, &undoManager, std::move(fields));
     song->AddToList(note);
