@@ -1,9 +1,8 @@
 #include "qvcore/layout/objectroom.h"
 
 #include <algorithm>
-#include <optional>
+#include <cstdint>
 #include <span>
-#include <utility>
 
 #include "qvcore/foundation/objectcodes.h"
 #include "qvcore/foundation/workcounts.h"
@@ -112,19 +111,22 @@ const ChordNotes& ObjectRoom::ChordOf(const Note& note, const Stave& stave) {
 void ObjectRoom::GatherChords(const ISong& song, Tick tick) {
   for (auto& [stave, chord] : std::span(chords_).first(chordsUsed_)) chord.Clear();
   chordsUsed_ = 0;
-  // The notes of a tick mostly share their length: each is written as the last one with its
-  // length and dots allowed.
-  std::optional<std::pair<Tick, bool>> lastLength;
-  DottedNoteType lastValue;
-  TickChords::ForEachAt(song, tick, [&](const Note& note) {
-    const std::pair length{note.GetDuration(), note.AllowsDoubleDots()};
-    if (length != lastLength) {
-      lastValue = ChordNotes::ValueOf(note);
-      lastLength = length;
-    }
-    ChordOn(note.GetStave().get()).Add(note, lastValue);
+  if (song.GetCrotchetDuration() != valuesCrotchet_) {
+    values_.clear();
+    valuesCrotchet_ = song.GetCrotchetDuration();
+  }
+  TickChords::ForEachAt(song, tick, [this](const Note& note) {
+    ChordOn(note.GetStave().get()).Add(note, WrittenValue(note));
   });
   chordsTick_ = tick;
+}
+
+DottedNoteType ObjectRoom::WrittenValue(const Note& note) {
+  const bool doubleDots = note.AllowsDoubleDots();
+  const auto key = (static_cast<std::int64_t>(note.GetDuration()) << 1) | (doubleDots ? 1 : 0);
+  const auto [found, added] = values_.try_emplace(key);
+  if (added) found->second = ChordNotes::ValueOf(note);
+  return found->second;
 }
 
 ChordNotes& ObjectRoom::ChordOn(const Stave* stave) {

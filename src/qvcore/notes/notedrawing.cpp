@@ -326,7 +326,11 @@ std::vector<Note::InkBox> Note::GetInkBoxes(const ChordNotes& chord) const {
   const IQVContext& context = *GetContext();
   const auto [G, HW] = InkGaps();
   const DottedNoteType value = chord.WrittenValue(*this);
-  std::vector<InkBox> boxes{HeadInkBox(chord, value, G, HW)};
+  // Room for the head, a sign, a flag or a beamed stem, and a tie, taken at once.
+  constexpr std::size_t kUsualBoxes = 4;
+  std::vector<InkBox> boxes;
+  boxes.reserve(kUsualBoxes);
+  boxes.push_back(HeadInkBox(chord, value, G, HW));
   const AccidentalCode accidental = GetAccidental();
   if (showAccidental_ && HasSign(accidental)) {
     const int r = SignRightPartX(chord, G, HW);
