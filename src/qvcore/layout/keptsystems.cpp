@@ -1,6 +1,7 @@
 #include "qvcore/layout/keptsystems.h"
 
 #include "qvcore/layout/ruler.h"
+#include "qvcore/model/isong.h"
 #include "qvcore/model/staveplan.h"
 
 namespace qv {
@@ -12,6 +13,7 @@ KeptSystems& KeptSystems::For(const std::shared_ptr<const StavePlan>& plan) {
   if (!samePlan) {
     kept.plan_ = plan;
     kept.systems_.clear();
+    kept.reaches_.clear();
     kept.pieces_.reset();
   }
   return kept;
@@ -36,6 +38,12 @@ ObjectRoom& KeptSystems::Pieces(const std::shared_ptr<const ISong>& song,
                                 graphics::OutputDeviceType device, int gap) {
   if (!pieces_ || !pieces_->Of(song, device, gap)) pieces_.emplace(song, device, gap);
   return *pieces_;
+}
+
+const StaveReaches& KeptSystems::Reaches(const ISong& song, Tick start, Tick end) {
+  const auto found = reaches_.find({start, end});
+  if (found != reaches_.end() && found->second.Describes(song.GetNoteList())) return found->second;
+  return reaches_.insert_or_assign({start, end}, StaveReaches(song, start, end)).first->second;
 }
 
 }  // namespace qv

@@ -1,6 +1,7 @@
 #include "qvcore/layout/objectroom.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <span>
 
 #include "qvcore/foundation/objectcodes.h"
@@ -54,35 +55,41 @@ const ObjectRoom::Piece* ObjectRoom::At(std::size_t place) {
   return index < pieces_.size() ? &pieces_[index] : nullptr;
 }
 
-bool ObjectRoom::Shown(const MusicObjectImpl& object) const {
-  const auto stave = object.GetStave();
-  return stave && stave->IsShownOn(device_);
+std::shared_ptr<const Stave> ObjectRoom::ShownStave(const MusicObjectImpl& object) const {
+  auto stave = object.GetStave();
+  return stave && stave->IsShownOn(device_) ? stave : nullptr;
 }
 
 void ObjectRoom::ReadNext() {
   const OrderKey key = next_->first;
-  const IPersistable& object = *next_->second;
+  const IPersistable& element = *next_->second;
   ++next_;
-  // The class code turns away the many objects that take no room without a cast's search.
-  const int objectClass = object.GetObjectClass();
+  // The class code turns away the many objects that take no room without a cast, and a cast
+  // from the music object finds an object's own type without a search of its bases.
+  const int objectClass = element.GetObjectClass();
+  const MusicObjectImpl* object = element.AsMusicObject();
+  if (object == nullptr) return;
   if (objectClass == static_cast<int>(ObjectClass::Note)) {
-    const auto* note = dynamic_cast<const Note*>(&object);
-    if (note != nullptr && Shown(*note)) AddNote(key, *note);
+    const auto* note = dynamic_cast<const Note*>(object);
+    if (note == nullptr) return;
+    if (const auto stave = ShownStave(*note)) AddNote(key, *note, *stave);
   } else if (objectClass == static_cast<int>(ObjectClass::Ornament)) {
-    const auto* rest = dynamic_cast<const Ornament*>(&object);
-    if (rest != nullptr && rest->IsRest() && rest->IsVisible() && Shown(*rest)) AddRest(key, *rest);
+    const auto* rest = dynamic_cast<const Ornament*>(object);
+    if (rest == nullptr || !rest->IsRest() || !rest->IsVisible()) return;
+    if (const auto stave = ShownStave(*rest)) AddRest(key, *rest, *stave);
   } else if (objectClass == static_cast<int>(ObjectClass::Lyric)) {
-    const auto* lyric = dynamic_cast<const Lyric*>(&object);
-    if (lyric != nullptr && lyric->IsVisible() && Shown(*lyric)) AddSyllable(key, *lyric);
+    const auto* lyric = dynamic_cast<const Lyric*>(object);
+    if (lyric == nullptr || !lyric->IsVisible()) return;
+    if (const auto stave = ShownStave(*lyric)) AddSyllable(key, *lyric, *stave);
   }
 }
 
-void ObjectRoom::AddNote(OrderKey key, const Note& note) {
+void ObjectRoom::AddNote(OrderKey key, const Note& note, const Stave& stave) {
   CountWork(Work::InkGathered);
   const int adjust = note.GetXAdjust();
   const int step = note.GetPitch();
-  const TickRoom::Line line{note.GetStave()->GetStaveNumber(), 0};
-  for (const Note::InkBox& box : note.GetInkBoxes(ChordOf(note))) {
+  const TickRoom::Line line{stave.GetStaveNumber(), 0};
+  for (const Note::InkBox& box : note.GetInkBoxes(ChordOf(note, stave))) {
     pieces_.push_back({key,
                        note.GetTick(),
                        false,
@@ -93,20 +100,33 @@ void ObjectRoom::AddNote(OrderKey key, const Note& note) {
   }
 }
 
-const ChordNotes& ObjectRoom::ChordOf(const Note& note) {
+const ChordNotes& ObjectRoom::ChordOf(const Note& note, const Stave& stave) {
   static const ChordNotes kNone;
   const auto song = song_.lock();
   if (!song) return kNone;
   if (chordsTick_ != note.GetTick()) GatherChords(*song, note.GetTick());
-  return ChordOn(note.GetStave().get());
+  return ChordOn(&stave);
 }
 
 void ObjectRoom::GatherChords(const ISong& song, Tick tick) {
   for (auto& [stave, chord] : std::span(chords_).first(chordsUsed_)) chord.Clear();
   chordsUsed_ = 0;
-  TickChords::ForEachAt(song, tick,
-                        [this](const Note& note) { ChordOn(note.GetStave().get()).Add(note); });
+  if (song.GetCrotchetDuration() != valuesCrotchet_) {
+    values_.clear();
+    valuesCrotchet_ = song.GetCrotchetDuration();
+  }
+  TickChords::ForEachAt(song, tick, [this](const Note& note) {
+    ChordOn(note.GetStave().get()).Add(note, WrittenValue(note));
+  });
   chordsTick_ = tick;
+}
+
+DottedNoteType ObjectRoom::WrittenValue(const Note& note) {
+  const bool doubleDots = note.AllowsDoubleDots();
+  const auto key = (static_cast<std::int64_t>(note.GetDuration()) << 1) | (doubleDots ? 1 : 0);
+  const auto [found, added] = values_.try_emplace(key);
+  if (added) found->second = ChordNotes::ValueOf(note);
+  return found->second;
 }
 
 ChordNotes& ObjectRoom::ChordOn(const Stave* stave) {
@@ -121,7 +141,7 @@ ChordNotes& ObjectRoom::ChordOn(const Stave* stave) {
 
 // A rest keeps clear of the heads, stems and rests on every step its glyph might reach, its
 // height either side of its own step.
-void ObjectRoom::AddRest(OrderKey key, const Ornament& rest) {
+void ObjectRoom::AddRest(OrderKey key, const Ornament& rest, const Stave& stave) {
   const SymbolIndex symbol = rest.GetCharCode();
   auto glyph = restGlyphs_.find(symbol);
   if (glyph == restGlyphs_.end()) {
@@ -135,18 +155,18 @@ void ObjectRoom::AddRest(OrderKey key, const Ornament& rest) {
   pieces_.push_back({key,
                      rest.GetTick(),
                      false,
-                     {rest.GetStave()->GetStaveNumber(), 0},
+                     {stave.GetStaveNumber(), 0},
                      {step - reach, step + reach},
                      left,
                      left + size.width});
 }
 
-void ObjectRoom::AddSyllable(OrderKey key, const Lyric& lyric) {
+void ObjectRoom::AddSyllable(OrderKey key, const Lyric& lyric, const Stave& stave) {
   const auto extent = lyric.GetTextExtent();
   pieces_.push_back({key,
                      lyric.GetTick(),
                      true,
-                     {lyric.GetStave()->GetStaveNumber(), lyric.GetPitch()},
+                     {stave.GetStaveNumber(), lyric.GetPitch()},
                      {0, 1},
                      extent.left,
                      extent.right});

@@ -8,9 +8,11 @@
 // song must not change while the pieces are kept.
 
 #include <cstddef>
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <optional>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -61,16 +63,19 @@ class ObjectRoom {
   void Restart(OrderKey key);
   // Reads the next object of the list: its pieces when it takes room, none otherwise.
   void ReadNext();
-  [[nodiscard]] bool Shown(const MusicObjectImpl& object) const;
-  void AddNote(OrderKey key, const Note& note);
-  // The chord of the note: the notes at its tick on its stave, gathered for every stave of the
-  // tick when the first of them is read.
-  [[nodiscard]] const ChordNotes& ChordOf(const Note& note);
+  // The object's stave when it is shown on the device; null otherwise.
+  [[nodiscard]] std::shared_ptr<const Stave> ShownStave(const MusicObjectImpl& object) const;
+  void AddNote(OrderKey key, const Note& note, const Stave& stave);
+  // The chord of the note on its stave: the notes at its tick on the stave, gathered for every
+  // stave of the tick when the first of them is read.
+  [[nodiscard]] const ChordNotes& ChordOf(const Note& note, const Stave& stave);
   void GatherChords(const ISong& song, Tick tick);
   // The chord of the tick gathered on the stave; an empty one joins them for a stave without.
   [[nodiscard]] ChordNotes& ChordOn(const Stave* stave);
-  void AddRest(OrderKey key, const Ornament& rest);
-  void AddSyllable(OrderKey key, const Lyric& lyric);
+  // The note value and dots of the note's length, found once for each length.
+  [[nodiscard]] DottedNoteType WrittenValue(const Note& note);
+  void AddRest(OrderKey key, const Ornament& rest, const Stave& stave);
+  void AddSyllable(OrderKey key, const Lyric& lyric, const Stave& stave);
 
   std::weak_ptr<const ISong> song_;
   const OrderedObjectList& list_;
@@ -78,6 +83,10 @@ class ObjectRoom {
   int gap_;
   // The size of each rest glyph met, at the line gap.
   std::map<SymbolIndex, geom::Size<int>> restGlyphs_;
+  // The written values of the lengths met (a length with whether double dots are allowed), for
+  // the song's crotchet when they were found.
+  std::unordered_map<std::int64_t, DottedNoteType> values_;
+  Tick valuesCrotchet_ = 0;
   // The chords of the tick last gathered, by stave: the first chordsUsed_ hold it, the rest
   // keep their room for the next tick.
   std::optional<Tick> chordsTick_;

@@ -18,6 +18,7 @@
 #include "qvcore/layout/notespacing.h"
 #include "qvcore/layout/objectroom.h"
 #include "qvcore/layout/ruler.h"
+#include "qvcore/layout/stavereaches.h"
 #include "qvcore/layout/staveroom.h"
 #include "qvcore/layout/systemroom.h"
 #include "qvcore/layout/widebarbreak.h"
@@ -547,7 +548,12 @@ void RulerConstructor::ConstructRulers(IQVContext* context, INotifier* notifier,
     };
     const Tick end = kept ? kept->Walk(*ruler, tick, startX, rightLimit, walk) : walk();
     if (end == kNoTick) break;
-    ruler->PlaceStaves(SystemRoom::Bands(*song, device, gap, *ruler, mostPerSystem), gap);
+    const Tick shownFrom = ruler->GetStartTick();
+    const Tick shownTo = ruler->GetEndTick();
+    std::optional<StaveReaches> ownReaches;
+    if (!kept) ownReaches.emplace(*song, shownFrom, shownTo);
+    const StaveReaches& reaches = kept ? kept->Reaches(*song, shownFrom, shownTo) : *ownReaches;
+    ruler->PlaceStaves(SystemRoom::Bands(reaches, device, gap, *ruler, mostPerSystem), gap);
     const int height = ruler->GetBottom() - ruler->GetTop();
     // A system that would pass the page's bottom opens the next page.
     if (!pageStart && (y - margins.top) + height > printable) break;

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "qvcore/layout/ruler.h"
+#include "qvcore/layout/stavereaches.h"
 #include "qvcore/services/outputdevicetype.h"
 
 namespace qv {
@@ -18,9 +19,10 @@ class ISong;
 
 class SystemRoom {
  public:
-  // The staves of the ruler shown on the device for its ticks [start, end), stacked from the
-  // ruler's top; their total height is at most `most` unless their own spaces take more.
-  [[nodiscard]] static std::vector<PlacedStave> Bands(const ISong& song,
+  // The staves of the ruler shown on the device, stacked from the ruler's top, with the room the
+  // reaches of its ticks [start, end) need; their total height is at most `most` unless their
+  // own spaces take more.
+  [[nodiscard]] static std::vector<PlacedStave> Bands(const StaveReaches& reaches,
                                                       graphics::OutputDeviceType device, int gap,
                                                       const Ruler& ruler, int most);
   // The height of one system of all the song's staves shown on the device that gives every
@@ -29,13 +31,9 @@ class SystemRoom {
                                          int gap);
 
  private:
-  struct Ticks {
-    Tick start;
-    Tick end;  // kNoTick: the song's end
-  };
   [[nodiscard]] static std::vector<PlacedStave> BandsOf(
-      const ISong& song, graphics::OutputDeviceType device, int gap,
-      std::span<const std::shared_ptr<Stave>> staves, Ticks ticks, int most);
+      const StaveReaches& reaches, graphics::OutputDeviceType device, int gap,
+      std::span<const std::shared_ptr<Stave>> staves, int most);
 };
 
 }  // namespace qv

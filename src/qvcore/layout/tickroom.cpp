@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <numeric>
 
 #include "qvcore/foundation/workcounts.h"
@@ -50,12 +51,13 @@ void TickRoom::LineRights::Raise(Steps steps, int right) {
 double TickRoom::WidthAfterPlaced(const Item& item, const LineRights& placed, double width) const {
   const double share = Share(item.tick);
   if (share <= 0) return width;
+  // The farthest right edge on the item's steps needs the widest step.
+  int farthest = LineRights::kNone;
   for (int step = item.steps.low; step < item.steps.high; ++step) {
-    const int right = placed.At(step);
-    if (right == LineRights::kNone) continue;
-    width = std::max(width, (right + clearance_ - item.left - lastX_) / share);
+    farthest = std::max(farthest, placed.At(step));
   }
-  return width;
+  if (farthest == LineRights::kNone) return width;
+  return std::max(width, (farthest + clearance_ - item.left - lastX_) / share);
 }
 
 int TickRoom::Widen(Tick lastTick, int lastX, Tick tick, int x) {
@@ -65,12 +67,7 @@ int TickRoom::Widen(Tick lastTick, int lastX, Tick tick, int x) {
   // Each object's left edge must stand the clearance right of the right edges before it that
   // cover some of its steps. Only objects of one line meet, so each is held against the
   // objects of its own line alone: a tick on many staves costs its objects, not their square.
-  byLine_.resize(pending_.size());
-  std::iota(byLine_.begin(), byLine_.end(), std::size_t{0});
-  // In list order within a line: the place breaks ties, sparing a stable sort its buffer.
-  std::ranges::sort(byLine_, {}, [this](std::size_t index) {
-    return std::pair{pending_[index].line, index};
-  });
+  OrderByLine();
   double width = x - lastX;
   std::uint64_t compared = 0;
   for (auto lineStart = byLine_.cbegin(); lineStart != byLine_.cend();) {
@@ -101,14 +98,32 @@ double TickRoom::WidthAfterEarlier(const Item& item, std::span<const std::size_t
   return width;
 }
 
+void TickRoom::OrderByLine() {
+  byLine_.resize(pending_.size());
+  std::iota(byLine_.begin(), byLine_.end(), std::size_t{0});
+  // In list order within a line: the place breaks ties, sparing a stable sort its buffer.
+  std::ranges::sort(byLine_, {}, [this](std::size_t index) {
+    return std::pair{pending_[index].line, index};
+  });
+}
+
 void TickRoom::Place(int firstX, int anchorX) {
-  for (const Item& item : pending_) {
+  if (byLine_.size() != pending_.size()) OrderByLine();
+  // Line by line, so that each line's rights are looked up once; raising them is the same in
+  // any order.
+  LineRights* rights = nullptr;
+  for (auto index = byLine_.cbegin(); index != byLine_.cend(); ++index) {
+    const Item& item = pending_[*index];
+    if (index == byLine_.cbegin() || item.line != pending_[*std::prev(index)].line) {
+      rights = &rights_[item.line];
+    }
     const int x = item.tick == tick_
                       ? anchorX
                       : lastX_ + static_cast<int>(std::trunc(Share(item.tick) * (firstX - lastX_)));
-    rights_[item.line].Raise(item.steps, x + item.right);
+    rights->Raise(item.steps, x + item.right);
   }
   pending_.clear();
+  byLine_.clear();
 }
 
 int TickRoom::ClearOf(int fence, int x) const {

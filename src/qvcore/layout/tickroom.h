@@ -65,6 +65,8 @@ class TickRoom {
   };
 
   [[nodiscard]] double Share(Tick tick) const;
+  // The places of the pending items in byLine_, line by line and in list order within a line.
+  void OrderByLine();
   // The width (at least `width`) that keeps the item clear of the earlier items of its line,
   // given by their places in the pending list.
   [[nodiscard]] double WidthAfterEarlier(const Item& item, std::span<const std::size_t> before,

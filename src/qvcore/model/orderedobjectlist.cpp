@@ -235,7 +235,7 @@ OrderedObjectList::MusicObjectList OrderedObjectList::MusicObjectCache::Get(cons
     std::vector<MusicObjectImpl*> objects;
     objects.reserve(map.size());
     for (const auto& [key, element] : map) {
-      if (auto* music = dynamic_cast<MusicObjectImpl*>(element.get())) objects.push_back(music);
+      if (auto* music = element->AsMusicObject()) objects.push_back(music);
     }
     objects_ = std::make_shared<const std::vector<MusicObjectImpl*>>(std::move(objects));
   }

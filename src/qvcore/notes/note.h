@@ -353,6 +353,10 @@ class Note : public BaseNoteImpl {
   // that the flag of a value of `type` clears it. The note shows its own flag unless a stem mate
   // of the same value stands further along the stem, where the chord's flag is.
   [[nodiscard]] StemReach GetStemReach(const ChordNotes& chord, NoteType type) const;
+  // The same of a shown note off a beam, from the stem mates every such note of its size, stem
+  // way and x adjustment sees, gathered once for the chord; none when the note is not one.
+  [[nodiscard]] std::optional<StemReach> StemReachAmongMates(const ChordNotes& chord,
+                                                             NoteType type) const;
   // The stem of a beamed note from its head to the beam's line, for a head width; none
   // without a beam.
   [[nodiscard]] std::optional<InkBox> BeamedStemBox(int headWidth) const;

@@ -198,7 +198,53 @@ bool Note::HasOwnFlag(NoteType type) const {
   return IsFlagged(type) && GetBeam() == nullptr && !IsTailHidden();
 }
 
+std::optional<Note::StemReach> Note::StemReachAmongMates(const ChordNotes& chord,
+                                                         NoteType type) const {
+  // A small chord is walked for each of its notes sooner than its mates are gathered.
+  constexpr std::size_t kFewMates = 4;
+  if (chord.Size() <= kFewMates || !IsVisible() || GetBeam() != nullptr || !chord.Holds(*this)) {
+    return std::nullopt;
+  }
+  const ChordNotes::StemKey key{IsGraceNote(), orientation_, GetXAdjust()};
+  const ChordNotes::StemMates* mates = chord.KeptStemMates(key);
+  if (mates == nullptr) {
+    ChordNotes::StemMates found;
+    bool valued = true;
+    chord.ForEach(*this, [&](const Note& note, DottedNoteType value) {
+      const bool whole = IsWhole(value.noteType);
+      if (note.GetBeam() != nullptr || note.GetXAdjust() != key.xAdjust) return;
+      if (note.orientation_ != orientation_ && !whole) return;
+      const auto index = static_cast<std::size_t>(value.noteType);
+      valued = valued && index < found.byValue.size();
+      if (!valued) return;
+      found.all.Add(note.GetPitch());
+      if (whole) found.whole.Add(note.GetPitch());
+      found.anyHeadFlipped = found.anyHeadFlipped || note.IsHeadFlipped();
+      found.byValue[index].Add(note.GetPitch());
+    });
+    if (!valued) return std::nullopt;
+    chord.KeepStemMates(key, found);
+    mates = chord.KeptStemMates(key);
+  }
+  // What the mates standing beyond the note along its stem ask of it.
+  const bool stemUp = orientation_ == Orientation::Up;
+  const int step = GetPitch();
+  const auto beyond = [stemUp, step](const ChordNotes::StepRange& range) {
+    if (range.Empty()) return 0;
+    return stemUp ? range.high - step : step - range.low;
+  };
+  StemReach reach{.beyond = std::max(0, beyond(mates->all)), .showsFlag = HasOwnFlag(type)};
+  const bool flippedOnFlagSide = (stemUp && mates->anyHeadFlipped) || beyond(mates->whole) > 0;
+  const auto own = static_cast<std::size_t>(type);
+  if (own < mates->byValue.size() && beyond(mates->byValue[own]) > 0) reach.showsFlag = false;
+  if (IsFlagged(type) && flippedOnFlagSide) {
+    reach.beyond += type == NoteType::HemiDemiSemiQuaver ? 2 : 1;
+  }
+  return reach;
+}
+
 Note::StemReach Note::GetStemReach(const ChordNotes& chord, NoteType type) const {
+  if (const auto amongMates = StemReachAmongMates(chord, type)) return *amongMates;
   const bool stemUp = orientation_ == Orientation::Up;
   const int sign = stemUp ? 1 : -1;
   StemReach reach{.beyond = 0, .showsFlag = HasOwnFlag(type)};
@@ -279,8 +325,12 @@ std::vector<Note::InkBox> Note::GetInkBoxes() const {
 std::vector<Note::InkBox> Note::GetInkBoxes(const ChordNotes& chord) const {
   const IQVContext& context = *GetContext();
   const auto [G, HW] = InkGaps();
-  const DottedNoteType value = GetNoteTypeFromDuration(duration_, AllowsDoubleDots());
-  std::vector<InkBox> boxes{HeadInkBox(chord, value, G, HW)};
+  const DottedNoteType value = chord.WrittenValue(*this);
+  // Room for the head, a sign, a flag or a beamed stem, and a tie, taken at once.
+  constexpr std::size_t kUsualBoxes = 4;
+  std::vector<InkBox> boxes;
+  boxes.reserve(kUsualBoxes);
+  boxes.push_back(HeadInkBox(chord, value, G, HW));
   const AccidentalCode accidental = GetAccidental();
   if (showAccidental_ && HasSign(accidental)) {
     const int r = SignRightPartX(chord, G, HW);

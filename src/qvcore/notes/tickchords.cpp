@@ -19,7 +19,8 @@ constexpr int kCrowdedTick = 64;
 
 const Note* NoteAt(const OrderedObjectList::value_type& element, Tick tick) {
   if (element.second->GetObjectClass() != static_cast<int>(ObjectClass::Note)) return nullptr;
-  const auto* note = dynamic_cast<const Note*>(element.second.get());
+  // Cast from the music object: a Note's own type is found without a search of its bases.
+  const auto* note = dynamic_cast<const Note*>(element.second->AsMusicObject());
   return note != nullptr && note->GetTick() == tick ? note : nullptr;
 }
 

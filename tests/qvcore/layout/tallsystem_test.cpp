@@ -151,6 +151,7 @@ TEST(LayoutCost, ATallSystemIsPrintedWithWorkInItsNotes) {
   const auto walked = WorkDone(Work::ChordNotesWalked);
   const auto gathered = WorkDone(Work::InkGathered);
   const auto compared = WorkDone(Work::InkPairsCompared);
+  const auto reached = WorkDone(Work::ReachesRead);
   const int pages = score.CountPages();
   ASSERT_GE(pages, 20);
   score.PrintOnImages(kTallPrintDpi);
@@ -158,8 +159,10 @@ TEST(LayoutCost, ATallSystemIsPrintedWithWorkInItsNotes) {
 
   // Each note's ink is gathered once for the system, not once for each page it is printed in
   // parts on; its chord is found among the notes of its own stave, at most a walk of a crowd's
-  // size, a few times for each look at the note; no note is held against another stave's.
+  // size, a few times for each look at the note; no note is held against another stave's; how
+  // far the staves reach is read once for all the parts.
   EXPECT_LE(WorkDone(Work::InkGathered) - gathered, 2u * kStaves);
+  EXPECT_LE(WorkDone(Work::ReachesRead) - reached, 2u * kStaves);
   EXPECT_LE(WorkDone(Work::ChordNotesWalked) - walked, 400u * kStaves);
   EXPECT_LE(WorkDone(Work::InkPairsCompared) - compared, 2u * kStaves);
 }
