@@ -74,6 +74,10 @@ void FontSystem::LoadSystemConfiguration() {
       !FcConfigSetCurrent(config.get())) {
     FcConfigGetCurrent();
   }
+  // Fonts installed while the program runs are found at its next start: fontconfig would
+  // otherwise load its configuration again on some later call and free the one the text font
+  // map and the toolkit's font threads are matching in.
+  FcConfigSetRescanInterval(nullptr, 0);
 }
 
 PangoContext* FontSystem::TextContext() {
