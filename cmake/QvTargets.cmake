@@ -52,9 +52,11 @@ set(QV_WINDOW_TEST_ENVIRONMENT ${QV_TEST_ROOT}/support/wxtestenvironment.cpp)
 # file and line of a failure itself, and test files are the costliest to compile (-g0 saves about
 # a fifth of their time). -DQV_TEST_DEBUG_INFO=-g puts it back for a debugger.
 set(QV_TEST_DEBUG_INFO -g0 CACHE STRING "Debug information option of test code in RelWithDebInfo builds")
-# Test code is also optimised less than the libraries it tests (-O1 compiles a test file about a
-# quarter faster than -O2; the libraries keep -O2, so the tests run the code that ships).
-set(QV_TEST_OPTIMIZATION -O1 CACHE STRING "Optimisation option of test code in RelWithDebInfo builds")
+# Test code is also optimised less than the libraries it tests (-Og compiles a test file in about
+# two thirds of the time -O1 takes, and -O1 a quarter faster than -O2; the libraries keep -O2, so
+# the tests run the code that ships). -Og still runs the flow analysis that warns of a variable
+# read before it is set.
+set(QV_TEST_OPTIMIZATION -Og CACHE STRING "Optimisation option of test code in RelWithDebInfo builds")
 function(qv_test_code target)
   target_compile_options(${target} PRIVATE $<$<CONFIG:RelWithDebInfo>:${QV_TEST_DEBUG_INFO}>
                                            $<$<CONFIG:RelWithDebInfo>:${QV_TEST_OPTIMIZATION}>)
