@@ -69,7 +69,7 @@ class Merger {
     target_->ExpectRecords(from.size());
     arrived_.reserve(arrived_.size() + from.size());
     for (const auto& [key, element] : from) {
-      auto* object = dynamic_cast<MusicObjectImpl*>(element.get());
+      auto* object = element->AsMusicObject();
       if (object == nullptr) continue;
       RunningOperation::StopPoint();
       Prepare(*object);

@@ -24,7 +24,7 @@ class StaveReaches {
   static constexpr int kBottomLine = 31;
   // A stem of a chord, with the flags of a demisemiquaver, beyond an outer line, in half gaps:
   // an up stem starts on the middle line at most, a down stem at least.
-  static constexpr int kStemReach = 35 + 15 - kTopLine;
+  static constexpr int kStemReach = kMiddleLine + 15 - kTopLine;
 
   // What the notes and words of one stave reach.
   struct Reach {
