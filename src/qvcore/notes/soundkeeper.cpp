@@ -421,7 +421,7 @@ void SoundKeeper::Measure(const SoundingKeys& sounding, const StaveBar& staveBar
   }
   notesMeasured_ += measured;
   Put(measured_, spareMeasured_, staveBar, Measurement{staveLines_.notPlain, false});
-  unheard_.push_back(staveBar);
+  if (staveLines_.sounding > 0) unheard_.push_back(staveBar);
 }
 
 SoundingKeys::Unwritten SoundKeeper::TouchedNotes() const {
@@ -436,7 +436,9 @@ void SoundKeeper::Measure(const SoundingKeys& sounding, const SoundingKeys::BarS
   CountWork(Work::StaveBarsMeasured);
   const SoundingKeys::Unwritten touched = TouchedNotes();
   Measurement measurement{{}, !plainKept};
+  bool untouchedSound = false;
   for (const SoundingKeys::Line& line : sounding.LinesOf(notes, touched)) {
+    untouchedSound = untouchedSound || line.sounding > 0;
     if (plainKept && line.plain) {
       notesMeasured_ += line.sounding;
       continue;
@@ -444,7 +446,7 @@ void SoundKeeper::Measure(const SoundingKeys& sounding, const SoundingKeys::BarS
     measurement.notPlain.push_back(line.step);
     notesMeasured_ += sounding.Measure(span, notes, line.step, touched, heard_);
   }
-  if (!measurement.heard) unheard_.push_back(staveBar);
+  if (!measurement.heard && untouchedSound) unheard_.push_back(staveBar);
   Put(measured_, spareMeasured_, staveBar, std::move(measurement));
 }
 
@@ -456,6 +458,7 @@ void SoundKeeper::HearPlainLines(const SoundingKeys* barLines) {
   for (const StaveBar& staveBar : unheard_) {
     Measurement& measurement = measured_.at(staveBar);
     if (measurement.heard) continue;
+    CountWork(Work::StaveBarsHeard);
     const SoundingKeys::BarSpan span = sounding.SpanOf(staveBar.bar);
     for (const Note* note : sounding.NotesOfStave(span, staveBar.stave)) {
       if (touched_.contains(note->GetId()) ||

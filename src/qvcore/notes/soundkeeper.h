@@ -252,7 +252,8 @@ class SoundKeeper : public ISoundKeeper {
   SoundingKeys::Keys declared_;
   // The stave-bars measured, in bars as the bar lines stood then.
   std::map<StaveBar, Measurement> measured_;
-  // Those measured but not heard since they were (HearPlainLines), in the order measured.
+  // Those measured but not heard since they were (HearPlainLines), in the order measured;
+  // only those where a note the operation had not touched sounded: none other comes untouched.
   std::vector<StaveBar> unheard_;
   // The lines whose key a key signature changed.
   std::set<LineBar> keyLines_;

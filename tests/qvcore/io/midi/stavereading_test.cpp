@@ -18,6 +18,7 @@
 #include "midiexportfixture.h"
 #include "qvcore/edits/selectionedits.h"
 #include "qvcore/edits/songmerge.h"
+#include "qvcore/foundation/workcounts.h"
 #include "qvcore/io/midifilewriter.h"
 #include "qvcore/layout/compressor.h"
 #include "qvcore/model/iselectlist.h"
@@ -632,6 +633,36 @@ TEST_F(PasteKeyChangeTest, APasteOverEveryStavesKeyReadsTheNotesAheadOnce) {
   const std::size_t notes = song->GetNoteList().size();
   EXPECT_LE(kept->NotesReadForKeyChanges(), 2 * notes)
       << "the notes ahead of the key signatures replaced, read once for all staves";
+  song->Undo();
+  EXPECT_EQ(Heard(song), before) << "after undo";
+  undoManager.Enable(false);
+}
+
+// A song merged at the end of another, its key signatures with it: no note of the target stands
+// ahead of them, and the merged notes sound what they sounded wherever the keys land, so no note
+// is read for a key change; the bars the merged notes fill hold no note untouched whose key the
+// merged key signatures could change.
+TEST_F(PasteKeyChangeTest, AMergeAtTheEndReadsNoNoteForItsKeySignatures) {
+  constexpr int kNotes = 480;
+  constexpr int kTracks = 4;
+  const auto song = Load(QuaverFile(kNotes, kTracks)).song;
+  ASSERT_NE(song, nullptr);
+  const auto* kept = dynamic_cast<const qv::Song*>(song.get());
+  ASSERT_NE(kept, nullptr);
+  const std::vector<int> before = Heard(song);
+  const auto merged = Load(QuaverFile(kNotes, kTracks)).song;
+  ASSERT_NE(merged, nullptr);
+  context.song = song;
+  const Tick end = song->GetEndOfSongTick();
+  const auto heard = WorkDone(Work::StaveBarsHeard);
+  AsOneAction(*song,
+              [&] { MergeSong(song, merged.get(), end, 1, nullptr, &notifier, &undoManager); });
+
+  EXPECT_EQ(kept->NotesReadForKeyChanges(), 0U);
+  EXPECT_EQ(WorkDone(Work::StaveBarsHeard) - heard, 0U);
+  std::vector<int> twice = before;
+  twice.insert(twice.end(), before.begin(), before.end());
+  EXPECT_EQ(Heard(song), twice) << "the merged notes sound what they sounded";
   song->Undo();
   EXPECT_EQ(Heard(song), before) << "after undo";
   undoManager.Enable(false);
