@@ -55,7 +55,7 @@ class Merger {
   // stays as it is meanwhile: it is walked as it stands.
   void MoveAll(const OrderedObjectList& from, OrderedObjectList& to) {
     to.reserve(to.size() + from.size());
-    target_->ExpectRecords(from.size());
+    target_->ExpectRecords(from.size(), UndoKind::Added);
     for (const auto& [key, element] : from) {
       auto* object = element->AsMusicObject();
       if (object == nullptr) continue;

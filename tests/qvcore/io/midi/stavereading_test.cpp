@@ -668,6 +668,33 @@ TEST_F(PasteKeyChangeTest, AMergeAtTheEndReadsNoNoteForItsKeySignatures) {
   undoManager.Enable(false);
 }
 
+class MergeRoomCost : public StaveReadingTest {};
+
+// Every object a merge records is added: the keepers make room for one chord and one touched
+// place each, one line each when kept, and no key of a note beside them.
+TEST_F(MergeRoomCost, AMergeMakesRoomForWhatItsObjectsAddOnly) {
+  constexpr int kNotes = 480;
+  constexpr int kTracks = 4;
+  const auto song = Load(QuaverFile(kNotes, kTracks)).song;
+  ASSERT_NE(song, nullptr);
+  const std::vector<int> before = Heard(song);
+  const auto merged = Load(QuaverFile(kNotes, kTracks)).song;
+  ASSERT_NE(merged, nullptr);
+  const std::size_t objects = merged->GetNoteList().size() + merged->GetExtrasList().size() +
+                              merged->GetGlobalsList().size() + merged->GetKeySigList().size();
+  context.song = song;
+  const Tick end = song->GetEndOfSongTick();
+  const auto reserved = WorkDone(Work::KeeperRoomReserved);
+  AsOneAction(*song,
+              [&] { MergeSong(song, merged.get(), end, 1, nullptr, &notifier, &undoManager); });
+
+  EXPECT_LE(WorkDone(Work::KeeperRoomReserved) - reserved, 3 * objects);
+  std::vector<int> twice = before;
+  twice.insert(twice.end(), before.begin(), before.end());
+  EXPECT_EQ(Heard(song), twice) << "the merged notes sound what they sounded";
+  undoManager.Enable(false);
+}
+
 // A song merged at the start of one with the same key signatures: each takes the place of one
 // of the same key, so no stave's key changes and no note is read for it.
 TEST_F(PasteKeyChangeTest, KeySignaturesMergedOverTheSameKeysReadNoNote) {
