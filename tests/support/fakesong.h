@@ -51,7 +51,7 @@ class FakeSong final : public ISong, public std::enable_shared_from_this<FakeSon
     return heard_;
   }
   void KeyChangesFrom(const Stave& /*stave*/, Tick /*tick*/) override {}
-  void ExpectRecords(std::size_t /*count*/) override {}
+  void ExpectRecords(std::size_t /*count*/, UndoKind /*kind*/) override {}
   void PrefetchForDetach(const IPersistable* /*object*/) const override {}
   [[nodiscard]] const SongSettings& GetSettings() const override;
   [[nodiscard]] SongSettings& GetSettings() override;

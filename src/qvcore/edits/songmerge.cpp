@@ -1,5 +1,6 @@
 #include "qvcore/edits/songmerge.h"
 
+#include <optional>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -37,18 +38,6 @@ class Merger {
         undoManager_(undoManager),
         heard_(std::move(heard)) {}
 
-  // Each merged note sounds what it sounded in the source: an accidental it carried hidden
-  // only for that is taken off, and a shown one is given where its new bar would read another.
-  void SoundAsHeard() {
-    for (const auto& [note, key] : arrived_) {
-      if (note->GetAccidental() != accidental::kFromKey && !note->GetShowAccidental()) {
-        note->SetPitchAndAccidental({note->GetPitch(), accidental::kFromKey});
-      }
-      target_->SoundAs(note->GetId(), key);
-    }
-    arrived_.clear();
-  }
-
   // Where a merged key signature lands, the target's notes keep what they sound; where it only
   // takes the place of the same key, no key changes.
   void KeysChangeWith(const OrderedObjectList& from, const OrderedObjectList& to) const {
@@ -62,18 +51,19 @@ class Merger {
   }
 
   // Each loop stops only between two objects: undo takes back the objects moved so far. Room
-  // for them is made once, in the list, in what keeps the notes' sounds and among the notes
-  // arrived. The source list stays as it is meanwhile: it is walked as it stands.
+  // for them is made once, in the list and in what keeps the notes' sounds. The source list
+  // stays as it is meanwhile: it is walked as it stands.
   void MoveAll(const OrderedObjectList& from, OrderedObjectList& to) {
     to.reserve(to.size() + from.size());
-    target_->ExpectRecords(from.size());
-    arrived_.reserve(arrived_.size() + from.size());
+    target_->ExpectRecords(from.size(), UndoKind::Added);
     for (const auto& [key, element] : from) {
       auto* object = element->AsMusicObject();
       if (object == nullptr) continue;
       RunningOperation::StopPoint();
+      const auto heard = KeyArriving(*object);
       Prepare(*object);
       to.insert({object->GetOrderKey(), element});
+      if (heard) SoundAsHeard(*heard->first, heard->second);
     }
   }
 
@@ -202,7 +192,6 @@ class Merger {
 
   // An object that takes no track keeps the link it has.
   void Prepare(MusicObjectImpl& object) {
-    NoteArrives(object);
     Rehome(object, TargetStave(object),
            TakesTrack(object) ? TargetTrack(object) : object.GetTrack());
     object.SetTickRaw(TargetTick(object));
@@ -210,15 +199,25 @@ class Merger {
   }
 
   // A note of the source with the key it sounds there, less its track's offset there and
-  // with the offset of the track it lands on.
-  void NoteArrives(MusicObjectImpl& object) {
-    auto note = std::dynamic_pointer_cast<Note>(object.shared_from_this());
+  // with the offset of the track it lands on; none for another object.
+  [[nodiscard]] std::optional<std::pair<Note*, std::int32_t>> KeyArriving(
+      MusicObjectImpl& object) const {
+    auto* note = dynamic_cast<Note*>(&object);
+    if (note == nullptr) return std::nullopt;
     const auto key = heard_.find(object.GetId());
     const auto from = object.GetTrack();
     const auto to = TargetTrack(object);
-    if (!note || key == heard_.end() || !from || !to) return;
-    arrived_.emplace_back(std::move(note),
-                          key->second - from->GetPitchOffset() + to->GetPitchOffset());
+    if (key == heard_.end() || !from || !to) return std::nullopt;
+    return std::pair{note, key->second - from->GetPitchOffset() + to->GetPitchOffset()};
+  }
+
+  // A merged note sounds what it sounded in the source: an accidental it carried hidden only
+  // for that is taken off, and a shown one is given where its new bar would read another.
+  void SoundAsHeard(Note& note, std::int32_t key) const {
+    if (note.GetAccidental() != accidental::kFromKey && !note.GetShowAccidental()) {
+      note.SetPitchAndAccidental({note.GetPitch(), accidental::kFromKey});
+    }
+    target_->SoundAs(note.GetId(), key);
   }
 
   // Every merged object is announced and recorded, so undo takes all of the merge back.
@@ -236,7 +235,6 @@ class Merger {
   INotifier* notifier_;
   IUndoManager* undoManager_;
   SoundingKeys::Keys heard_;
-  std::vector<std::pair<std::shared_ptr<Note>, std::int32_t>> arrived_;
   // The target's stave and track each stave and track of the source lands on: the target's
   // staves and tracks stay as they are during a merge.
   mutable std::unordered_map<const Stave*, std::shared_ptr<Stave>> staves_;
@@ -252,12 +250,13 @@ std::shared_ptr<ISong> MergeSong(std::shared_ptr<ISong> target, ISong* source, T
   if (source == nullptr) return target;
   const Tick offset = tick - source->GetFirstObjectTick().value_or(0);
   Merger merger(target, offset, notifier, undoManager, SoundingKeys::Of(*source).Measure());
+  // The target's notes a merged key signature changes are read before the merged notes
+  // arrive: those sound what they sounded in the source whatever key they land in.
+  merger.KeysChangeWith(source->GetKeySigList(), target->GetKeySigList());
   merger.MoveAll(source->GetNoteList(), target->GetNoteList());
-  merger.SoundAsHeard();
   merger.MoveAll(source->GetExtrasList(), target->GetExtrasList());
   merger.DetachReplaced(source->GetGlobalsList(), target->GetGlobalsList());
   merger.MoveAll(source->GetGlobalsList(), target->GetGlobalsList());
-  merger.KeysChangeWith(source->GetKeySigList(), target->GetKeySigList());
   merger.DetachReplaced(source->GetKeySigList(), target->GetKeySigList());
   merger.MoveAll(source->GetKeySigList(), target->GetKeySigList());
   merger.MoveTexts(source->GetTextList(), page);

@@ -180,7 +180,7 @@ void Transposer::Transpose(ISong& song, const DeltaKeySig& delta, bool transpose
   if (delta.semitones == 0) return;
   song.StartNewOperation(ResourceStrings::GetString(kTransposeName), kUndoableOperation);
   const SelectedObjects objects = SelectionEdits::Snapshot(song);
-  song.ExpectRecords(objects.size());
+  song.ExpectRecords(objects.size(), UndoKind::Changed);
   const SoundingKeys before = Sounding(song);
   // Measured once before anything changes: what keeps the notes' sounds reads the same keys.
   SoundingKeys::Keys chains;

@@ -20,6 +20,8 @@ enum class Work : std::size_t {
   ChangeSnapshots,       // objects' states before a change, kept for undo
   ClefsLookedUp,         // clefs looked up for a stave at a tick
   StaveBarsMeasured,     // stave-bars whose notes' keys the keeper of sounds measured apart
+  StaveBarsHeard,        // stave-bars whose plain lines the keeper of sounds heard note by note
+  KeeperRoomReserved,    // entries the keepers made room for at once for an operation's notes
   ReachesRead,           // list elements read to find how far a system's staves reach
   kKinds,
 };

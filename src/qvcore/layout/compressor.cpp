@@ -48,7 +48,7 @@ bool Compressor::Execute() {
   if (!ScalesTime() && !ScalesPitch()) return true;
   if (!args_.adjustStartBeat && !args_.adjustLength && !args_.adjustPitch) return true;
   const auto selection = song->GetSelectList().GetObjects();
-  song->ExpectRecords(selection.size());
+  song->ExpectRecords(selection.size(), UndoKind::Changed);
   // Measured once before anything changes: what keeps the notes' sounds reads the same keys.
   const SoundingKeys::Keys& heard = song->HearAll(SoundingKeys::Of(*song).Measure());
   Reference reference;

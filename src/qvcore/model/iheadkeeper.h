@@ -20,8 +20,8 @@ class IHeadKeeper {
 
   // Before the operation records an object added, deleted or changed.
   virtual void Touch(UndoKind kind, const IUndoable& object) = 0;
-  // Room for about `count` more notes touched, without growing note by note.
-  virtual void Expect(std::size_t count) = 0;
+  // Room for about `count` more notes touched, each as `kind`, without growing note by note.
+  virtual void Expect(std::size_t count, UndoKind kind) = 0;
   // Sets the heads of every chord a touched note stood or stands in; forgets the touched notes.
   virtual void Keep(ISong& song) = 0;
 };

@@ -71,9 +71,10 @@ class ISong : public IPersistable {
   // read another. Called before the change; transposition, which moves keys and notes
   // together, does not call it.
   virtual void KeyChangesFrom(const Stave& stave, Tick tick) = 0;
-  // Before an edit of the open operation records about `count` objects one after another (a
-  // large deletion): what keeps the notes' sounds makes room for them at once.
-  virtual void ExpectRecords(std::size_t count) = 0;
+  // Before an edit of the open operation records about `count` objects one after another, each
+  // as `kind` (a large deletion, a merge, a change of every note): what keeps the notes' sounds
+  // makes room for them at once.
+  virtual void ExpectRecords(std::size_t count, UndoKind kind) = 0;
   // Before objects are detached or listed again one after another (a large deletion, its undo
   // and redo): the object, a few places ahead of the one handled now, is fetched into the
   // processor's cache with where the note list keeps it.

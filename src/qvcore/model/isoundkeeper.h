@@ -44,8 +44,9 @@ class ISoundKeeper {
   // changed anything: kept in place of measuring the bars the operation touches. Answers the
   // keys to read while the operation is open.
   virtual const SoundKeys& HearAll(SoundKeys keys) = 0;
-  // Room for about `count` more objects the open operation records; nothing while none is open.
-  virtual void Expect(std::size_t count) = 0;
+  // Room for about `count` more objects the open operation records, each as `kind`; nothing
+  // while none is open.
+  virtual void Expect(std::size_t count, UndoKind kind) = 0;
   // Before the key of the stave changes from the tick up to the open song's next key
   // signature on it.
   virtual void KeyChangesFrom(const Stave& stave, Tick tick) = 0;

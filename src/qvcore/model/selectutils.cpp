@@ -121,7 +121,7 @@ void ClearWithCallback(SelectedObjects& selection, IQVContext& context,
   // would otherwise search itself once per object.
   SelectedObjects work;
   work.swap(selection);
-  if (song) song->ExpectRecords(work.size());
+  if (song) song->ExpectRecords(work.size(), UndoKind::Deleted);
   bool affectsLayout = false;
   // Taken off the display one by one unless the layout is rebuilt anyway.
   MusicObjects detached;

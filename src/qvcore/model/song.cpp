@@ -375,10 +375,10 @@ void Song::SoundAs(ObjectId id, std::int32_t key) { soundKeeper->SoundAs(id, key
 const SoundKeys& Song::HearAll(SoundKeys keys) { return soundKeeper->HearAll(std::move(keys)); }
 
 // Nothing is recorded while no operation is open.
-void Song::ExpectRecords(std::size_t count) {
+void Song::ExpectRecords(std::size_t count, UndoKind kind) {
   if (!soundKeeper->IsOpen()) return;
-  soundKeeper->Expect(count);
-  headKeeper->Expect(count);
+  soundKeeper->Expect(count, kind);
+  headKeeper->Expect(count, kind);
 }
 
 void Song::PrefetchForDetach(const IPersistable* object) const {

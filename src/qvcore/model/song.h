@@ -55,7 +55,7 @@ class Song : public ISong, public std::enable_shared_from_this<Song> {
   void SoundAs(ObjectId id, std::int32_t key) override;
   const SoundKeys& HearAll(SoundKeys keys) override;
   void KeyChangesFrom(const Stave& stave, Tick tick) override;
-  void ExpectRecords(std::size_t count) override;
+  void ExpectRecords(std::size_t count, UndoKind kind) override;
   void PrefetchForDetach(const IPersistable* object) const override;
   [[nodiscard]] const SongSettings& GetSettings() const override;
   [[nodiscard]] SongSettings& GetSettings() override;

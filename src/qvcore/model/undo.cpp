@@ -27,7 +27,7 @@ void CloseOpenGroup(UndoEntryList& list) {
     return;
   }
   if (auto marker = list.LastMarkerAtOrBefore(list.Size() - 1)) {
-    list.PushBack(UndoObject::Marker(list.At(*marker).name));
+    list.PushBack(UndoObject::MarkerAs(list.At(*marker)));
   }
 }
 
@@ -47,7 +47,7 @@ struct Inversion {
 using InverseStep = void (*)(const UndoObject& entry, Inversion& inversion);
 
 void InvertMarker(const UndoObject& entry, Inversion& inversion) {
-  inversion.target.PushBack(UndoObject::Marker(entry.name));
+  inversion.target.PushBack(UndoObject::MarkerAs(entry));
 }
 
 void InvertAdded(const UndoObject& entry, Inversion& inversion) {
@@ -137,7 +137,7 @@ std::string LastMarkerName(const UndoEntryList& list) {
     return {};
   }
   auto marker = list.LastMarkerAtOrBefore(list.Size() - 1);
-  return marker ? list.At(*marker).name : std::string{};
+  return marker ? list.At(*marker).Name() : std::string{};
 }
 
 }  // namespace
@@ -236,7 +236,7 @@ void Undo::Dump() const {
   for (std::size_t i = 0; i < undoList_.Size(); ++i) {
     const UndoObject& entry = undoList_.At(i);
     QV_DLOG_TRACE("undo entry {} kind {} name '{}' object id {}", i, static_cast<int>(entry.kind),
-                  entry.name, entry.object ? entry.object->GetId() : 0);
+                  entry.Name(), entry.object ? entry.object->GetId() : 0);
   }
 }
 

@@ -16,6 +16,8 @@ class UndoEntryList {
   // A paste or cut of a whole song records an entry for each object: the chunks come from a
   // shared pool.
   using Entries = std::deque<UndoObject, PoolAllocator<UndoObject, kDequeChunkBytes>>;
+  // Entries fill a chunk without a gap: a marker's name is kept apart from the entry.
+  static_assert(kDequeChunkBytes % sizeof(UndoObject) == 0);
 
   [[nodiscard]] std::size_t Size() const { return entries_.size(); }
   [[nodiscard]] bool Empty() const { return entries_.empty(); }

@@ -35,9 +35,12 @@ void HeadKeeper::Touch(UndoKind kind, const IUndoable& object) {
 }
 
 // Each note touched gives the chord it stood in and, when kept, the one it stands in: room for
-// both, so keeping a large operation moves no chord to a larger array.
-void HeadKeeper::Expect(std::size_t count) {
-  chords_.reserve(chords_.size() + 2 * count);
+// both, so keeping a large operation moves no chord to a larger array. A note added stood in
+// none.
+void HeadKeeper::Expect(std::size_t count, UndoKind kind) {
+  const std::size_t chords = (kind == UndoKind::Added ? 1 : 2) * count;
+  chords_.reserve(chords_.size() + chords);
+  CountWork(Work::KeeperRoomReserved, chords);
   notes_.reserve(notes_.size() + count);
 }
 

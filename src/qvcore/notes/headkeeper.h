@@ -31,7 +31,7 @@ class Track;
 class HeadKeeper final : public IHeadKeeper {
  public:
   void Touch(UndoKind kind, const IUndoable& object) override;
-  void Expect(std::size_t count) override;
+  void Expect(std::size_t count, UndoKind kind) override;
   void Keep(ISong& song) override;
 
  private:

@@ -88,6 +88,7 @@ void SoundKeeper::Close() {
   // The notes touched are let go.
   EmptyKeepingNodes(touched_, spareTouched_, [](Touched& touched) { touched = {}; });
   Empty(touched_);
+  touchedBefore_ = 0;
   Empty(heard_);
   Empty(lent_);
   allHeard_ = false;
@@ -163,10 +164,17 @@ const SoundKeys& SoundKeeper::HearAll(SoundKeys keys) {
   return heard_;
 }
 
-void SoundKeeper::Expect(std::size_t count) {
+// The notes of each bar a deletion has not reached yet are heard note by note when it reaches
+// the bar; notes added or changed leave no key to hear (a change of every note hears them all
+// at once, HearAll).
+void SoundKeeper::Expect(std::size_t count, UndoKind kind) {
   if (!IsOpen()) return;
   touched_.reserve(touched_.size() + count);
-  heard_.reserve(heard_.size() + count);
+  CountWork(Work::KeeperRoomReserved, count);
+  if (kind == UndoKind::Deleted) {
+    heard_.reserve(heard_.size() + count);
+    CountWork(Work::KeeperRoomReserved, count);
+  }
 }
 
 // A stave's notes from the tick on read once in an operation: those that come later are touched
@@ -327,6 +335,7 @@ void SoundKeeper::TouchNote(UndoKind kind, const Note& note) {
     return;
   }
   if (!Measured(staveBar)) Measure(sounding, staveBar);
+  ++touchedBefore_;
   // Read plain with its line, untouched until now.
   const auto plainKey = ReadPlain(line) ? sounding.PlainKey(note) : std::nullopt;
   Put(touched_, spareTouched_, note.GetId(),
@@ -344,6 +353,7 @@ void SoundKeeper::TouchAlone(UndoKind kind, const Note& note, std::shared_ptr<co
   if (kind != UndoKind::Added) {
     before = WrittenPlace(note);
     alone = {note.GetStave(), SoundingKeys::OffsetOf(note)};
+    ++touchedBefore_;
   }
   Put(touched_, spareTouched_, note.GetId(),
       Touched{std::move(shared), before, std::nullopt, std::nullopt});
@@ -421,7 +431,7 @@ void SoundKeeper::Measure(const SoundingKeys& sounding, const StaveBar& staveBar
   }
   notesMeasured_ += measured;
   Put(measured_, spareMeasured_, staveBar, Measurement{staveLines_.notPlain, false});
-  unheard_.push_back(staveBar);
+  if (staveLines_.sounding > 0) unheard_.push_back(staveBar);
 }
 
 SoundingKeys::Unwritten SoundKeeper::TouchedNotes() const {
@@ -436,7 +446,9 @@ void SoundKeeper::Measure(const SoundingKeys& sounding, const SoundingKeys::BarS
   CountWork(Work::StaveBarsMeasured);
   const SoundingKeys::Unwritten touched = TouchedNotes();
   Measurement measurement{{}, !plainKept};
+  bool untouchedSound = false;
   for (const SoundingKeys::Line& line : sounding.LinesOf(notes, touched)) {
+    untouchedSound = untouchedSound || line.sounding > 0;
     if (plainKept && line.plain) {
       notesMeasured_ += line.sounding;
       continue;
@@ -444,7 +456,7 @@ void SoundKeeper::Measure(const SoundingKeys& sounding, const SoundingKeys::BarS
     measurement.notPlain.push_back(line.step);
     notesMeasured_ += sounding.Measure(span, notes, line.step, touched, heard_);
   }
-  if (!measurement.heard) unheard_.push_back(staveBar);
+  if (!measurement.heard && untouchedSound) unheard_.push_back(staveBar);
   Put(measured_, spareMeasured_, staveBar, std::move(measurement));
 }
 
@@ -456,6 +468,7 @@ void SoundKeeper::HearPlainLines(const SoundingKeys* barLines) {
   for (const StaveBar& staveBar : unheard_) {
     Measurement& measurement = measured_.at(staveBar);
     if (measurement.heard) continue;
+    CountWork(Work::StaveBarsHeard);
     const SoundingKeys::BarSpan span = sounding.SpanOf(staveBar.bar);
     for (const Note* note : sounding.NotesOfStave(span, staveBar.stave)) {
       if (touched_.contains(note->GetId()) ||
@@ -501,9 +514,11 @@ void SoundKeeper::TouchedLines(const SoundingKeys& after) {
   TouchedOn& touchedOn = touchedOn_;
   lines.clear();
   touchedOn.clear();
-  // A line before for each note; those after come from `touchedOn` once it is in order, and
-  // are merged in the same room.
-  lines.reserve(keyLines_.size() + 2 * touched_.size());
+  // A line before for each note that stood somewhere; those after come from `touchedOn` once
+  // it is in order, and are merged in the same room.
+  const std::size_t room = keyLines_.size() + touchedBefore_ + touched_.size();
+  lines.reserve(room);
+  CountWork(Work::KeeperRoomReserved, room);
   lines.assign(keyLines_.begin(), keyLines_.end());
   touchedOn.reserve(touched_.size());
   for (const auto& [id, touched] : touched_) {

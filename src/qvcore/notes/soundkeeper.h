@@ -78,8 +78,9 @@ class SoundKeeper : public ISoundKeeper {
   // only held for the caller until the next operation.
   const SoundKeys& HearAll(SoundKeys keys) override;
 
-  // Room for about `count` more notes touched, and their keys, without growing note by note.
-  void Expect(std::size_t count) override;
+  // Room for about `count` more notes touched without growing note by note; for those a
+  // deletion touches, room for the keys of as many notes beside them.
+  void Expect(std::size_t count, UndoKind kind) override;
 
   // Before the key of the stave changes from the tick up to the open song's next key signature
   // on it (KeyChanges); nothing while no operation is open.
@@ -243,6 +244,8 @@ class SoundKeeper : public ISoundKeeper {
   std::unordered_map<ObjectId, Touched, std::hash<ObjectId>, std::equal_to<ObjectId>,
                      PoolAllocator<std::pair<const ObjectId, Touched>>>
       touched_;
+  // How many of those stood somewhere before (were not added).
+  std::size_t touchedBefore_ = 0;
   SoundingKeys::Keys heard_;
   // Whether heard_ holds the key of every note from when the operation opened (HearAll).
   bool allHeard_ = false;
@@ -252,7 +255,8 @@ class SoundKeeper : public ISoundKeeper {
   SoundingKeys::Keys declared_;
   // The stave-bars measured, in bars as the bar lines stood then.
   std::map<StaveBar, Measurement> measured_;
-  // Those measured but not heard since they were (HearPlainLines), in the order measured.
+  // Those measured but not heard since they were (HearPlainLines), in the order measured;
+  // only those where a note the operation had not touched sounded: none other comes untouched.
   std::vector<StaveBar> unheard_;
   // The lines whose key a key signature changed.
   std::set<LineBar> keyLines_;

@@ -10,6 +10,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <utility>
@@ -18,6 +20,7 @@
 #include "midiexportfixture.h"
 #include "qvcore/edits/selectionedits.h"
 #include "qvcore/edits/songmerge.h"
+#include "qvcore/foundation/workcounts.h"
 #include "qvcore/io/midifilewriter.h"
 #include "qvcore/layout/compressor.h"
 #include "qvcore/model/iselectlist.h"
@@ -605,7 +608,30 @@ TEST_F(StaveReadingTest, ValuesShownForANoteReadTheSignsOfItsBar) {
 // What a paste costs where its signatures take the place of those the song's staves start
 // with: the notes ahead of a key change are read for one stave's, not for every stave's, and
 // none where no key changes.
-class PasteKeyChangeTest : public StaveReadingTest {};
+class PasteKeyChangeTest : public StaveReadingTest {
+ protected:
+  // A song of quavers on four tracks, and a copy of it merged at its end as one user action.
+  void MergeQuaversAtTheEnd(const std::function<void(const ISong& merged)>& beforeMerging) {
+    constexpr int kNotes = 480;
+    constexpr int kTracks = 4;
+    song_ = Load(QuaverFile(kNotes, kTracks)).song;
+    ASSERT_NE(song_, nullptr);
+    heardBefore_ = Heard(song_);
+    const auto merged = Load(QuaverFile(kNotes, kTracks)).song;
+    ASSERT_NE(merged, nullptr);
+    context.song = song_;
+    const Tick end = song_->GetEndOfSongTick();
+    beforeMerging(*merged);
+    AsOneAction(*song_,
+                [&] { MergeSong(song_, merged.get(), end, 1, nullptr, &notifier, &undoManager); });
+    std::vector<int> twice = heardBefore_;
+    twice.insert(twice.end(), heardBefore_.begin(), heardBefore_.end());
+    EXPECT_EQ(Heard(song_), twice) << "the merged notes sound what they sounded";
+  }
+
+  std::shared_ptr<ISong> song_;
+  std::vector<int> heardBefore_;
+};
 
 // Select All, Copy, Ctrl+End, Paste in an imported song: the clefs pasted stand where the copied
 // ones stood and take their places; the key signatures behind them stay.
@@ -634,6 +660,40 @@ TEST_F(PasteKeyChangeTest, APasteOverEveryStavesKeyReadsTheNotesAheadOnce) {
       << "the notes ahead of the key signatures replaced, read once for all staves";
   song->Undo();
   EXPECT_EQ(Heard(song), before) << "after undo";
+  undoManager.Enable(false);
+}
+
+// A song merged at the end of another, its key signatures with it: no note of the target stands
+// ahead of them, and the merged notes sound what they sounded wherever the keys land, so no note
+// is read for a key change; the bars the merged notes fill hold no note untouched whose key the
+// merged key signatures could change.
+TEST_F(PasteKeyChangeTest, AMergeAtTheEndReadsNoNoteForItsKeySignatures) {
+  std::uint64_t heard = 0;
+  MergeQuaversAtTheEnd([&](const ISong&) { heard = WorkDone(Work::StaveBarsHeard); });
+  ASSERT_NE(song_, nullptr);
+
+  EXPECT_EQ(dynamic_cast<const qv::Song&>(*song_).NotesReadForKeyChanges(), 0U);
+  EXPECT_EQ(WorkDone(Work::StaveBarsHeard) - heard, 0U);
+  song_->Undo();
+  EXPECT_EQ(Heard(song_), heardBefore_) << "after undo";
+  undoManager.Enable(false);
+}
+
+class MergeRoomCost : public PasteKeyChangeTest {};
+
+// Every object a merge records is added: the keepers make room for one chord and one touched
+// place each, one line each when kept, and no key of a note beside them.
+TEST_F(MergeRoomCost, AMergeMakesRoomForWhatItsObjectsAddOnly) {
+  std::size_t objects = 0;
+  std::uint64_t reserved = 0;
+  MergeQuaversAtTheEnd([&](const ISong& merged) {
+    objects = merged.GetNoteList().size() + merged.GetExtrasList().size() +
+              merged.GetGlobalsList().size() + merged.GetKeySigList().size();
+    reserved = WorkDone(Work::KeeperRoomReserved);
+  });
+  ASSERT_NE(song_, nullptr);
+
+  EXPECT_LE(WorkDone(Work::KeeperRoomReserved) - reserved, 3 * objects);
   undoManager.Enable(false);
 }
 
