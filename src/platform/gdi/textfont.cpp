@@ -33,12 +33,30 @@ unsigned ReadBigEndian16(const char* data) {
          static_cast<unsigned char>(data[1]);
 }
 
-// The Windows ascent and descent of the face Pango picks, in ems.
-EmMetrics ProbeMetrics(PangoFontDescription* description) {
+gboolean KeepFirstFont(PangoFontset* /*fontset*/, PangoFont* font, gpointer first) {
+  *static_cast<PangoFont**>(first) = font;
+  return TRUE;
+}
+
+// The first font of the set Pango lays the description's texts out in: the set of the layouts'
+// own language, which a font loaded alone would not name.
+GObjectPtr<PangoFont> LoadLayoutFont(PangoFontDescription* description) {
+  PangoContext* context = FontSystem::Instance().TextContext();
+  PangoLanguage* language = pango_context_get_language(context);
+  GObjectPtr<PangoFontset> fontset(pango_context_load_fontset(
+      context, description, language != nullptr ? language : pango_language_get_default()));
+  PangoFont* first = nullptr;
+  if (fontset) pango_fontset_foreach(fontset.get(), KeepFirstFont, &first);
+  return GObjectPtr<PangoFont>(first != nullptr ? PANGO_FONT(g_object_ref(first)) : nullptr);
+}
+
+// The Windows ascent and descent of the face Pango picks, in ems, probed at the given size: the
+// texts' own when it is known, so that the font set the probe loads is the one their layouts
+// use. A face without them is measured by Pango at the probe size.
+EmMetrics ProbeMetrics(PangoFontDescription* description, double size) {
   EmMetrics metrics;
-  pango_font_description_set_absolute_size(description, kProbeSize * PANGO_SCALE);
-  GObjectPtr<PangoFont> font(
-      pango_context_load_font(FontSystem::Instance().TextContext(), description));
+  pango_font_description_set_absolute_size(description, size * PANGO_SCALE);
+  const GObjectPtr<PangoFont> font = LoadLayoutFont(description);
   if (!font) return metrics;
   hb_face_t* face = hb_font_get_face(pango_font_get_hb_font(font.get()));
   const double unitsPerEm = hb_face_get_upem(face);
@@ -48,6 +66,8 @@ EmMetrics ProbeMetrics(PangoFontDescription* description) {
   if (data != nullptr && length >= kOs2WinAscentOffset + 4 && unitsPerEm > 0) {
     metrics.ascent = ReadBigEndian16(data + kOs2WinAscentOffset) / unitsPerEm;
     metrics.descent = ReadBigEndian16(data + kOs2WinAscentOffset + 2) / unitsPerEm;
+  } else if (size != kProbeSize) {
+    metrics = ProbeMetrics(description, kProbeSize);
   } else {
     PangoFontMetrics* pangoMetrics = pango_font_get_metrics(font.get(), nullptr);
     metrics.ascent = pango_font_metrics_get_ascent(pangoMetrics) / (kProbeSize * PANGO_SCALE);
@@ -179,7 +199,8 @@ Expected<std::shared_ptr<const TextFont>> TextFont::Make(const LogFont& font, in
   pango_font_description_set_style(description.get(),
                                    font.italic ? PANGO_STYLE_ITALIC : PANGO_STYLE_NORMAL);
 
-  const EmMetrics metrics = ProbeMetrics(description.get());
+  const EmMetrics metrics =
+      ProbeMetrics(description.get(), deviceHeight < 0 ? -deviceHeight : kProbeSize);
   const double cellPerEm = metrics.ascent + metrics.descent;
   double em = 0.0;
   if (deviceHeight < 0) {
