@@ -27,11 +27,9 @@ namespace {
 namespace fs = std::filesystem;
 using qv::test::PrintedScore;
 
-// One run from the file to the PDF; the reader's refusal as an error.
-PrintedScore::Figures PrintOnce(const fs::path& input, const fs::path& output,
-                                const std::optional<fs::path>& pngDir, bool autoLayout,
-                                int maxPages) {
-  PrintedScore score(maxPages);
+// One run from the file to the PDF into the score; the reader's refusal as an error.
+PrintedScore::Figures PrintOnce(PrintedScore& score, const fs::path& input, const fs::path& output,
+                                const std::optional<fs::path>& pngDir, bool autoLayout) {
   if (const auto refused = score.Read(input)) throw std::runtime_error(*refused);
   if (autoLayout) score.AutoLayout();
   score.CountPages();
@@ -39,8 +37,9 @@ PrintedScore::Figures PrintOnce(const fs::path& input, const fs::path& output,
   return score.GetFigures();
 }
 
-// Ends the process once all it wrote is flushed: the fonts, the font map and the logger the run
-// set up are left to the process's end instead of being taken down one by one.
+// Ends the process once all it wrote is flushed: the last run's song, the fonts, the font map
+// and the logger the runs set up are left to the process's end instead of being taken down one
+// by one.
 [[noreturn]] void EndProcess(int code) {
   std::cout.flush();
   std::fflush(nullptr);
@@ -75,9 +74,11 @@ int main(int argc, char** argv) {
     if (pngDir) fs::create_directories(*pngDir);
     PrintedScore::Figures total;
     const int measured = repeat > 1 ? repeat - 1 : 1;
+    std::optional<PrintedScore> score;
     for (int run = 0; run < repeat; ++run) {
+      score.emplace(maxPages);
       const auto figures =
-          PrintOnce(input, output, run == 0 ? pngDir : std::nullopt, autoLayout, maxPages);
+          PrintOnce(*score, input, output, run == 0 ? pngDir : std::nullopt, autoLayout);
       if (run == 0 && repeat > 1) continue;
       total.pages = figures.pages;
       total.notes = figures.notes;
