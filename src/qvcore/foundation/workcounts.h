@@ -21,6 +21,7 @@ enum class Work : std::size_t {
   ClefsLookedUp,         // clefs looked up for a stave at a tick
   StaveBarsMeasured,     // stave-bars whose notes' keys the keeper of sounds measured apart
   ReachesRead,           // list elements read to find how far a system's staves reach
+  LinesLookedUp,         // lines whose placed edges a step of the stave room looked up
   kKinds,
 };
 

@@ -89,7 +89,9 @@ void ObjectRoom::AddNote(OrderKey key, const Note& note, const Stave& stave) {
   const int adjust = note.GetXAdjust();
   const int step = note.GetPitch();
   const TickRoom::Line line{stave.GetStaveNumber(), 0};
-  for (const Note::InkBox& box : note.GetInkBoxes(ChordOf(note, stave))) {
+  boxes_.clear();
+  note.AppendInkBoxes(ChordOf(note, stave), boxes_);
+  for (const Note::InkBox& box : boxes_) {
     pieces_.push_back({key,
                        note.GetTick(),
                        false,

@@ -139,6 +139,8 @@ class Note : public BaseNoteImpl {
   [[nodiscard]] std::vector<InkBox> GetInkBoxes() const;
   // The same of the note in its chord, found by the caller (ChordNotes::Around).
   [[nodiscard]] std::vector<InkBox> GetInkBoxes(const ChordNotes& chord) const;
+  // Appends the same to boxes, so that a caller reading many notes keeps one allocation.
+  void AppendInkBoxes(const ChordNotes& chord, std::vector<InkBox>& boxes) const;
   // The heads of the note's chord about the note's x: from the left edge of the leftmost to
   // the right edge of the rightmost of those `reach` steps or fewer from the note's (its own
   // dots included), and whether another head or a stem of the chord, its own included, stands

@@ -323,13 +323,18 @@ std::vector<Note::InkBox> Note::GetInkBoxes() const {
 }
 
 std::vector<Note::InkBox> Note::GetInkBoxes(const ChordNotes& chord) const {
-  const IQVContext& context = *GetContext();
-  const auto [G, HW] = InkGaps();
-  const DottedNoteType value = chord.WrittenValue(*this);
   // Room for the head, a sign, a flag or a beamed stem, and a tie, taken at once.
   constexpr std::size_t kUsualBoxes = 4;
   std::vector<InkBox> boxes;
   boxes.reserve(kUsualBoxes);
+  AppendInkBoxes(chord, boxes);
+  return boxes;
+}
+
+void Note::AppendInkBoxes(const ChordNotes& chord, std::vector<InkBox>& boxes) const {
+  const IQVContext& context = *GetContext();
+  const auto [G, HW] = InkGaps();
+  const DottedNoteType value = chord.WrittenValue(*this);
   boxes.push_back(HeadInkBox(chord, value, G, HW));
   const AccidentalCode accidental = GetAccidental();
   if (showAccidental_ && HasSign(accidental)) {
@@ -356,7 +361,6 @@ std::vector<Note::InkBox> Note::GetInkBoxes(const ChordNotes& chord) const {
   }
   if (const auto stem = BeamedStemBox(HW)) boxes.push_back(*stem);
   AddTieRoom(chord, boxes, HW);
-  return boxes;
 }
 
 std::optional<Note::InkBox> Note::BeamedStemBox(int headWidth) const {
