@@ -94,7 +94,7 @@ class ObjectRoom {
   std::size_t chordsUsed_ = 0;
   std::vector<Piece> pieces_;
   std::vector<Note::InkBox> boxes_;  // the ink of the note being read, its room kept
-  std::size_t dropped_ = 0;  // pieces let go before the first of pieces_
+  std::size_t dropped_ = 0;          // pieces let go before the first of pieces_
   bool started_ = false;
   OrderedObjectList::const_iterator next_;  // the first object not read
 };

@@ -71,8 +71,7 @@ class TickRoom {
   [[nodiscard]] double WidthAfterEarlier(const Item& item, std::span<const Item> before,
                                          double width) const;
   // The width (at least `width`) that keeps the item clear of the placed objects of its line.
-  [[nodiscard]] double WidthAfterPlaced(const Item& item, const LineRoom& line,
-                                        double width) const;
+  [[nodiscard]] double WidthAfterPlaced(const Item& item, const LineRoom& line, double width) const;
 
   int clearance_;
   std::unordered_map<Line, LineRoom, LineHash> lines_;
