@@ -22,6 +22,7 @@ enum class Work : std::size_t {
   StaveBarsMeasured,     // stave-bars whose notes' keys the keeper of sounds measured apart
   ReachesRead,           // list elements read to find how far a system's staves reach
   LinesLookedUp,         // lines whose placed edges a step of the stave room looked up
+  StepsWalked,           // tick steps the walks of systems took
   kKinds,
 };
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <utility>
@@ -12,6 +13,7 @@
 #include "qvcore/foundation/controlflags.h"
 #include "qvcore/foundation/rounding.h"
 #include "qvcore/foundation/terminationcheckpoint.h"
+#include "qvcore/foundation/workcounts.h"
 #include "qvcore/layout/ilayoutholder.h"
 #include "qvcore/layout/keptsystems.h"
 #include "qvcore/layout/layout.h"
@@ -440,7 +442,8 @@ Tick SystemWalk::Run(Tick start) {
   songEnd_ = bl::SongUtils::EndOfSongTick(Globals());
   if (songEnd_ != kNoTick && songEnd_ < start) return kNoTick;
   SetUp(start);
-  for (int steps = 0; !done_; ++steps) {
+  int steps = 0;
+  for (; !done_; ++steps) {
     TerminationCheckpoint::Pass();
     if (steps == kMostStepsPerSystem) {
       QV_LOG_WARN("system from tick {} ended at tick {} after {} steps", start, t_, steps);
@@ -486,6 +489,7 @@ Tick SystemWalk::Run(Tick start) {
       break;
     }
   }
+  CountWork(Work::StepsWalked, static_cast<std::uint64_t>(steps));
   return Finish();
 }
 
