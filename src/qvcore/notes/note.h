@@ -56,9 +56,13 @@ struct NoteFields {
   bool isTailHidden = false;
 };
 
-class Note : public BaseNoteImpl {
+class Note final : public BaseNoteImpl {
  public:
   static constexpr std::int32_t kMaxVelocity = 127;
+
+  // The object when it is a note, else null: the class is final, so its exact type says so
+  // without the search of the object's bases a cast makes.
+  [[nodiscard]] static const Note* Of(const MusicObjectImpl* object);
 
   // A move of a note by the pointer tool.
   struct NoteMove {
