@@ -69,12 +69,10 @@ void TickChords::ForEachAt(const ISong& song, Tick tick,
   ForEachFrom(list, list.lower_bound(FirstOrderKeyAt(tick)), tick, visit);
 }
 
-void TickChords::ForEachFrom(const OrderedObjectList& list,
-                             OrderedObjectList::const_iterator first, Tick tick,
-                             const std::function<void(const Note&)>& visit) {
+void TickChords::ForEachFrom(const OrderedObjectList& list, OrderedObjectList::const_iterator first,
+                             Tick tick, const std::function<void(const Note&)>& visit) {
   std::uint64_t walked = 0;
-  for (auto it = first; it != list.end() && it->first < FirstOrderKeyAt(tick + 1);
-       ++it, ++walked) {
+  for (auto it = first; it != list.end() && it->first < FirstOrderKeyAt(tick + 1); ++it, ++walked) {
     if (const Note* note = NoteAt(*it, tick)) visit(*note);
   }
   CountWork(Work::ChordNotesWalked, walked);
