@@ -43,7 +43,9 @@ int TickRoom::LineRoom::Farthest(Steps steps) const {
 }
 
 void TickRoom::LineRoom::Raise(Steps steps, int right) {
-  if (rights.empty()) low = steps.low;
+  // Room below the first object's steps, so that the objects after it seldom move the bands.
+  constexpr int kStepsBelow = 8;
+  if (rights.empty()) low = steps.low - kStepsBelow;
   if (steps.low < low) {
     rights.insert(rights.begin(), static_cast<std::size_t>(low - steps.low), kNone);
     low = steps.low;
