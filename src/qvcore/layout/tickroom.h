@@ -30,6 +30,9 @@ class TickRoom {
   };
 
   explicit TickRoom(int clearance) : clearance_(clearance) {}
+  // The pending lines point into the room's own lines.
+  TickRoom(const TickRoom&) = delete;
+  TickRoom& operator=(const TickRoom&) = delete;
 
   // An object at the tick, reaching from left to right about its x; ticks come in order.
   void Add(Tick tick, Line line, Steps steps, int left, int right);
