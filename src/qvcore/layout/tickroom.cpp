@@ -25,7 +25,8 @@ void TickRoom::Add(Tick tick, Line line, Steps steps, int left, int right) {
 }
 
 double TickRoom::Share(Tick tick) const {
-  if (tick_ <= lastTick_) return 1.0;
+  // The step's own tick takes all of it: most objects stand there.
+  if (tick_ <= lastTick_ || tick == tick_) return 1.0;
   return static_cast<double>(tick - lastTick_) / static_cast<double>(tick_ - lastTick_);
 }
 
