@@ -23,6 +23,8 @@ enum class Work : std::size_t {
   StaveBarsHeard,        // stave-bars whose plain lines the keeper of sounds heard note by note
   KeeperRoomReserved,    // entries the keepers made room for at once for an operation's notes
   ReachesRead,           // list elements read to find how far a system's staves reach
+  LinesLookedUp,         // lines whose placed edges a step of the stave room looked up
+  StepsWalked,           // tick steps the walks of systems took
   kKinds,
 };
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <iterator>
 #include <span>
 
 #include "qvcore/foundation/objectcodes.h"
@@ -61,18 +62,18 @@ std::shared_ptr<const Stave> ObjectRoom::ShownStave(const MusicObjectImpl& objec
 }
 
 void ObjectRoom::ReadNext() {
-  const OrderKey key = next_->first;
-  const IPersistable& element = *next_->second;
-  ++next_;
+  const auto current = next_++;
+  const OrderKey key = current->first;
+  const IPersistable& element = *current->second;
   // The class code turns away the many objects that take no room without a cast, and a cast
   // from the music object finds an object's own type without a search of its bases.
   const int objectClass = element.GetObjectClass();
   const MusicObjectImpl* object = element.AsMusicObject();
   if (object == nullptr) return;
   if (objectClass == static_cast<int>(ObjectClass::Note)) {
-    const auto* note = dynamic_cast<const Note*>(object);
+    const Note* note = Note::Of(object);
     if (note == nullptr) return;
-    if (const auto stave = ShownStave(*note)) AddNote(key, *note, *stave);
+    if (const auto stave = ShownStave(*note)) AddNote(current, *note, *stave);
   } else if (objectClass == static_cast<int>(ObjectClass::Ornament)) {
     const auto* rest = dynamic_cast<const Ornament*>(object);
     if (rest == nullptr || !rest->IsRest() || !rest->IsVisible()) return;
@@ -84,12 +85,16 @@ void ObjectRoom::ReadNext() {
   }
 }
 
-void ObjectRoom::AddNote(OrderKey key, const Note& note, const Stave& stave) {
+void ObjectRoom::AddNote(OrderedObjectList::const_iterator element, const Note& note,
+                         const Stave& stave) {
   CountWork(Work::InkGathered);
+  const OrderKey key = element->first;
   const int adjust = note.GetXAdjust();
   const int step = note.GetPitch();
   const TickRoom::Line line{stave.GetStaveNumber(), 0};
-  for (const Note::InkBox& box : note.GetInkBoxes(ChordOf(note, stave))) {
+  boxes_.clear();
+  note.AppendInkBoxes(ChordOf(note, stave, element), boxes_);
+  for (const Note::InkBox& box : boxes_) {
     pieces_.push_back({key,
                        note.GetTick(),
                        false,
@@ -100,25 +105,38 @@ void ObjectRoom::AddNote(OrderKey key, const Note& note, const Stave& stave) {
   }
 }
 
-const ChordNotes& ObjectRoom::ChordOf(const Note& note, const Stave& stave) {
+const ChordNotes& ObjectRoom::ChordOf(const Note& note, const Stave& stave,
+                                      OrderedObjectList::const_iterator element) {
   static const ChordNotes kNone;
-  const auto song = song_.lock();
-  if (!song) return kNone;
-  if (chordsTick_ != note.GetTick()) GatherChords(*song, note.GetTick());
+  if (chordsTick_ != note.GetTick() && !GatherChords(note.GetTick(), element)) return kNone;
   return ChordOn(&stave);
 }
 
-void ObjectRoom::GatherChords(const ISong& song, Tick tick) {
+bool ObjectRoom::GatherChords(Tick tick, OrderedObjectList::const_iterator element) {
+  const auto song = song_.lock();
+  if (!song) return false;
   for (auto& [stave, chord] : std::span(chords_).first(chordsUsed_)) chord.Clear();
   chordsUsed_ = 0;
-  if (song.GetCrotchetDuration() != valuesCrotchet_) {
+  if (song->GetCrotchetDuration() != valuesCrotchet_) {
     values_.clear();
-    valuesCrotchet_ = song.GetCrotchetDuration();
+    valuesCrotchet_ = song->GetCrotchetDuration();
   }
-  TickChords::ForEachAt(song, tick, [this](const Note& note) {
+  TickChords::ForEachFrom(list_, TickStart(tick, element), tick, [this](const Note& note) {
     ChordOn(note.GetStave().get()).Add(note, WrittenValue(note));
   });
   chordsTick_ = tick;
+  return true;
+}
+
+OrderedObjectList::const_iterator ObjectRoom::TickStart(
+    Tick tick, OrderedObjectList::const_iterator element) const {
+  const OrderKey first = FirstOrderKeyAt(tick);
+  if (element->first < first || element->first >= FirstOrderKeyAt(tick + 1)) {
+    return list_.lower_bound(first);
+  }
+  // Back past the elements filed under the tick before it, once for the tick.
+  while (element != list_.begin() && std::prev(element)->first >= first) --element;
+  return element;
 }
 
 DottedNoteType ObjectRoom::WrittenValue(const Note& note) {

@@ -65,11 +65,18 @@ class ObjectRoom {
   void ReadNext();
   // The object's stave when it is shown on the device; null otherwise.
   [[nodiscard]] std::shared_ptr<const Stave> ShownStave(const MusicObjectImpl& object) const;
-  void AddNote(OrderKey key, const Note& note, const Stave& stave);
+  // The note of the list element just read.
+  void AddNote(OrderedObjectList::const_iterator element, const Note& note, const Stave& stave);
   // The chord of the note on its stave: the notes at its tick on the stave, gathered for every
   // stave of the tick when the first of them is read.
-  [[nodiscard]] const ChordNotes& ChordOf(const Note& note, const Stave& stave);
-  void GatherChords(const ISong& song, Tick tick);
+  [[nodiscard]] const ChordNotes& ChordOf(const Note& note, const Stave& stave,
+                                          OrderedObjectList::const_iterator element);
+  // False when the song is gone.
+  bool GatherChords(Tick tick, OrderedObjectList::const_iterator element);
+  // The list's first element filed at or after the tick's first key: found back from the
+  // element of a note filed under the tick, which the walk has just read.
+  [[nodiscard]] OrderedObjectList::const_iterator TickStart(
+      Tick tick, OrderedObjectList::const_iterator element) const;
   // The chord of the tick gathered on the stave; an empty one joins them for a stave without.
   [[nodiscard]] ChordNotes& ChordOn(const Stave* stave);
   // The note value and dots of the note's length, found once for each length.
@@ -93,7 +100,8 @@ class ObjectRoom {
   std::vector<std::pair<const Stave*, ChordNotes>> chords_;
   std::size_t chordsUsed_ = 0;
   std::vector<Piece> pieces_;
-  std::size_t dropped_ = 0;  // pieces let go before the first of pieces_
+  std::vector<Note::InkBox> boxes_;  // the ink of the note being read, its room kept
+  std::size_t dropped_ = 0;          // pieces let go before the first of pieces_
   bool started_ = false;
   OrderedObjectList::const_iterator next_;  // the first object not read
 };

@@ -69,6 +69,11 @@ Ruler::Ruler(Passkey, gsl::not_null<IQVContext*> context, INotifier* notifier, i
 // --- Marks ------------------------------------------------------------------------------------
 
 void Ruler::AddRuleMark(const RuleMark& mark) {
+  // A walk places its marks left to right: most go last.
+  if (marks_.empty() || marks_.back().x <= mark.x) {
+    marks_.push_back(mark);
+    return;
+  }
   const auto at =
       std::ranges::partition_point(marks_, [&](const RuleMark& m) { return m.x <= mark.x; });
   marks_.insert(at, mark);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <utility>
@@ -12,6 +13,7 @@
 #include "qvcore/foundation/controlflags.h"
 #include "qvcore/foundation/rounding.h"
 #include "qvcore/foundation/terminationcheckpoint.h"
+#include "qvcore/foundation/workcounts.h"
 #include "qvcore/layout/ilayoutholder.h"
 #include "qvcore/layout/keptsystems.h"
 #include "qvcore/layout/layout.h"
@@ -168,6 +170,22 @@ class SystemWalk {
   void PlacePad();
   // Whether the walk has run past the margin, by more than half a beat.
   [[nodiscard]] bool PastTheMargin() const { return x_ > beatWidth_ * 0.5 + rightLimit_; }
+  // The beat width a bar line sets: the custom space in force, or the song's.
+  [[nodiscard]] double BarBeatWidth() const {
+    const bool spaceInForce = current_.appliesTo == 1 || current_.appliesTo == 2;
+    return headWidth_ * (spaceInForce ? current_.width : widthFactor_) * 3.0 / 100;
+  }
+  // Whether the bar being walked, not the system's first, runs past the margin already, so that
+  // its bar line will end the system before it and the clipping will cut off all of it. x only
+  // grows up to that bar line unless a pad or a custom space comes first.
+  [[nodiscard]] bool OverflowSettled() const {
+    if (bar_ < 1 || !flags_.clipRulers) return false;
+    if ((nextPad_.found && nextPad_.tick < nextBar_) ||
+        (nextSpace_.found && nextSpace_.tick < nextBar_)) {
+      return false;
+    }
+    return x_ > BarBeatWidth() * 0.5 + rightLimit_;
+  }
   // Whether the first bar of the system runs past the margin at the tick being placed.
   [[nodiscard]] bool FirstBarOverflows() const {
     return bar_ == 0 && canBreak_ && t_ > ruler_->GetStartTick() && PastTheMargin();
@@ -304,8 +322,7 @@ void SystemWalk::PullBackToNextEvent() {
 }
 
 void SystemWalk::PlaceBar() {
-  const bool spaceInForce = current_.appliesTo == 1 || current_.appliesTo == 2;
-  beatWidth_ = headWidth_ * (spaceInForce ? current_.width : widthFactor_) * 3.0 / 100;
+  beatWidth_ = BarBeatWidth();
   pxd_ = std::max(1.0, std::round(divisionTicks_ * beatWidth_ / ticksPerBeat_));
   if (bar_ < 0) {
     Add(Mark::Bar);
@@ -425,7 +442,8 @@ Tick SystemWalk::Run(Tick start) {
   songEnd_ = bl::SongUtils::EndOfSongTick(Globals());
   if (songEnd_ != kNoTick && songEnd_ < start) return kNoTick;
   SetUp(start);
-  for (int steps = 0; !done_; ++steps) {
+  int steps = 0;
+  for (; !done_; ++steps) {
     TerminationCheckpoint::Pass();
     if (steps == kMostStepsPerSystem) {
       QV_LOG_WARN("system from tick {} ended at tick {} after {} steps", start, t_, steps);
@@ -465,7 +483,13 @@ Tick SystemWalk::Run(Tick start) {
     lastT_ = t_;
     const Tick step = useTriplets_ ? (2 * divisionTicks_) / 3 : divisionTicks_;
     t_ += std::max<Tick>(1, std::min(ticksPerBar_, step));
+    if (!done_ && OverflowSettled()) {
+      // The rest of the bar would be walked only to be cut off at the bar line ahead.
+      ++bar_;
+      break;
+    }
   }
+  CountWork(Work::StepsWalked, static_cast<std::uint64_t>(steps));
   return Finish();
 }
 

@@ -28,7 +28,11 @@ class MiddleCOnStaves {
 
   // Empty when the stave has no clef in force at the tick.
   std::optional<int> At(const Stave& stave, Tick tick) {
-    Run& run = runs_[&stave];
+    if (&stave != lastStave_) {
+      lastRun_ = &runs_[&stave];
+      lastStave_ = &stave;
+    }
+    Run& run = *lastRun_;
     if (tick < run.from || tick >= run.until) run = RunAt(stave, tick);
     return run.middleC;
   }
@@ -53,6 +57,9 @@ class MiddleCOnStaves {
   const ISong& song_;
   std::shared_ptr<const ClefKeyIndex> index_;
   std::unordered_map<const Stave*, Run> runs_;
+  // The run of the stave asked last: the notes of a stave come in runs.
+  const Stave* lastStave_ = nullptr;
+  Run* lastRun_ = nullptr;
 };
 
 }  // namespace
@@ -82,6 +89,15 @@ StaveReaches::StaveReaches(const ISong& song, Tick start, Tick end)
   const OrderedObjectList& list = song.GetNoteList();
   const auto last = end == kNoTick ? list.end() : list.lower_bound(FirstOrderKeyAt(end));
   std::uint64_t read = 0;
+  const Stave* lastStave = nullptr;
+  Reach* lastReach = nullptr;
+  const auto reachOf = [&](const Stave* stave) -> Reach& {
+    if (stave != lastStave) {
+      lastReach = &reaches_[stave];
+      lastStave = stave;
+    }
+    return *lastReach;
+  };
   for (auto it = list.lower_bound(FirstOrderKeyAt(start)); it != last; ++it, ++read) {
     const auto objectClass = static_cast<ObjectClass>(it->second->GetObjectClass());
     if (objectClass != ObjectClass::Note && objectClass != ObjectClass::Lyric) continue;
@@ -90,13 +106,13 @@ StaveReaches::StaveReaches(const ISong& song, Tick start, Tick end)
     if (!stave || !music.IsVisible()) continue;
     if (objectClass == ObjectClass::Lyric) {
       if (const auto* lyric = dynamic_cast<const Lyric*>(&music))
-        reaches_[stave.get()].AddWords(*lyric);
+        reachOf(stave.get()).AddWords(*lyric);
       continue;
     }
     if (music.GetObjectType() != static_cast<int>(ObjectType::Note)) continue;
     const auto midC = middleC.At(*stave, music.GetTick());
     if (!midC) continue;
-    reaches_[stave.get()].AddNote(music.GetPitch() - *midC);
+    reachOf(stave.get()).AddNote(music.GetPitch() - *midC);
   }
   CountWork(Work::ReachesRead, read);
 }

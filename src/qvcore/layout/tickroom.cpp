@@ -2,8 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
-#include <iterator>
-#include <numeric>
+#include <utility>
 
 #include "qvcore/foundation/workcounts.h"
 
@@ -16,11 +15,18 @@ bool ShareSteps(TickRoom::Steps a, TickRoom::Steps b) { return a.low < b.high &&
 
 void TickRoom::Add(Tick tick, Line line, Steps steps, int left, int right) {
   if (steps.low >= steps.high) return;
-  pending_.push_back({tick, line, steps, left, right});
+  if (lastLine_ != line) {
+    ++linesLookedUp_;
+    lastLineRoom_ = &lines_[line];
+    lastLine_ = line;
+  }
+  if (lastLineRoom_->pending.empty()) pendingLines_.push_back(lastLineRoom_);
+  lastLineRoom_->pending.push_back({tick, steps, left, right});
 }
 
 double TickRoom::Share(Tick tick) const {
-  if (tick_ <= lastTick_) return 1.0;
+  // The step's own tick takes all of it: most objects stand there.
+  if (tick_ <= lastTick_ || tick == tick_) return 1.0;
   return static_cast<double>(tick - lastTick_) / static_cast<double>(tick_ - lastTick_);
 }
 
@@ -30,13 +36,17 @@ std::size_t TickRoom::LineHash::operator()(const Line& line) const {
   return std::hash<std::uint64_t>{}((std::uint64_t{stave} << 32) | height);
 }
 
-int TickRoom::LineRights::At(int step) const {
-  const auto index = static_cast<std::size_t>(step - low);
-  return step < low || index >= rights.size() ? kNone : rights[index];
+int TickRoom::LineRoom::Farthest(Steps steps) const {
+  const int from = std::max(steps.low, low);
+  const int to = std::min(steps.high, low + static_cast<int>(rights.size()));
+  if (from >= to) return kNone;
+  return *std::max_element(rights.begin() + (from - low), rights.begin() + (to - low));
 }
 
-void TickRoom::LineRights::Raise(Steps steps, int right) {
-  if (rights.empty()) low = steps.low;
+void TickRoom::LineRoom::Raise(Steps steps, int right) {
+  // Room below the first object's steps, so that the objects after it seldom move the bands.
+  constexpr int kStepsBelow = 8;
+  if (rights.empty()) low = steps.low - kStepsBelow;
   if (steps.low < low) {
     rights.insert(rights.begin(), static_cast<std::size_t>(low - steps.low), kNone);
     low = steps.low;
@@ -48,15 +58,12 @@ void TickRoom::LineRights::Raise(Steps steps, int right) {
   }
 }
 
-double TickRoom::WidthAfterPlaced(const Item& item, const LineRights& placed, double width) const {
+double TickRoom::WidthAfterPlaced(const Item& item, const LineRoom& line, double width) const {
   const double share = Share(item.tick);
   if (share <= 0) return width;
   // The farthest right edge on the item's steps needs the widest step.
-  int farthest = LineRights::kNone;
-  for (int step = item.steps.low; step < item.steps.high; ++step) {
-    farthest = std::max(farthest, placed.At(step));
-  }
-  if (farthest == LineRights::kNone) return width;
+  const int farthest = line.Farthest(item.steps);
+  if (farthest == LineRoom::kNone) return width;
   return std::max(width, (farthest + clearance_ - item.left - lastX_) / share);
 }
 
@@ -64,33 +71,29 @@ int TickRoom::Widen(Tick lastTick, int lastX, Tick tick, int x) {
   lastTick_ = lastTick;
   lastX_ = lastX;
   tick_ = tick;
+  if (pendingLines_.empty()) return x;
   // Each object's left edge must stand the clearance right of the right edges before it that
   // cover some of its steps. Only objects of one line meet, so each is held against the
   // objects of its own line alone: a tick on many staves costs its objects, not their square.
-  OrderByLine();
   double width = x - lastX;
   std::uint64_t compared = 0;
-  for (auto lineStart = byLine_.cbegin(); lineStart != byLine_.cend();) {
-    const Line line = pending_[*lineStart].line;
-    const auto lineEnd = std::find_if(
-        lineStart, byLine_.cend(), [&](std::size_t index) { return pending_[index].line != line; });
-    const auto placed = rights_.find(line);
-    for (auto item = lineStart; item != lineEnd; ++item) {
-      width = WidthAfterEarlier(pending_[*item], {lineStart, item}, width);
-      compared += static_cast<std::uint64_t>(item - lineStart);
-      if (placed != rights_.end()) width = WidthAfterPlaced(pending_[*item], placed->second, width);
+  for (const LineRoom* line : pendingLines_) {
+    const std::span<const Item> items(line->pending);
+    for (std::size_t index = 0; index < items.size(); ++index) {
+      width = WidthAfterEarlier(items[index], items.first(index), width);
+      compared += index;
+      width = WidthAfterPlaced(items[index], *line, width);
     }
-    lineStart = lineEnd;
   }
   CountWork(Work::InkPairsCompared, compared);
+  CountWork(Work::LinesLookedUp, std::exchange(linesLookedUp_, 0));
   return std::max(x, lastX + static_cast<int>(std::ceil(width)));
 }
 
-double TickRoom::WidthAfterEarlier(const Item& item, std::span<const std::size_t> before,
+double TickRoom::WidthAfterEarlier(const Item& item, std::span<const Item> before,
                                    double width) const {
   const double share = Share(item.tick);
-  for (const std::size_t index : before) {
-    const Item& earlier = pending_[index];
+  for (const Item& earlier : before) {
     if (earlier.tick >= item.tick || !ShareSteps(earlier.steps, item.steps)) continue;
     const double apart = share - Share(earlier.tick);
     if (apart > 0) width = std::max(width, (earlier.right - item.left + clearance_) / apart);
@@ -98,37 +101,25 @@ double TickRoom::WidthAfterEarlier(const Item& item, std::span<const std::size_t
   return width;
 }
 
-void TickRoom::OrderByLine() {
-  byLine_.resize(pending_.size());
-  std::iota(byLine_.begin(), byLine_.end(), std::size_t{0});
-  // In list order within a line: the place breaks ties, sparing a stable sort its buffer.
-  std::ranges::sort(byLine_, {}, [this](std::size_t index) {
-    return std::pair{pending_[index].line, index};
-  });
-}
-
 void TickRoom::Place(int firstX, int anchorX) {
-  if (byLine_.size() != pending_.size()) OrderByLine();
-  // Line by line, so that each line's rights are looked up once; raising them is the same in
-  // any order.
-  LineRights* rights = nullptr;
-  for (auto index = byLine_.cbegin(); index != byLine_.cend(); ++index) {
-    const Item& item = pending_[*index];
-    if (index == byLine_.cbegin() || item.line != pending_[*std::prev(index)].line) {
-      rights = &rights_[item.line];
+  for (LineRoom* line : pendingLines_) {
+    for (const Item& item : line->pending) {
+      const int x =
+          item.tick == tick_
+              ? anchorX
+              : lastX_ + static_cast<int>(std::trunc(Share(item.tick) * (firstX - lastX_)));
+      line->Raise(item.steps, x + item.right);
     }
-    const int x = item.tick == tick_
-                      ? anchorX
-                      : lastX_ + static_cast<int>(std::trunc(Share(item.tick) * (firstX - lastX_)));
-    rights->Raise(item.steps, x + item.right);
+    line->pending.clear();
   }
-  pending_.clear();
-  byLine_.clear();
+  pendingLines_.clear();
 }
 
 int TickRoom::ClearOf(int fence, int x) const {
-  for (const Item& item : pending_) {
-    if (item.tick == tick_) x = std::max(x, fence + clearance_ - item.left);
+  for (const LineRoom* line : pendingLines_) {
+    for (const Item& item : line->pending) {
+      if (item.tick == tick_) x = std::max(x, fence + clearance_ - item.left);
+    }
   }
   return x;
 }

@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <limits>
+#include <optional>
 #include <span>
 #include <unordered_map>
 #include <utility>
@@ -29,6 +30,9 @@ class TickRoom {
   };
 
   explicit TickRoom(int clearance) : clearance_(clearance) {}
+  // The pending lines point into the room's own lines.
+  TickRoom(const TickRoom&) = delete;
+  TickRoom& operator=(const TickRoom&) = delete;
 
   // An object at the tick, reaching from left to right about its x; ticks come in order.
   void Add(Tick tick, Line line, Steps steps, int left, int right);
@@ -45,19 +49,20 @@ class TickRoom {
  private:
   struct Item {
     Tick tick;
-    Line line;
     Steps steps;
     int left;  // edges about the object's x
     int right;
   };
-  // The right edges of the placed objects in the step bands of one line, the band between step
-  // and step + 1 at step - low.
-  struct LineRights {
+  // One line: the right edges of its placed objects in its step bands, the band between step
+  // and step + 1 at step - low, and its objects not yet placed, in list order.
+  struct LineRoom {
     static constexpr int kNone = std::numeric_limits<int>::min();
     int low = 0;
     std::vector<int> rights;
+    std::vector<Item> pending;
 
-    [[nodiscard]] int At(int step) const;
+    // The farthest right edge in the bands of the steps; kNone when none is placed there.
+    [[nodiscard]] int Farthest(Steps steps) const;
     void Raise(Steps steps, int right);
   };
   struct LineHash {
@@ -65,21 +70,20 @@ class TickRoom {
   };
 
   [[nodiscard]] double Share(Tick tick) const;
-  // The places of the pending items in byLine_, line by line and in list order within a line.
-  void OrderByLine();
-  // The width (at least `width`) that keeps the item clear of the earlier items of its line,
-  // given by their places in the pending list.
-  [[nodiscard]] double WidthAfterEarlier(const Item& item, std::span<const std::size_t> before,
+  // The width (at least `width`) that keeps the item clear of the earlier items of its line.
+  [[nodiscard]] double WidthAfterEarlier(const Item& item, std::span<const Item> before,
                                          double width) const;
   // The width (at least `width`) that keeps the item clear of the placed objects of its line.
-  [[nodiscard]] double WidthAfterPlaced(const Item& item, const LineRights& placed,
-                                        double width) const;
+  [[nodiscard]] double WidthAfterPlaced(const Item& item, const LineRoom& line, double width) const;
 
   int clearance_;
-  std::vector<Item> pending_;
-  // The places of the pending items, line by line: kept to spare a step its allocation.
-  std::vector<std::size_t> byLine_;
-  std::unordered_map<Line, LineRights, LineHash> rights_;
+  std::unordered_map<Line, LineRoom, LineHash> lines_;
+  // The lines holding objects not yet placed, each once.
+  std::vector<LineRoom*> pendingLines_;
+  // The line of the last object added: objects that follow one another share a line mostly.
+  std::optional<Line> lastLine_;
+  LineRoom* lastLineRoom_ = nullptr;
+  std::uint64_t linesLookedUp_ = 0;  // since the last count of the work done
   Tick lastTick_ = 0;
   int lastX_ = 0;
   Tick tick_ = 0;

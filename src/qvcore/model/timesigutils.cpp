@@ -61,7 +61,8 @@ std::optional<TimeSigView> AsTimeSig(const IPersistable* object) {
   if (!object || object->GetObjectClass() != static_cast<int>(ObjectClass::TimeSig)) {
     return std::nullopt;
   }
-  const auto* music = dynamic_cast<const MusicObjectImpl*>(object);
+  // The music object is found without a search of the object's bases; the meter still is.
+  const MusicObjectImpl* music = object->AsMusicObject();
   const auto* meter = dynamic_cast<const ITimeSig*>(object);
   if (!music || !meter) return std::nullopt;
   return TimeSigView(*music, *meter);

@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <typeinfo>
 
 #include "common/log.h"
 #include "notifier/inotifier.h"
@@ -59,6 +60,11 @@ Note::Note(IQVContext* context, std::weak_ptr<ISong> song, INotifier* notifier,
 }
 
 int Note::GetObjectClass() const { return static_cast<int>(ObjectClass::Note); }
+
+const Note* Note::Of(const MusicObjectImpl* object) {
+  return object != nullptr && typeid(*object) == typeid(Note) ? static_cast<const Note*>(object)
+                                                              : nullptr;
+}
 std::string Note::GetClassName() const { return "Note"; }
 std::string Note::GetTypeName() const { return "Note"; }
 

@@ -56,9 +56,13 @@ struct NoteFields {
   bool isTailHidden = false;
 };
 
-class Note : public BaseNoteImpl {
+class Note final : public BaseNoteImpl {
  public:
   static constexpr std::int32_t kMaxVelocity = 127;
+
+  // The object when it is a note, else null: the class is final, so its exact type says so
+  // without the search of the object's bases a cast makes.
+  [[nodiscard]] static const Note* Of(const MusicObjectImpl* object);
 
   // A move of a note by the pointer tool.
   struct NoteMove {
@@ -139,6 +143,8 @@ class Note : public BaseNoteImpl {
   [[nodiscard]] std::vector<InkBox> GetInkBoxes() const;
   // The same of the note in its chord, found by the caller (ChordNotes::Around).
   [[nodiscard]] std::vector<InkBox> GetInkBoxes(const ChordNotes& chord) const;
+  // Appends the same to boxes, so that a caller reading many notes keeps one allocation.
+  void AppendInkBoxes(const ChordNotes& chord, std::vector<InkBox>& boxes) const;
   // The heads of the note's chord about the note's x: from the left edge of the leftmost to
   // the right edge of the rightmost of those `reach` steps or fewer from the note's (its own
   // dots included), and whether another head or a stem of the chord, its own included, stands

@@ -72,6 +72,9 @@ bool TwoSigns(AccidentalCode accidental, bool doubleSharpSymbol) {
          (accidental == accidental::kDoubleSharp && !doubleSharpSymbol);
 }
 
+// Whether the note is under a beam: read from its links, without a copy of the beam's handle.
+bool Beamed(const Note& note) { return note.GetLinks().beam != nullptr; }
+
 // Where a lone note's right sign part stands about its tick's x: left of its own head, which
 // stands headShift from the note's x.
 int LoneSignRightPartX(const Note& note, NoteType value, int headShift, int gap) {
@@ -195,14 +198,14 @@ int Note::HeadShiftInChord(const ChordNotes& chord, int gap, int headWidth) cons
 }
 
 bool Note::HasOwnFlag(NoteType type) const {
-  return IsFlagged(type) && GetBeam() == nullptr && !IsTailHidden();
+  return IsFlagged(type) && !Beamed(*this) && !IsTailHidden();
 }
 
 std::optional<Note::StemReach> Note::StemReachAmongMates(const ChordNotes& chord,
                                                          NoteType type) const {
   // A small chord is walked for each of its notes sooner than its mates are gathered.
   constexpr std::size_t kFewMates = 4;
-  if (chord.Size() <= kFewMates || !IsVisible() || GetBeam() != nullptr || !chord.Holds(*this)) {
+  if (chord.Size() <= kFewMates || !IsVisible() || Beamed(*this) || !chord.Holds(*this)) {
     return std::nullopt;
   }
   const ChordNotes::StemKey key{IsGraceNote(), orientation_, GetXAdjust()};
@@ -212,7 +215,7 @@ std::optional<Note::StemReach> Note::StemReachAmongMates(const ChordNotes& chord
     bool valued = true;
     chord.ForEach(*this, [&](const Note& note, DottedNoteType value) {
       const bool whole = IsWhole(value.noteType);
-      if (note.GetBeam() != nullptr || note.GetXAdjust() != key.xAdjust) return;
+      if (Beamed(note) || note.GetXAdjust() != key.xAdjust) return;
       if (note.orientation_ != orientation_ && !whole) return;
       const auto index = static_cast<std::size_t>(value.noteType);
       valued = valued && index < found.byValue.size();
@@ -259,7 +262,7 @@ Note::StemReach Note::GetStemReach(const ChordNotes& chord, NoteType type) const
     if (reach.showsFlag && along > 0 && value == type) reach.showsFlag = false;
   };
   const bool inSong = chord.ForEach(*this, [&](const Note& note, DottedNoteType value) {
-    if (note.GetBeam() != nullptr || note.GetXAdjust() != GetXAdjust()) return;
+    if (Beamed(note) || note.GetXAdjust() != GetXAdjust()) return;
     if (note.orientation_ == orientation_ || IsWhole(value.noteType)) onStem(note, value.noteType);
   });
   if (!inSong) onStem(*this, ChordNotes::ValueOf(*this).noteType);
@@ -323,13 +326,18 @@ std::vector<Note::InkBox> Note::GetInkBoxes() const {
 }
 
 std::vector<Note::InkBox> Note::GetInkBoxes(const ChordNotes& chord) const {
-  const IQVContext& context = *GetContext();
-  const auto [G, HW] = InkGaps();
-  const DottedNoteType value = chord.WrittenValue(*this);
   // Room for the head, a sign, a flag or a beamed stem, and a tie, taken at once.
   constexpr std::size_t kUsualBoxes = 4;
   std::vector<InkBox> boxes;
   boxes.reserve(kUsualBoxes);
+  AppendInkBoxes(chord, boxes);
+  return boxes;
+}
+
+void Note::AppendInkBoxes(const ChordNotes& chord, std::vector<InkBox>& boxes) const {
+  const IQVContext& context = *GetContext();
+  const auto [G, HW] = InkGaps();
+  const DottedNoteType value = chord.WrittenValue(*this);
   boxes.push_back(HeadInkBox(chord, value, G, HW));
   const AccidentalCode accidental = GetAccidental();
   if (showAccidental_ && HasSign(accidental)) {
@@ -356,11 +364,10 @@ std::vector<Note::InkBox> Note::GetInkBoxes(const ChordNotes& chord) const {
   }
   if (const auto stem = BeamedStemBox(HW)) boxes.push_back(*stem);
   AddTieRoom(chord, boxes, HW);
-  return boxes;
 }
 
 std::optional<Note::InkBox> Note::BeamedStemBox(int headWidth) const {
-  const auto* beam = dynamic_cast<const Beam*>(GetBeam().get());
+  const auto* beam = dynamic_cast<const Beam*>(GetLinks().beam.get());
   if (beam == nullptr) return std::nullopt;
   // The stem runs from the head to the beam's line; the end farther from the notes bounds it
   // wherever the note stands under a sloped beam.

@@ -19,8 +19,7 @@ constexpr int kCrowdedTick = 64;
 
 const Note* NoteAt(const OrderedObjectList::value_type& element, Tick tick) {
   if (element.second->GetObjectClass() != static_cast<int>(ObjectClass::Note)) return nullptr;
-  // Cast from the music object: a Note's own type is found without a search of its bases.
-  const auto* note = dynamic_cast<const Note*>(element.second->AsMusicObject());
+  const Note* note = Note::Of(element.second->AsMusicObject());
   return note != nullptr && note->GetTick() == tick ? note : nullptr;
 }
 
@@ -67,9 +66,13 @@ void TickChords::ForEach(const std::shared_ptr<const ISong>& song, Tick tick, co
 void TickChords::ForEachAt(const ISong& song, Tick tick,
                            const std::function<void(const Note&)>& visit) {
   const auto& list = song.GetNoteList();
+  ForEachFrom(list, list.lower_bound(FirstOrderKeyAt(tick)), tick, visit);
+}
+
+void TickChords::ForEachFrom(const OrderedObjectList& list, OrderedObjectList::const_iterator first,
+                             Tick tick, const std::function<void(const Note&)>& visit) {
   std::uint64_t walked = 0;
-  for (auto it = list.lower_bound(FirstOrderKeyAt(tick));
-       it != list.end() && it->first < FirstOrderKeyAt(tick + 1); ++it, ++walked) {
+  for (auto it = first; it != list.end() && it->first < FirstOrderKeyAt(tick + 1); ++it, ++walked) {
     if (const Note* note = NoteAt(*it, tick)) visit(*note);
   }
   CountWork(Work::ChordNotesWalked, walked);

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "qvcore/foundation/types.h"
+#include "qvcore/model/orderedobjectlist.h"
 
 namespace qv {
 
@@ -25,6 +26,9 @@ class TickChords {
   // Visits, in list order, every note filed under the tick that stands at it, on any stave.
   static void ForEachAt(const ISong& song, Tick tick,
                         const std::function<void(const Note&)>& visit);
+  // The same from `first`, the list's first element filed at or after the tick's first key.
+  static void ForEachFrom(const OrderedObjectList& list, OrderedObjectList::const_iterator first,
+                          Tick tick, const std::function<void(const Note&)>& visit);
 
  private:
   // The notes of a crowded tick as (stave, note), by stave, in list order within a stave.

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "qvcore/display/font.h"
@@ -13,6 +14,7 @@
 #include "qvcore/events/endofsong.h"
 #include "qvcore/events/pad.h"
 #include "qvcore/foundation/controlflags.h"
+#include "qvcore/foundation/workcounts.h"
 #include "qvcore/layout/notespacing.h"
 #include "qvcore/model/pagedetails.h"
 #include "qvcore/model/pagesize.h"
@@ -355,6 +357,25 @@ TEST_F(SystemWalkLimit, ASystemThatNeverReachesTheMarginEndsAfterBoundedSteps) {
   const Tick end = Construct(ruler, 0);
   EXPECT_GT(end, 960 * 10);
   EXPECT_EQ(ruler->GetEndTick(), end);
+}
+
+// A bar the system cannot hold ends the system at its bar line before it, and the clipping cuts
+// off all of it: its walk stops once it runs past the margin. Unclipped, its marks are kept, so
+// it is walked to its end.
+using SystemWalkCost = RulerConstructorTest;
+
+TEST_F(SystemWalkCost, TheBarASystemCannotHoldIsWalkedOnlyPastTheMargin) {
+  const auto walk = [this] {
+    const auto before = WorkDone(Work::StepsWalked);
+    // The eighth bar's first step already passes the margin.
+    const Tick end = Construct(NewRuler(), 0, 2800);
+    return std::pair{end, WorkDone(Work::StepsWalked) - before};
+  };
+  const auto [end, clippedSteps] = walk();
+  flags.clipRulers = false;
+  const auto [keptEnd, keptSteps] = walk();
+  ASSERT_EQ(keptEnd, end);
+  EXPECT_LT(clippedSteps, keptSteps);
 }
 
 }  // namespace
